@@ -1,0 +1,25 @@
+// Where a conversion pass reports: output lines, the log and the status text.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tamsel {
+
+// The window, the converter and the tests each supply their own.
+class Sinks {
+ public:
+  virtual ~Sinks() = default;
+
+  // One output line; the engine splits texts with line breaks before calling this.
+  virtual void AddOut(std::string_view line) = 0;
+  // One log line.
+  virtual void AddLog(std::string_view line) = 0;
+  // The status text; a window also lets waiting events run here.
+  virtual void ShowStatus(std::string_view text) = 0;
+  // Called before each input line with its zero-based index. The default shows " @ N"
+  // through ShowStatus; a sink with no status bar may make it cheaper.
+  virtual void Progress(std::int64_t line_index);
+};
+
+}  // namespace tamsel

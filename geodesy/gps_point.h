@@ -1,0 +1,32 @@
+// One surveyed point: antenna heights, phase centre, ground mark and their ECEF coordinates.
+#pragma once
+
+#include <string>
+
+#include "util/real.h"
+
+namespace tamsel {
+
+// Heights in metres; angles in decimal degrees; ECEF in metres. HR = HI + L1.
+struct tGPS {
+  bool valid = false;  // a station record of the current pass set this point
+  std::string PID;     // point identifier (RW5 "PN")
+  real L1 = 0;         // antenna reference point (ARP) to L1 phase centre
+  real HI = 0;         // ground mark to ARP
+  real HR = 0;         // ground mark to phase centre: the rod height
+  real Lat = 0, Lon = 0, H = 0;        // phase centre
+  real pcX = 0, pcY = 0, pcZ = 0;      // phase-centre ECEF
+  real GMLat = 0, GMLon = 0, GMH = 0;  // ground mark
+  real X = 0, Y = 0, Z = 0;            // ground-mark ECEF
+};
+
+// Clears everything but the six ECEF values.
+void ClearPoint(tGPS& point);
+
+// Ground mark HR below the phase centre; both ECEF triples on the datum selected now.
+void DerivePoint(tGPS& point);
+
+// Eight "#" lines joined by CR LF, without a final line break.
+std::string DescribePoint(const tGPS& point);
+
+}  // namespace tamsel

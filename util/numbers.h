@@ -1,0 +1,51 @@
+// Tolerant and strict number reading, fixed-point writing and grouped integers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "real.h"
+
+namespace tamsel {
+
+// The thousands and decimal separators, each one character as UTF-8.
+struct NumberFormat {
+  std::string thousands;
+  std::string decimal;
+
+  bool operator==(const NumberFormat&) const = default;
+};
+
+// The RW5 and GPS-vector file formats' own separators: "," thousands, "." decimal.
+const NumberFormat& FileFormat();
+
+// The user's regional separators (LC_NUMERIC), read anew on every call unless a test
+// has set them; "," and "." where the locale gives no single character.
+NumberFormat RegionalFormat();
+std::string ThousandsSep();
+std::string DecimalSep();
+
+// Test seam: fixes what RegionalFormat() returns; nullptr returns to the locale.
+void SetRegionalFormatForTesting(const NumberFormat* format);
+
+// Reads the number at the front of text (trimmed, thousands separators removed, the run of
+// digits, signs and decimal separators); default_value when there is none or it is malformed.
+real ParseFloatDef(std::string_view text, real default_value, const NumberFormat& format = FileFormat());
+
+// Strict reading; throws ConversionError "'TEXT' is not a valid floating point value".
+real ParseFloat(std::string_view text, const NumberFormat& format = FileFormat());
+
+// Fixed point with exactly decimals (0 to 18) digits, 18 significant digits at most,
+// halves away from zero, no "-" for a result that rounds to zero.
+std::string FormatFixed(real value, int decimals, const NumberFormat& format = FileFormat());
+
+// Decimal digits with the thousands separator between groups of three.
+std::string IntToGrouped(std::int64_t value, const NumberFormat& format);
+std::string IntToGrouped(std::int64_t value);  // regional separators
+
+// IntToGrouped padded on the left with blanks to width characters.
+std::string IntToGroupedPadded(std::int64_t value, int width, const NumberFormat& format);
+std::string IntToGroupedPadded(std::int64_t value, int width);  // regional separators
+
+}  // namespace tamsel

@@ -1,0 +1,35 @@
+// File-name rules ("/" is the only delimiter), the settings folder and a safe exists test.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tamsel {
+
+// From the last "." after the last "/" to the end, dot included; empty when there is none.
+std::string ExtractFileExt(std::string_view path);
+
+// Cuts the old extension (with its dot) and appends ext unchanged; no dot is added.
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
+
+// Everything up to and including the last "/"; the name part is the rest.
+std::string ExtractFilePath(std::string_view path);
+std::string ExtractFileName(std::string_view path);
+
+// The text ending in "/"; the empty text stays empty.
+std::string WithTrailingBackslash(std::string_view path);
+
+// The path made absolute against the current folder (not resolved through links).
+std::string ExpandFileName(std::string_view path);
+
+// $XDG_CONFIG_HOME, else $HOME/.config, ending in "/"; empty when neither is set.
+std::string SettingsFolder();
+
+// True for an existing regular file (links followed); false for "", folders and missing
+// files. Never throws.
+bool FileExistsSafe(std::string_view path);
+
+// The full path of the running program, empty when it cannot be told.
+std::string ExecutablePath();
+
+}  // namespace tamsel

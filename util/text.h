@@ -1,0 +1,46 @@
+// Tokens, character filters and padding for UTF-8 text; blanks and control characters are <= U+0020.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tamsel {
+
+// Removes every character <= U+0020 from both ends.
+std::string_view Trim(std::string_view text);
+void TrimInPlace(std::string& text);
+
+// Folds only the ASCII letters a to z.
+char AsciiUpper(char ch);
+std::string AsciiUpper(std::string_view text);
+std::string AsciiLower(std::string_view text);
+
+// Takes the next token off the front of source, quote-aware; an empty delimiter set means
+// blank, semicolon, comma and tab. The first delimiter of the set that occurs at all decides.
+std::string ExtractToken(std::string& source, std::string_view delimiters);
+
+// The same rules on a view: source is narrowed to what is left, the token is returned.
+// Quoted tokens are rebuilt, so the result is a string whenever quotes are involved.
+std::string ExtractToken(std::string_view& source, std::string_view delimiters);
+
+// The text without the characters whose ASCII-upper-cased form is not in allowed.
+std::string KeepOnlyChars(std::string_view text, std::string_view allowed);
+
+// ch, ASCII-upper-cased, occurs in set, ASCII-upper-cased.
+bool CharInSet(char ch, std::string_view set);
+
+// Replaces every occurrence, searching again from the front each time; unchanged when
+// replacement contains pattern or pattern is empty.
+std::string ReplaceAll(std::string text, std::string_view pattern, std::string_view replacement);
+
+// Blanks in front until the text counts at least width characters (code points); never cuts.
+std::string PadLeft(std::string text, int width);
+
+// Number of characters (code points) of UTF-8 text.
+std::size_t CharCount(std::string_view text);
+
+// The character (code point, as UTF-8) at the 1-based index; a blank outside the text.
+std::string CharAt(std::string_view text, long long index);
+std::string FirstChar(std::string_view text);
+
+}  // namespace tamsel

@@ -1,0 +1,49 @@
+// Reading and writing the program's text files: encodings, line ends, atomic replacement.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsel {
+
+// How a file's bytes were decoded, so that saving it writes them back the same way.
+enum class TextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
+
+// Text decoded to UTF-8; its line ends are as they stood in the file.
+struct DecodedText {
+  std::string utf8;
+  TextEncoding encoding = TextEncoding::Utf8;
+};
+
+// A byte-order mark selects UTF-8, UTF-16 LE or BE and is dropped; without one, valid UTF-8
+// stays UTF-8 and anything else is Windows-1252. Takes the bytes over to avoid a copy.
+// Throws FileError (naming file_name) for bytes that cannot be text, such as UTF-16 with an
+// odd number of bytes.
+DecodedText DecodeText(std::string bytes, std::string_view file_name = {});
+
+// The lines of text: CR LF, LF and CR each end a line; no empty last line after a final break.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// Number of lines as SplitLines counts them.
+std::size_t CountLines(std::string_view text);
+
+// UTF-8 text in the given encoding, with the byte-order mark first where the encoding has
+// one. Characters Windows-1252 cannot hold become "?".
+std::string EncodeText(std::string_view utf8, TextEncoding encoding);
+
+// The encoding of an output file written from an input read in input_encoding:
+// Windows-1252 for a Windows-1252 input, UTF-8 without a byte-order mark otherwise.
+TextEncoding OutputEncodingFor(TextEncoding input_encoding);
+
+// Every line followed by CR LF, encoded.
+std::string EncodeLines(const std::vector<std::string>& lines, TextEncoding encoding);
+
+// The whole file; throws FileError "PATH: cause" when it cannot be read or is a folder.
+std::string ReadFileBytes(const std::string& path);
+
+// Writes bytes to a temporary file beside path and renames it over path, so a failure leaves
+// the old file whole. Keeps the permissions of an existing file. Throws FileError.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace tamsel
