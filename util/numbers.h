@@ -20,9 +20,10 @@ struct NumberFormat {
 // The RW5 and GPS-vector file formats' own separators: "," thousands, "." decimal.
 const NumberFormat& FileFormat();
 
-// The user's regional separators (LC_NUMERIC), read anew on every call unless a test
-// has set them; "," and "." where the locale gives no single character.
+// The user's regional separators (LC_NUMERIC), read at first use and again by
+// RefreshRegionalFormat(); "," and "." where the locale gives no single character.
 NumberFormat RegionalFormat();
+void RefreshRegionalFormat();
 std::string ThousandsSep();
 std::string DecimalSep();
 

@@ -1,0 +1,56 @@
+// The user's regional separators, read from LC_NUMERIC without touching the process's locale.
+#include <langinfo.h>
+#include <locale.h>
+
+#include <optional>
+
+#include "util/numbers.h"
+#include "util/text.h"
+
+namespace tamsel {
+namespace {
+
+std::optional<NumberFormat>& TestOverride() {
+  static std::optional<NumberFormat> format;
+  return format;
+}
+
+// One character (one code point) of UTF-8, or the fallback.
+std::string SingleCharOr(const char* text, const char* fallback) {
+  if (text == nullptr) return fallback;
+  const std::string_view view(text);
+  return (!view.empty() && CharCount(view) == 1) ? std::string(view) : std::string(fallback);
+}
+
+NumberFormat ReadLocale() {
+  locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return FileFormat();
+  NumberFormat format{SingleCharOr(nl_langinfo_l(THOUSEP, locale), ","),
+                      SingleCharOr(nl_langinfo_l(RADIXCHAR, locale), ".")};
+  freelocale(locale);
+  return format;
+}
+
+NumberFormat& Cached() {
+  static NumberFormat format = ReadLocale();
+  return format;
+}
+
+}  // namespace
+
+NumberFormat RegionalFormat() {
+  if (TestOverride()) return *TestOverride();
+  return Cached();
+}
+
+void RefreshRegionalFormat() { Cached() = ReadLocale(); }
+
+void SetRegionalFormatForTesting(const NumberFormat* format) {
+  if (format != nullptr) {
+    TestOverride() = *format;
+  } else {
+    TestOverride().reset();
+  }
+}
+
+}  // namespace tamsel

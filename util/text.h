@@ -15,6 +15,16 @@ char AsciiUpper(char ch);
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
 
+// A token as it lies in the source: quoted tokens come back wrapped in double quotes.
+struct RawToken {
+  std::string_view text;
+  bool quoted = false;
+  std::string str() const;
+};
+
+// ExtractToken without building the token text: text views the source.
+RawToken NextRawToken(std::string_view& source, std::string_view delimiters);
+
 // Takes the next token off the front of source, quote-aware; an empty delimiter set means
 // blank, semicolon, comma and tab. The first delimiter of the set that occurs at all decides.
 std::string ExtractToken(std::string& source, std::string_view delimiters);
