@@ -1,0 +1,241 @@
+// The options file: eleven keys of the section "OPTIONS", read tolerantly and written back
+// without losing what else the file holds.
+#include "util/settings_file.h"
+
+// Debian's SimpleIni.h hides its template definitions behind this switch (they are in its
+// shared library); with it the header is used on its own, as upstream ships it.
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <charconv>
+#include <climits>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "util/errors.h"
+#include "util/paths.h"
+#include "util/text.h"
+#include "util/text_file.h"
+
+namespace tamsel {
+namespace {
+
+// Section and key names match without regard to ASCII case.
+using Ini = CSimpleIniA;
+
+constexpr const char* kSection = "OPTIONS";
+
+// Lines SimpleIni would drop (no "=", no section header) travel through it as comments that
+// carry this mark, so that they come back out as they stood.
+constexpr std::string_view kKeptLineMark = ";\x1f";
+
+bool IsCommentLine(std::string_view trimmed) {
+  return !trimmed.empty() && (trimmed.front() == ';' || trimmed.front() == '#');
+}
+
+bool IsSectionLine(std::string_view trimmed) {
+  return !trimmed.empty() && trimmed.front() == '[' &&
+         trimmed.find(']') != std::string_view::npos;
+}
+
+// A line SimpleIni reads as a key: an "=" with something in front of it. A line opening
+// with "[" is a (perhaps broken) section header to SimpleIni, never a key.
+bool IsKeyLine(std::string_view trimmed) {
+  const auto eq = trimmed.find('=');
+  return eq != std::string_view::npos && eq > 0 && trimmed.front() != '[';
+}
+
+// The file's text as SimpleIni is to read it, plus the comments SimpleIni attaches to no
+// entry and would lose: those after the last entry, or all of them when there is none.
+struct PreparedText {
+  std::string text;
+  std::vector<std::string> loose_comments;
+  bool loose_comments_first = false;
+};
+
+PreparedText PrepareForIni(std::string_view original) {
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (original.starts_with(kUtf8Bom)) original.remove_prefix(kUtf8Bom.size());
+  PreparedText prepared;
+  std::vector<std::string> lines;
+  for (std::string_view line : SplitLines(original)) {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || IsCommentLine(trimmed) || IsSectionLine(trimmed) || IsKeyLine(trimmed)) {
+      lines.emplace_back(line);
+    } else {
+      lines.push_back(std::string(kKeptLineMark) + std::string(line));
+    }
+  }
+  std::size_t last_entry = 0;  // one past the last line that is a section or a key
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view trimmed = Trim(lines[i]);
+    if (!trimmed.empty() && !IsCommentLine(trimmed)) last_entry = i + 1;
+  }
+  prepared.loose_comments_first = last_entry == 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i >= last_entry) {
+      const std::string_view trimmed = Trim(lines[i]);
+      if (!trimmed.empty()) prepared.loose_comments.emplace_back(trimmed);
+      continue;
+    }
+    prepared.text += lines[i];
+    prepared.text += '\n';
+  }
+  return prepared;
+}
+
+// Removes the mark PrepareForIni put on kept lines, and the runs of empty lines SimpleIni
+// leaves between blocks.
+std::string UnmarkKeptLines(std::string_view saved) {
+  std::string out;
+  out.reserve(saved.size());
+  bool after_empty = false;
+  for (std::string_view line : SplitLines(saved)) {
+    if (line.empty() && after_empty) continue;
+    after_empty = line.empty();
+    if (line.starts_with(kKeptLineMark)) line.remove_prefix(kKeptLineMark.size());
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+void ConfigureIni(Ini& ini) {
+  ini.SetMultiKey(false);
+  ini.SetMultiLine(false);
+  ini.SetQuotes(false);  // values are taken unchanged, quotes included
+  ini.SetSpaces(false);  // "Key=value", as the file has always been written
+  ini.SetAllowKeyOnly(false);
+}
+
+std::optional<int> ReadInt(const Ini& ini, const char* key) {
+  const char* text = ini.GetValue(kSection, key);
+  long long value = 0;
+  if (!text || !ParseIniInteger(text, value) || value < INT_MIN || value > INT_MAX) {
+    return std::nullopt;
+  }
+  return static_cast<int>(value);
+}
+
+void ReadInt(const Ini& ini, const char* key, int& target) {
+  if (const auto value = ReadInt(ini, key)) target = *value;
+}
+
+void ReadBool(const Ini& ini, const char* key, bool& target) {
+  if (const auto value = ReadInt(ini, key)) target = *value != 0;
+}
+
+void ReadText(const Ini& ini, const char* key, std::string& target) {
+  if (const char* text = ini.GetValue(kSection, key)) target = text;
+}
+
+std::string DecimalText(int value) {
+  char buffer[16];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// A line break would end the value and start a line of its own in the file; the text ends
+// there instead.
+std::string OneLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+void CreateFolderOf(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) return;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw FileError(path + ": " + error.message());
+}
+
+}  // namespace
+
+std::string SettingsPath() { return SettingsFolder() + "Tamsel.ini"; }
+
+bool ParseIniInteger(std::string_view text, long long& value) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    base = 16;
+    text.remove_prefix(2);
+  } else if (text.starts_with("$") || text.starts_with("x") || text.starts_with("X")) {
+    base = 16;
+    text.remove_prefix(1);
+  }
+  // from_chars would take a second sign; only digits may follow.
+  if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+  unsigned long long magnitude = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  constexpr unsigned long long kMaxPositive = LLONG_MAX;
+  if (magnitude > kMaxPositive + (negative ? 1ULL : 0ULL)) return false;
+  value = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
+  return true;
+}
+
+void ReadOptions(const std::string& path, Options& options) {
+  Ini ini;
+  ConfigureIni(ini);
+  try {
+    const std::string prepared = PrepareForIni(ReadFileBytes(path)).text;
+    if (ini.LoadData(prepared) < 0) return;
+  } catch (const std::exception&) {
+    return;  // a missing or unreadable file leaves every default in place
+  }
+  ReadInt(ini, "Top", options.Top);
+  ReadInt(ini, "Left", options.Left);
+  ReadInt(ini, "Width", options.Width);
+  ReadInt(ini, "Height", options.Height);
+  ReadText(ini, "InputFilename", options.InputFilename);
+  ReadText(ini, "OutputFileExtension", options.OutputFileExtension);
+  ReadBool(ini, "AddGPSW", options.AddGPSW);
+  ReadInt(ini, "DATUM", options.DATUM);
+  ReadBool(ini, "DEBUG", options.DEBUG);
+  ReadBool(ini, "KeepStats", options.KeepStats);
+  ReadBool(ini, "DoSummary", options.DoSummary);
+}
+
+void WriteOptions(const std::string& path, const Options& options) {
+  Ini ini;
+  ConfigureIni(ini);
+  PreparedText prepared;
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) {
+    // An existing file that cannot be read must not be replaced by one without its lines.
+    prepared = PrepareForIni(ReadFileBytes(path));
+    if (ini.LoadData(prepared.text) < 0) throw FileError(path + ": cannot be read as settings");
+  }
+
+  const auto set = [&](const char* key, const std::string& value) {
+    if (ini.SetValue(kSection, key, value.c_str()) < 0) throw FileError(path + ": out of memory");
+  };
+  const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+  set("Top", DecimalText(options.Top));
+  set("Left", DecimalText(options.Left));
+  set("Width", DecimalText(options.Width));
+  set("Height", DecimalText(options.Height));
+  set("InputFilename", OneLine(options.InputFilename));
+  set("OutputFileExtension", OneLine(options.OutputFileExtension));
+  set("AddGPSW", flag(options.AddGPSW));
+  set("DATUM", DecimalText(options.DATUM));
+  set("DEBUG", flag(options.DEBUG));
+  set("KeepStats", flag(options.KeepStats));
+  set("DoSummary", flag(options.DoSummary));
+
+  std::string saved;
+  if (ini.Save(saved) < 0) throw FileError(path + ": cannot be written");
+  std::string loose;
+  for (const std::string& line : prepared.loose_comments) loose += UnmarkKeptLines(line);
+  std::string text = UnmarkKeptLines(saved);
+  if (!loose.empty()) text = prepared.loose_comments_first ? loose + '\n' + text : text + '\n' + loose;
+  CreateFolderOf(path);
+  WriteFileAtomically(path, text);
+}
+
+}  // namespace tamsel
