@@ -1,0 +1,45 @@
+// Converting one RW5 file to its GPS-vector file, as the window does for a file named on
+// its command line: a fresh conversion state, the output beside the input.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/process_lines.h"
+
+namespace tamsel {
+
+struct ConvertOptions {
+  bool add_gps_weight = true;
+  bool debug = false;
+  bool keep_stats = false;
+  bool summary = false;
+  int datum = 1;                   // 0 GRS80, anything else WGS84
+  std::string extension = ".GPS";  // trimmed and lower-cased before use
+};
+
+struct ConvertResult {
+  std::string output_path;  // empty when the output went to the caller
+  std::size_t input_lines = 0;
+  std::size_t output_lines = 0;
+  std::string output_bytes;  // the encoded output, kept only when no file is written
+};
+
+// What a conversion reports while it runs: log lines and, for long files, progress.
+struct ConvertReport {
+  std::function<void(std::string_view)> log;
+  std::function<void(std::int64_t line_index, std::size_t line_count)> progress;  // may be empty
+};
+
+// The output file's name: the input with its extension changed to the trimmed, lower-cased
+// extension. Throws Error when that equals the input's own extension.
+std::string OutputPathFor(const std::string& input_path, std::string_view extension);
+
+// Reads, converts and writes one file (or, with to_file false, returns the output bytes).
+// Throws Error whose text names the file and the cause; nothing is written then.
+ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
+                          bool to_file = true);
+
+}  // namespace tamsel
