@@ -1,0 +1,165 @@
+// The command-line converter as a user runs it: outputs, messages and exit statuses.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "run_process.h"
+
+namespace tamsel {
+namespace {
+
+using testing::ReadFile;
+using testing::RunProcess;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::string Converter() { return std::getenv("TAMSEL_CONVERT"); }
+std::string TestData(const std::string& name) { return std::string(std::getenv("TAMSEL_TEST_DATA")) + "/" + name; }
+
+// A fixed moment and a plain date text, so that outputs compare byte for byte.
+const std::vector<std::string> kFixedTime = {"SOURCE_DATE_EPOCH=1471770902", "TZ=UTC", "LC_TIME=C.UTF-8"};
+const std::vector<std::string> kNoLocale = {"LC_ALL", "LANG", "LC_NUMERIC"};
+
+std::vector<std::string> Env(std::initializer_list<std::string> more) {
+  std::vector<std::string> env = kFixedTime;
+  env.insert(env.end(), more);
+  return env;
+}
+
+// The output with the "# Generated from" line's input name replaced, so that expected files
+// do not depend on where the test copied the input.
+std::string WithName(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(Converter, WorkedExampleOnStandardOutput) {
+  const std::string input = TestData("worked-example.rw5");
+  const auto result = RunProcess(Converter(), {"--stdout", input}, Env({"LANG=C.UTF-8"}), kNoLocale);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(WithName(result.out, input, "worked-example.rw5"), ReadFile(TestData("worked-example.gps")));
+}
+
+TEST(Converter, VectorRecordsAloneAreCopiedAsRecorded) {
+  TempDir dir;
+  WriteFile(dir / "v.rw5",
+            "G0,A1,2014-01-02 10:00:00\r\nG1,BP1,PN2,DX3.501,DY0.002,DZ-0.001\r\n"
+            "G2,VX0.000001,VY0.000002,VZ0.000003\r\nG3,XY0.0000001,XZ0.0000002,YZ0.0000003\r\n"
+            "G1,BP1,PN9,DX5.0,DY6.0,DZ7.0\r\n--Nor Min: 0.001 Max: 0.004\r\n");
+  const auto result =
+      RunProcess(Converter(), {"--stdout", "--keep-stats", dir / "v.rw5"}, Env({"LANG=C.UTF-8"}), kNoLocale);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            ".GPS WEIGHT COVARIANCE\r\n# Generated from " + (dir / "v.rw5") +
+                " at 08/21/16 09:15:02\r\nG0 'V1 A1 2014 01 02 10:00:00\r\n# PC to PC:\r\n"
+                "G1 1-2 3.501 0.002 -0.001\r\nG2 0.000001 0.000002 0.000003\r\nG3 0.0000001 0.0000002 0.0000003\r\n"
+                "# PC to PC:\r\nG1 1-9 5.0 6.0 7.0\r\n#  --Nor Min: 0.001 Max: 0.004\r\n");
+}
+
+TEST(Converter, LogsTheIgnoredVectorHeaderWithItsZeroBasedLine) {
+  TempDir dir;
+  WriteFile(dir / "g0.rw5", "G0,A1\r\n");
+  const auto result = RunProcess(Converter(), {"--stdout", dir / "g0.rw5"}, Env({"LANG=C.UTF-8"}), kNoLocale);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "Ignoring G0; too few tokens on line 0\n");
+  EXPECT_EQ(result.out.find("G0 "), std::string::npos);
+}
+
+TEST(Converter, CommaDecimalLocaleGivesTheSameBytes) {
+  TempDir dir;
+  const std::string input = ReadFile(TestData("worked-example.rw5")) + ReadFile(TestData("stations-and-heights.rw5"));
+  WriteFile(dir / "a.rw5", input);
+  const std::vector<std::string> all = {"--debug", "--keep-stats", "--summary", dir / "a.rw5"};
+  ASSERT_EQ(RunProcess(Converter(), all, Env({"LANG=C.UTF-8"}), kNoLocale).status, 0);
+  const std::string english = ReadFile(dir / "a.gps");
+  ASSERT_EQ(RunProcess(Converter(), all, Env({"LANG=de_DE.UTF-8"}), kNoLocale).status, 0);
+  EXPECT_EQ(ReadFile(dir / "a.gps"), english);
+  EXPECT_NE(english.find("G1 1-2 3.50000 0.00000 0.00000"), std::string::npos);
+}
+
+TEST(Converter, FilesConvertedTogetherMatchEachAlone) {
+  TempDir dir;
+  WriteFile(dir / "one.rw5", ReadFile(TestData("stations-and-heights.rw5")));
+  // Vectors before their station records: they must not pick up the first file's points.
+  WriteFile(dir / "two.rw5", "G1,BP1,PN2,DX1,DY2,DZ3\r\nLS,HR2.5\r\n" + ReadFile(TestData("worked-example.rw5")));
+  const std::vector<std::string> options = {"--debug", "--summary"};
+  auto args = options;
+  args.insert(args.end(), {dir / "one.rw5", dir / "two.rw5"});
+  ASSERT_EQ(RunProcess(Converter(), args, Env({})).status, 0);
+  const std::string together_one = ReadFile(dir / "one.gps");
+  const std::string together_two = ReadFile(dir / "two.gps");
+  for (const char* name : {"two.rw5", "one.rw5"}) {
+    auto alone = options;
+    alone.push_back(dir / name);
+    ASSERT_EQ(RunProcess(Converter(), alone, Env({})).status, 0);
+  }
+  EXPECT_EQ(ReadFile(dir / "one.gps"), together_one);
+  EXPECT_EQ(ReadFile(dir / "two.gps"), together_two);
+}
+
+TEST(Converter, OptionsShapeTheOutput) {
+  TempDir dir;
+  WriteFile(dir / "site.RW5", ReadFile(TestData("worked-example.rw5")));
+  auto result = RunProcess(Converter(), {"--no-weight-line", "--datum", "GRS80", "--ext", " .Txt ", dir / "site.RW5"},
+                           Env({"LANG=C.UTF-8"}), kNoLocale);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, " Wrote 12 lines to " + (dir / "site.txt") + "\n");
+  EXPECT_EQ(ReadFile(dir / "site.txt").rfind("# Generated from", 0), 0u);
+
+  result = RunProcess(Converter(), {"--ext", "gps", dir / "site.RW5"}, Env({}));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "sitegps"));
+}
+
+TEST(Converter, EachFailureIsOneLineAndTheOtherFilesGoOn) {
+  TempDir dir;
+  WriteFile(dir / "good.rw5", ReadFile(TestData("worked-example.rw5")));
+  WriteFile(dir / "same.gps", "x\r\n");
+  std::filesystem::create_directory(dir / "folder.rw5");
+  std::filesystem::create_directory(dir / "blocked.gps");  // the output name is a folder
+  WriteFile(dir / "blocked.rw5", "G2,VX1\r\n");
+  const auto result =
+      RunProcess(Converter(),
+                 {dir / "missing.rw5", dir / "folder.rw5", "--ext", ".GPS", dir / "same.gps", dir / "blocked.rw5",
+                  dir / "good.rw5"},
+                 Env({"LANG=C.UTF-8"}), kNoLocale);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            (dir / "missing.rw5") + ": No such file or directory\n" + (dir / "folder.rw5") + ": is a folder\n" +
+                (dir / "same.gps") +
+                ": NO! The output extension CAN NOT be the same as the input extension. Can not continue!\n" +
+                (dir / "blocked.gps") + ": is a folder\n" + " Wrote 13 lines to " + (dir / "good.gps") + "\n");
+  // Nothing partial is left behind, and the file under the refused name is untouched.
+  EXPECT_EQ(ReadFile(dir / "same.gps"), "x\r\n");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 6u);
+}
+
+TEST(Converter, UnwritableOutputFolderLeavesNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  TempDir dir;
+  WriteFile(dir / "in.rw5", "G2,VX1\r\n");
+  chmod(dir.path().c_str(), 0555);
+  const auto result = RunProcess(Converter(), {dir / "in.rw5"}, Env({}));
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err.rfind(dir / "in.gps", 0), 0u) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "in.gps"));
+}
+
+TEST(Converter, UsageErrorsExitWithTwo) {
+  EXPECT_EQ(RunProcess(Converter(), {}).status, 2);
+  EXPECT_EQ(RunProcess(Converter(), {"--datum", "nad27", "x.rw5"}).status, 2);
+  EXPECT_EQ(RunProcess(Converter(), {"--bogus", "x.rw5"}).status, 2);
+  EXPECT_EQ(RunProcess(Converter(), {"--help"}).status, 0);
+}
+
+}  // namespace
+}  // namespace tamsel
