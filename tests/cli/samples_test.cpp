@@ -1,0 +1,72 @@
+// Real field files: each converts with every option on, and every vector that joins the
+// base and rover read before it is written ground mark to ground mark.
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "cli/convert_file.h"
+#include "engine/record_fields.h"
+#include "util/text_file.h"
+
+namespace tamsel {
+namespace {
+
+std::vector<std::string> SampleFiles() {
+  std::vector<std::string> files;
+  const char* folder = std::getenv("TAMSEL_SAMPLES");
+  if (folder == nullptr || !std::filesystem::is_directory(folder)) return files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".rw5") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+  return count;
+}
+
+// Vectors whose BP and PN name the base and rover records read before them.
+std::size_t JoiningVectors(const std::vector<std::string_view>& lines) {
+  std::optional<std::string> base;
+  std::optional<std::string> rover;
+  std::size_t count = 0;
+  for (std::string_view line : lines) {
+    if (line.rfind("BP,", 0) == 0) base = RecordField(line, "PN");
+    if (line.rfind("GPS,", 0) == 0) rover = RecordField(line, "PN");
+    if (line.rfind("G1,", 0) == 0 && base && rover && RecordField(line, "BP") == *base &&
+        RecordField(line, "PN") == *rover) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+TEST(Samples, ConvertWithEveryOptionAndGroundMarkVectors) {
+  const std::vector<std::string> files = SampleFiles();
+  if (files.empty()) GTEST_SKIP() << "no sample folder";
+  ConvertOptions options;
+  options.debug = options.keep_stats = options.summary = true;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    std::vector<std::string> log;
+    ConvertReport report;
+    report.log = [&log](std::string_view line) { log.emplace_back(line); };
+    const ConvertResult result = ConvertFile(file, options, report, /*to_file=*/false);
+    const DecodedText input = DecodeText(ReadFileBytes(file), file);
+    const auto lines = SplitLines(input.utf8);
+    EXPECT_EQ(result.input_lines, lines.size());
+    const std::string output = DecodeText(result.output_bytes).utf8;
+    EXPECT_EQ(Count(output, "# GRP to GRP:\r\n"), JoiningVectors(lines));
+    EXPECT_EQ(Count(output, "# ***** V"), Count(input.utf8, "\nGPS,") + (input.utf8.rfind("GPS,", 0) == 0 ? 1 : 0));
+    EXPECT_EQ(result.output_lines, Count(output, "\r\n"));
+  }
+}
+
+}  // namespace
+}  // namespace tamsel
