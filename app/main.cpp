@@ -1,0 +1,21 @@
+// Tamsel's window program: the main window, the hidden height calculator, the event loop.
+#include <QApplication>
+
+#include "app/height_calculator.h"
+#include "app/main_window.h"
+#include "app/signal_close.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  // Also the display name; setting that one as well would append it to every window title.
+  QApplication::setApplicationName(QStringLiteral("Tamsel"));
+  QApplication::setDesktopFileName(QStringLiteral("tamsel"));
+
+  tamsel::TfTamsel fTamsel(QApplication::arguments().mid(1));
+  auto* Form1 = new tamsel::TForm1(&fTamsel);
+  fTamsel.SetHeightDialog(Form1);
+  tamsel::SignalClose signal_close([&fTamsel](int) { fTamsel.CloseBySignal(); });
+
+  fTamsel.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,170 @@
+// The main window's wiring: sinks, the busy state of a running command, the datum group and
+// the window events.
+#include "app/main_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextDocument>
+
+#include "app/command_guard.h"
+#include "app/height_calculator.h"
+#include "app/message_boxes.h"
+#include "app/window_sinks.h"
+#include "geodesy/ellipsoid.h"
+
+namespace tamsel {
+
+TfTamsel::TfTamsel(QStringList arguments, QWidget* parent)
+    : QMainWindow(parent), arguments_(std::move(arguments)) {
+  BuildControls();
+  sinks_ = std::make_unique<WindowSinks>(mOutFile, LogMemo, StatusBar);
+  ConnectCommands();
+  FormConstrainedResize();
+  RunCommand(this, [this] { FormCreate(); });
+}
+
+TfTamsel::~TfTamsel() = default;
+
+void TfTamsel::ConnectCommands() {
+  const auto run = [this](void (TfTamsel::*command)()) {
+    return [this, command] { RunCommand(this, [this, command] { (this->*command)(); }); };
+  };
+  connect(btChooseFile, &QPushButton::clicked, this, run(&TfTamsel::btChooseFileClick));
+  connect(btReadFile, &QPushButton::clicked, this, run(&TfTamsel::btReadFileClick));
+  connect(btSaveInputChanges, &QPushButton::clicked, this,
+          run(&TfTamsel::btSaveInputChangesClick));
+  connect(btProcess, &QPushButton::clicked, this, run(&TfTamsel::btProcessClick));
+  connect(btWriteFile, &QPushButton::clicked, this, run(&TfTamsel::btWriteFileClick));
+  connect(btAddRover, &QPushButton::clicked, this, run(&TfTamsel::btAddRoverClick));
+  connect(rgDatumButtons, &QButtonGroup::idClicked, this, run(&TfTamsel::rgDatumClick));
+  connect(mInputFile, &QPlainTextEdit::textChanged, this, run(&TfTamsel::mInputFileChange));
+  connect(mInputFile->document(), &QTextDocument::modificationChanged, this,
+          run(&TfTamsel::mInputFileChange));
+}
+
+void TfTamsel::ShowStatus(const QString& text) { sinks_->ShowStatusNow(text); }
+
+void TfTamsel::AddLog(const QString& text) { AppendLogLine(LogMemo, text); }
+
+void TfTamsel::mInputFileChange() {
+  btSaveInputChanges->setEnabled(busy_depth_ == 0 && mInputFile->document()->isModified());
+}
+
+void TfTamsel::rgDatumClick() { DatumIndex = DatumSelection(); }
+
+int TfTamsel::DatumSelection() const { return rgDatumButtons->checkedId(); }
+
+void TfTamsel::SetDatumSelection(int index) {
+  index = std::clamp(index, -1, 1);
+  if (index >= 0) {
+    rgDatumButtons->button(index)->setChecked(true);
+    return;
+  }
+  // An exclusive group refuses to uncheck its last checked button.
+  rgDatumButtons->setExclusive(false);
+  for (QAbstractButton* item : rgDatumButtons->buttons()) item->setChecked(false);
+  rgDatumButtons->setExclusive(true);
+}
+
+void TfTamsel::SetHeightDialog(TForm1* dialog) { height_dialog_ = dialog; }
+
+TForm1* TfTamsel::HeightDialog() {
+  if (!height_dialog_) height_dialog_ = new TForm1(this);
+  return height_dialog_;
+}
+
+void TfTamsel::EnterBusy() {
+  if (busy_depth_++ > 0) return;
+  for (QWidget* command : {static_cast<QWidget*>(btChooseFile), static_cast<QWidget*>(btReadFile),
+                           static_cast<QWidget*>(btSaveInputChanges),
+                           static_cast<QWidget*>(btProcess), static_cast<QWidget*>(btWriteFile),
+                           static_cast<QWidget*>(btAddRover), tsConfig}) {
+    command->setEnabled(false);
+  }
+  eInFN->setReadOnly(true);
+  mInputFile->setReadOnly(true);
+  mOutFile->setReadOnly(true);
+}
+
+void TfTamsel::LeaveBusy() {
+  if (--busy_depth_ > 0) return;
+  for (QWidget* command : {static_cast<QWidget*>(btChooseFile), static_cast<QWidget*>(btReadFile),
+                           static_cast<QWidget*>(btProcess), static_cast<QWidget*>(btWriteFile),
+                           static_cast<QWidget*>(btAddRover), tsConfig}) {
+    command->setEnabled(true);
+  }
+  eInFN->setReadOnly(false);
+  mInputFile->setReadOnly(false);
+  mOutFile->setReadOnly(false);
+  mInputFileChange();
+  if (close_pending_) {
+    close_pending_ = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
+}
+
+void TfTamsel::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_ || event->spontaneous()) return;
+  shown_ = true;
+  // After the window is on the screen, so that a long command-line file shows its progress.
+  QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
+}
+
+void TfTamsel::closeEvent(QCloseEvent* event) {
+  if (busy_depth_ > 0) {
+    close_pending_ = true;
+    event->ignore();
+    return;
+  }
+  if (!closing_by_signal_ && mInputFile->document()->isModified()) {
+    const QString question =
+        QStringLiteral("The input text has unsaved changes.\nSave them to %1?").arg(eInFN->text());
+    switch (AskSaveDiscardCancel(this, QStringLiteral("Tamsel"), question)) {
+      case QMessageBox::Save:
+        if (RunCommand(this, [this] { SaveInputText(); })) break;
+        event->ignore();
+        return;
+      case QMessageBox::Discard:
+        break;
+      default:
+        event->ignore();
+        return;
+    }
+  }
+  if (!settings_written_) {
+    settings_written_ = true;
+    if (closing_by_signal_) {
+      // Nobody may be there to answer a box at logout; the error goes to the terminal.
+      try {
+        FormDestroy();
+      } catch (const std::exception& error) {
+        qWarning("Tamsel: %s", error.what());
+      }
+    } else {
+      RunCommand(this, [this] { FormDestroy(); });
+    }
+  }
+  event->accept();
+}
+
+void TfTamsel::CloseBySignal() {
+  closing_by_signal_ = true;
+  // Dialogs that wait for an answer give way first (as by Escape); then the window closes.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget != this && widget->isVisible() && widget->isModal()) widget->close();
+  }
+  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+}  // namespace tamsel

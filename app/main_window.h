@@ -1,0 +1,147 @@
+// The main window: input and output editors, options, log, and the file commands that chain
+// read → backup → process → write.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include "engine/conversion_state.h"
+#include "util/text_file.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace tamsel {
+
+class TForm1;
+class WindowSinks;
+
+class TfTamsel : public QMainWindow {
+  Q_OBJECT
+ public:
+  // arguments: the command line without the program; the first names a file to process
+  // when the window is first shown.
+  explicit TfTamsel(QStringList arguments = {}, QWidget* parent = nullptr);
+  ~TfTamsel() override;
+
+  TfTamsel(const TfTamsel&) = delete;
+  TfTamsel& operator=(const TfTamsel&) = delete;
+
+  // The status bar text, and waiting events run; a line appended to the log.
+  void ShowStatus(const QString& text);
+  void AddLog(const QString& text);
+
+  // The commands. They throw on failure; the buttons run them through the error handler.
+  void btChooseFileClick();
+  void btReadFileClick();
+  void mInputFileChange();
+  void btSaveInputChangesClick();
+  void btProcessClick();
+  void btWriteFileClick();
+  void rgDatumClick();
+  void btAddRoverClick();
+
+  // The calculator dialog that "Add Rover HR" opens; created on first use when not given.
+  void SetHeightDialog(TForm1* dialog);
+  // Base, Rover and HeightUnit, shared by the passes and the calculator dialog.
+  ConversionState& State() { return state_; }
+  TextEncoding InputEncoding() const { return input_encoding_; }
+
+  // SIGTERM or SIGINT: close as the close box does, without asking about unsaved input.
+  void CloseBySignal();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Keeps every command that changes an editor, the file name or an option out of reach while
+  // a command chain runs: the pass lets events run, and nothing may interleave with it.
+  class BusyScope {
+   public:
+    explicit BusyScope(TfTamsel* window) : window_(window) { window_->EnterBusy(); }
+    ~BusyScope() { window_->LeaveBusy(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    TfTamsel* window_;
+  };
+
+  void BuildControls();
+  void BuildTopArea(QWidget* central);
+  void BuildPages();
+  void BuildSettingsPage();
+  void SetFocusOrder();
+  void ConnectCommands();
+
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  void FormConstrainedResize();
+
+  void ApplyOptionsFromSettings();
+  void SaveInputText();
+  void RunPass(const std::string& name, const std::string& date_time);
+  void EndProcessing();
+  void EnterBusy();
+  void LeaveBusy();
+
+  int DatumSelection() const;
+  void SetDatumSelection(int index);
+  TForm1* HeightDialog();
+
+  // Controls, in the order the window has always declared them.
+  QLineEdit* eInFN = nullptr;
+  QLabel* Label1 = nullptr;
+  QFileDialog* OpenFile = nullptr;
+  QPushButton* btChooseFile = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  QWidget* tsInput = nullptr;
+  QWidget* tsOutput = nullptr;
+  QWidget* tsConfig = nullptr;
+  QWidget* tsLog = nullptr;
+  QPushButton* btProcess = nullptr;
+  QPlainTextEdit* LogMemo = nullptr;
+  QCheckBox* cbAddGPSW = nullptr;
+  QLineEdit* eOutExt = nullptr;
+  QLabel* Label2 = nullptr;
+  QPushButton* btReadFile = nullptr;
+  QPushButton* btWriteFile = nullptr;
+  QPlainTextEdit* mOutFile = nullptr;
+  QPlainTextEdit* mInputFile = nullptr;
+  QPushButton* btSaveInputChanges = nullptr;
+  QCheckBox* cbDEBUG = nullptr;
+  QGroupBox* rgDatum = nullptr;
+  QPushButton* btAddRover = nullptr;
+  QCheckBox* cbKeepStats = nullptr;
+  QCheckBox* cbSummary = nullptr;
+  QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
+
+  std::unique_ptr<WindowSinks> sinks_;
+  ConversionState state_;
+  TextEncoding input_encoding_ = TextEncoding::Utf8;  // of the last file loaded
+  QStringList arguments_;
+  TForm1* height_dialog_ = nullptr;
+  QSize restored_outer_size_;  // applied again once the window frame is known
+  int busy_depth_ = 0;         // a command chain is running
+  bool shown_ = false;
+  bool close_pending_ = false;  // a close asked for during a command waits for its end
+  bool closing_by_signal_ = false;
+  bool settings_written_ = false;
+};
+
+}  // namespace tamsel

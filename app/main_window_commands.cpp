@@ -1,0 +1,169 @@
+// The file commands of the main window: choose, read (with the one-time backup), save
+// changes, process, write the output, and the rover height record.
+#include <exception>
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QCheckBox>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "app/height_calculator.h"
+#include "app/main_window.h"
+#include "app/message_boxes.h"
+#include "app/text_editor_file.h"
+#include "app/window_sinks.h"
+#include "engine/process_lines.h"
+#include "util/datetime.h"
+#include "util/numbers.h"
+#include "util/paths.h"
+#include "util/text.h"
+
+namespace tamsel {
+namespace {
+
+QString Utf8(const std::string& text) { return QString::fromUtf8(text); }
+
+QString Grouped(std::size_t count) {
+  return Utf8(IntToGrouped(static_cast<std::int64_t>(count)));
+}
+
+}  // namespace
+
+void TfTamsel::btChooseFileClick() {
+  BusyScope busy(this);
+  const std::string name = eInFN->text().toStdString();
+  OpenFile->setDirectory(Utf8(ExtractFilePath(name)));
+  OpenFile->selectFile(Utf8(ExtractFileName(name)));
+  if (OpenFile->exec() != QDialog::Accepted) return;
+  const QStringList chosen = OpenFile->selectedFiles();
+  if (chosen.isEmpty()) return;
+  eInFN->setText(Utf8(ExpandFileName(chosen.first().toStdString())));
+  btReadFileClick();
+}
+
+void TfTamsel::btReadFileClick() {
+  BusyScope busy(this);
+  ShowStatus(QStringLiteral(" Read input file"));
+  const std::string name = eInFN->text().toStdString();
+  const LoadedFile loaded = LoadEditorFile(mInputFile, name);
+  input_encoding_ = loaded.encoding;
+  mInputFile->document()->setModified(false);
+  AddLog(QStringLiteral(" Read ") + Grouped(loaded.lines) + QStringLiteral(" lines from ") +
+         Utf8(name));
+  ShowStatus(QString());
+
+  // The backup keeps the first version of the input ever read: it is never overwritten.
+  const std::string backup = ChangeFileExt(name, ".bkk");
+  if (!FileExistsSafe(backup)) {
+    SaveEditorText(mInputFile, backup, input_encoding_);
+    AddLog(QStringLiteral("The input file has not been backed up, '") + Utf8(backup) +
+           QStringLiteral("' created."));
+  }
+  btProcessClick();
+}
+
+void TfTamsel::SaveInputText() {
+  const std::string name = eInFN->text().toStdString();
+  SaveEditorText(mInputFile, name, input_encoding_);
+  // Logged once the file is really written.
+  AddLog(QStringLiteral("Input file modifications saved to ") + Utf8(name));
+  mInputFile->document()->setModified(false);
+  btSaveInputChanges->setEnabled(false);
+}
+
+void TfTamsel::btSaveInputChangesClick() {
+  BusyScope busy(this);
+  SaveInputText();
+  btProcessClick();
+}
+
+void TfTamsel::btProcessClick() {
+  BusyScope busy(this);
+  PageControl1->setCurrentIndex(1);
+  btProcess->setEnabled(false);
+  std::exception_ptr failure;
+  try {
+    const std::string name = eInFN->text().toStdString();
+    const std::string date_time = LocalDateTimeText();
+    AddLog(QStringLiteral("Begin processing ") + Utf8(name) + QStringLiteral(" at ") +
+           Utf8(date_time));
+    RunPass(name, date_time);
+    btWriteFileClick();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  EndProcessing();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TfTamsel::EndProcessing() {
+  AddLog(QStringLiteral("End Processing (") + eInFN->text() + QStringLiteral(")"));
+  ShowStatus(QStringLiteral("."));
+  // Process is enabled again when the command chain that ran the pass ends (LeaveBusy).
+}
+
+void TfTamsel::RunPass(const std::string& name, const std::string& date_time) {
+  PassOptions options;
+  options.add_gps_weight = cbAddGPSW->isChecked();
+  options.debug = cbDEBUG->isChecked();
+  options.keep_stats = cbKeepStats->isChecked();
+  options.summary = cbSummary->isChecked();
+  options.input_name = name;
+  options.date_time = date_time;
+
+  // The editor's current text, saved or not; the pass reads views into this copy.
+  const std::string text = EditorText(mInputFile);
+  const std::vector<std::string_view> lines = SplitLines(text);
+
+  // A pass's output is no edit a user would undo, and its history would cost memory.
+  mOutFile->setUndoRedoEnabled(false);
+  sinks_->BeginOutput();
+  struct FinishOutput {
+    TfTamsel* window;
+    ~FinishOutput() {
+      window->sinks_->Flush();
+      window->mOutFile->setUndoRedoEnabled(true);
+    }
+  } finish{this};
+  ProcessLines(lines, options, state_, *sinks_);
+}
+
+void TfTamsel::btWriteFileClick() {
+  BusyScope busy(this);
+  const std::string in_name = eInFN->text().toStdString();
+  const std::string in_ext = AsciiLower(ExtractFileExt(in_name));
+  const std::string out_ext = AsciiLower(Trim(eOutExt->text().toStdString()));
+  if (in_ext == out_ext) {
+    ShowCriticalMessage(this, QStringLiteral("Tamsel"),
+                        QStringLiteral("NO! The output extension CAN NOT be the same as the "
+                                       "input extension. Can not continue!"));
+    return;
+  }
+  const std::string out_name = ChangeFileExt(in_name, out_ext);
+  ShowStatus(QStringLiteral("Write output file ") + Utf8(out_name));
+  const std::size_t lines =
+      SaveEditorLines(mOutFile, out_name, OutputEncodingFor(input_encoding_));
+  AddLog(QStringLiteral(" Wrote ") + Grouped(lines) + QStringLiteral(" lines to ") +
+         Utf8(out_name));
+  ShowStatus(QString());
+}
+
+void TfTamsel::btAddRoverClick() {
+  BusyScope busy(this);
+  ConversionState& state = state_;
+  const std::string line = HeightDialog()->EditAntennaHeights(
+      "Add Rover HR", state.Rover.HR, state.Rover.HI, state.Rover.L1, state.HeightUnit);
+  if (line.empty()) return;
+  // In front of the caret or the selection, on a line of its own; the selection stays.
+  QTextCursor insert(mInputFile->document());
+  insert.setPosition(mInputFile->textCursor().selectionStart());
+  insert.insertText(QStringLiteral("\n") + Utf8(line) + QStringLiteral("\n"));
+  mInputFile->document()->setModified(true);
+  mInputFileChange();
+}
+
+}  // namespace tamsel

@@ -1,0 +1,203 @@
+// The main window's controls: captions, hints, design values, layout and focus order.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/main_window.h"
+
+namespace tamsel {
+namespace {
+
+template <typename Widget, typename... Args>
+Widget* Named(const char* name, Args&&... args) {
+  auto* widget = new Widget(std::forward<Args>(args)...);
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QPlainTextEdit* Editor(const char* name, const QString& design_text, bool fixed_font) {
+  auto* editor = Named<QPlainTextEdit>(name);
+  if (fixed_font) editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+  editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  editor->setTabChangesFocus(true);
+  editor->setPlainText(design_text);
+  return editor;
+}
+
+QCheckBox* CheckBox(const char* name, const QString& caption, bool checked) {
+  auto* box = Named<QCheckBox>(name, caption);
+  box->setChecked(checked);
+  return box;
+}
+
+}  // namespace
+
+void TfTamsel::BuildControls() {
+  setWindowTitle(QStringLiteral("Tamsel"));
+  setWindowIcon(QIcon(QStringLiteral(":/tamsel/tamsel.svg")));
+
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  BuildTopArea(central);
+  BuildPages();
+
+  StatusBar = Named<QStatusBar>("StatusBar");
+  setStatusBar(StatusBar);
+
+  OpenFile = Named<QFileDialog>("OpenFile", this, QStringLiteral("Open .RW5 File"));
+  OpenFile->setNameFilters({QStringLiteral("RW5 Files (*.rw5)"),
+                            QStringLiteral("All Files (*.*)")});
+  OpenFile->setDefaultSuffix(QStringLiteral("RW5"));
+  OpenFile->setFileMode(QFileDialog::ExistingFile);
+  OpenFile->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenFile->setSizeGripEnabled(true);
+
+  SetFocusOrder();
+  resize(520, 534);
+}
+
+void TfTamsel::BuildTopArea(QWidget* central) {
+  Label1 = Named<QLabel>("Label1", QStringLiteral("Input File"));
+  Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  eInFN = Named<QLineEdit>("eInFN");
+  btChooseFile = Named<QPushButton>("btChooseFile", QStringLiteral("..."));
+  btChooseFile->setToolTip(
+      QStringLiteral("Choose an input file, read it, process it and then output the results"));
+  btChooseFile->setFixedWidth(btChooseFile->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 20);
+  Label1->setBuddy(eInFN);
+
+  btReadFile = Named<QPushButton>("btReadFile", QStringLiteral("Read File"));
+  btReadFile->setToolTip(QStringLiteral("Read a file, process it and then ouput"));
+  btSaveInputChanges = Named<QPushButton>("btSaveInputChanges", QStringLiteral("Save Changes"));
+  btSaveInputChanges->setEnabled(false);
+  btProcess = Named<QPushButton>("btProcess", QStringLiteral("Process"));
+  btProcess->setToolTip(QStringLiteral("Process the input file, then output the results"));
+  btWriteFile = Named<QPushButton>("btWriteFile", QStringLiteral("Output"));
+  btWriteFile->setToolTip(QStringLiteral("Output the results"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btReadFile);
+  buttons->addWidget(btSaveInputChanges);
+  buttons->addSpacing(12);  // reading and saving apart from producing output
+  buttons->addWidget(btProcess);
+  buttons->addWidget(btWriteFile);
+  buttons->addStretch(1);
+
+  auto* top = new QGridLayout;
+  top->setHorizontalSpacing(6);
+  top->setVerticalSpacing(4);
+  top->addWidget(Label1, 0, 0);
+  top->addWidget(eInFN, 0, 1);
+  top->addWidget(btChooseFile, 0, 2);
+  top->addLayout(buttons, 1, 1, 1, 2);
+  top->setColumnStretch(1, 1);
+
+  PageControl1 = Named<QTabWidget>("PageControl1");
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(6, 6, 6, 0);
+  column->setSpacing(6);
+  column->addLayout(top);
+  column->addWidget(PageControl1, 1);
+}
+
+void TfTamsel::BuildPages() {
+  tsInput = Named<QWidget>("tsInput");
+  btAddRover = Named<QPushButton>("btAddRover", QStringLiteral("Add Rover HR"));
+  mInputFile = Editor("mInputFile", QStringLiteral(".input."), true);
+  auto* input = new QVBoxLayout(tsInput);
+  input->setContentsMargins(4, 4, 4, 4);
+  input->setSpacing(4);
+  input->addWidget(btAddRover, 0, Qt::AlignLeft);
+  input->addWidget(mInputFile, 1);
+
+  tsOutput = Named<QWidget>("tsOutput");
+  mOutFile = Editor("mOutFile", QStringLiteral(".output."), true);
+  auto* output = new QVBoxLayout(tsOutput);
+  output->setContentsMargins(4, 4, 4, 4);
+  output->addWidget(mOutFile);
+
+  tsConfig = Named<QWidget>("tsConfig");
+  BuildSettingsPage();
+
+  tsLog = Named<QWidget>("tsLog");
+  // The design text is "---" and an empty line.
+  LogMemo = Editor("LogMemo", QStringLiteral("---\n"), false);
+  LogMemo->setReadOnly(true);
+  LogMemo->setUndoRedoEnabled(false);
+  auto* log = new QVBoxLayout(tsLog);
+  log->setContentsMargins(4, 4, 4, 4);
+  log->addWidget(LogMemo);
+
+  PageControl1->addTab(tsInput, QStringLiteral("Input"));
+  PageControl1->addTab(tsOutput, QStringLiteral("Output"));
+  PageControl1->addTab(tsConfig, QStringLiteral("Settings"));
+  PageControl1->addTab(tsLog, QStringLiteral("Log"));
+}
+
+void TfTamsel::BuildSettingsPage() {
+  eOutExt = Named<QLineEdit>("eOutExt", QStringLiteral(".GPS"));
+  eOutExt->setFixedWidth(eOutExt->fontMetrics().horizontalAdvance(QStringLiteral(".GPSGPS")) + 16);
+  Label2 = Named<QLabel>("Label2", QStringLiteral("Output File Extension"));
+  Label2->setBuddy(eOutExt);
+  auto* extension = new QHBoxLayout;
+  extension->addWidget(eOutExt);
+  extension->addWidget(Label2);
+  extension->addStretch(1);
+
+  cbAddGPSW = CheckBox("cbAddGPSW", QStringLiteral("Add '.GPS WEIGHT COVARIANCE' as first line"), true);
+
+  rgDatum = Named<QGroupBox>("rgDatum", QStringLiteral("Datum for LLH <> XYZ"));
+  rgDatum->setMaximumWidth(401);
+  rgDatumButtons = new QButtonGroup(rgDatum);
+  auto* items = new QGridLayout(rgDatum);
+  const QString names[] = {QStringLiteral("GRS80"), QStringLiteral("WGS84")};
+  for (int index = 0; index < 2; ++index) {
+    auto* item = new QRadioButton(names[index]);
+    rgDatumButtons->addButton(item, index);
+    items->addWidget(item, 0, index);
+    items->setColumnStretch(index, 1);
+  }
+  rgDatumButtons->button(1)->setChecked(true);
+
+  cbKeepStats = CheckBox("cbKeepStats", QStringLiteral("Keep stats from .RW5 file"), false);
+  cbSummary = CheckBox("cbSummary", QStringLiteral("Include Summary for rover shots"), false);
+  cbDEBUG = CheckBox("cbDEBUG", QStringLiteral("Include Debug Information"), false);
+
+  auto* page = new QVBoxLayout(tsConfig);
+  page->setContentsMargins(9, 9, 9, 9);
+  page->setSpacing(6);
+  page->addLayout(extension);
+  page->addWidget(cbAddGPSW);
+  page->addWidget(rgDatum);
+  page->addWidget(cbKeepStats);
+  page->addWidget(cbSummary);
+  page->addWidget(cbDEBUG);
+  page->addStretch(1);
+}
+
+void TfTamsel::SetFocusOrder() {
+  QWidget* const top[] = {eInFN, btChooseFile, btReadFile, btSaveInputChanges,
+                          btProcess, btWriteFile, PageControl1};
+  for (std::size_t i = 1; i < std::size(top); ++i) setTabOrder(top[i - 1], top[i]);
+  setTabOrder(mInputFile, btAddRover);
+  QWidget* const settings[] = {cbAddGPSW, eOutExt, cbDEBUG, rgDatumButtons->button(0),
+                               rgDatumButtons->button(1), cbKeepStats, cbSummary};
+  for (std::size_t i = 1; i < std::size(settings); ++i) setTabOrder(settings[i - 1], settings[i]);
+}
+
+}  // namespace tamsel

@@ -1,0 +1,83 @@
+// The window's sinks: batched output, the trimmed log, a throttled status bar.
+#include "app/window_sinks.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace tamsel {
+namespace {
+
+constexpr int kLogTrimAbove = 260;
+constexpr int kLogTrimTo = 250;
+constexpr qint64 kEventIntervalMs = 30;
+
+}  // namespace
+
+void AppendLogLine(QPlainTextEdit* log, const QString& line) {
+  QTextDocument* document = log->document();
+  const int lines = document->blockCount();
+  if (lines > kLogTrimAbove) {
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, lines - kLogTrimTo);
+    cursor.removeSelectedText();
+  }
+  // Both edits land before the next paint event, so the log repaints once; appending this way
+  // also keeps the view at the newest line when it was there.
+  log->appendPlainText(line);
+}
+
+WindowSinks::WindowSinks(QPlainTextEdit* out, QPlainTextEdit* log, QStatusBar* status)
+    : out_(out), log_(log), status_(status) {}
+
+void WindowSinks::AddOut(std::string_view line) {
+  if (has_pending_) pending_ += '\n';
+  pending_.append(line);
+  has_pending_ = true;
+}
+
+void WindowSinks::AddLog(std::string_view line) {
+  AppendLogLine(log_, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+void WindowSinks::ShowStatus(std::string_view text) {
+  status_->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  if (!since_events_.isValid() || since_events_.elapsed() >= kEventIntervalMs) RunEvents();
+}
+
+void WindowSinks::ShowStatusNow(const QString& text) {
+  status_->showMessage(text);
+  RunEvents();
+}
+
+void WindowSinks::BeginOutput() {
+  pending_.clear();
+  has_pending_ = false;
+  out_->clear();
+  out_has_lines_ = false;
+}
+
+void WindowSinks::Flush() {
+  if (!has_pending_) return;
+  QTextCursor cursor(out_->document());
+  cursor.beginEditBlock();
+  cursor.movePosition(QTextCursor::End);
+  if (out_has_lines_) cursor.insertBlock();
+  cursor.insertText(QString::fromUtf8(pending_));
+  cursor.endEditBlock();
+  out_has_lines_ = true;
+  pending_.clear();
+  has_pending_ = false;
+}
+
+void WindowSinks::RunEvents() {
+  Flush();
+  QCoreApplication::processEvents();
+  since_events_.start();
+}
+
+}  // namespace tamsel

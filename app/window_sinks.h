@@ -1,0 +1,51 @@
+// The window's side of a conversion pass: output editor, log, status bar.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include "engine/sinks.h"
+
+class QPlainTextEdit;
+class QStatusBar;
+
+namespace tamsel {
+
+// The log keeps at most 261 lines: past 260, the oldest go until 250 remain, then the new
+// line is appended; trimming and appending cost one repaint.
+void AppendLogLine(QPlainTextEdit* log, const QString& line);
+
+// Output lines are collected and handed to the editor in batches, at the moments the event
+// loop runs and at Flush(); a million lines must not mean a million re-layouts.
+class WindowSinks final : public Sinks {
+ public:
+  WindowSinks(QPlainTextEdit* out, QPlainTextEdit* log, QStatusBar* status);
+
+  void AddOut(std::string_view line) override;
+  void AddLog(std::string_view line) override;
+  // Sets the text on every call; lets waiting events run at most every ~30 ms.
+  void ShowStatus(std::string_view text) override;
+
+  // Sets the text and lets waiting events run now: for the few status texts of a command.
+  void ShowStatusNow(const QString& text);
+  // Empties the output editor for a new pass.
+  void BeginOutput();
+  // Appends the collected output lines to the editor.
+  void Flush();
+
+ private:
+  void RunEvents();
+
+  QPlainTextEdit* out_;
+  QPlainTextEdit* log_;
+  QStatusBar* status_;
+  std::string pending_;  // collected lines, "\n" between them
+  bool has_pending_ = false;
+  bool out_has_lines_ = false;  // an empty first line leaves the document looking empty
+  QElapsedTimer since_events_;
+};
+
+}  // namespace tamsel
