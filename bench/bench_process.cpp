@@ -1,0 +1,310 @@
+// Speed of the conversion pass and of the helpers it leans on, over a synthetic job held in
+// memory. Each measurement has a baseline that merely scans the same bytes, and a table of the
+// ratios follows the usual report. TAMSEL_BENCH_LINES sets the job's length (default 100000).
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/rw5_generator.h"
+#include "engine/process_lines.h"
+#include "engine/record_fields.h"
+#include "util/numbers.h"
+
+namespace {
+
+using tamsel::real;
+
+// The inputs, built once before any timing starts.
+struct Inputs {
+  std::string text;                      // the whole job, CR LF line ends
+  std::vector<std::string_view> lines;   // its lines, as the window and the converter pass them
+  std::vector<std::string_view> records;  // the records whose fields the handlers read
+  std::vector<std::string_view> codes;    // for each of those, the code its handler reads last
+  std::int64_t record_bytes = 0;
+  std::vector<std::string_view> numbers;  // the value texts of the numeric fields of those records
+  std::vector<real> values;               // those texts read, and the decimals each was written with
+  std::vector<int> decimals;
+  std::int64_t number_bytes = 0;
+};
+
+std::int64_t LinesFromEnvironment() {
+  std::int64_t lines = 100000;
+  if (const char* text = std::getenv("TAMSEL_BENCH_LINES")) {
+    const std::string_view v = text;
+    std::int64_t parsed = 0;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), parsed);
+    if (r.ec == std::errc() && r.ptr == v.data() + v.size() && parsed > 0) lines = parsed;
+  }
+  return lines;
+}
+
+// The last field code the record's handler asks for, so RecordField walks the whole record.
+std::string_view LastCodeRead(std::string_view line) {
+  struct Kind {
+    std::string_view prefix, code;
+  };
+  static constexpr Kind kKinds[] = {{"GPS,", "--"}, {"G1,", "DZ"}, {"G2,", "VZ"}, {"G3,", "YZ"},
+                                    {"BP,", "PA"},  {"LS,", "HR"}, {"MO,", "UN"}};
+  for (const Kind& k : kKinds) {
+    if (line.substr(0, k.prefix.size()) == k.prefix) return k.code;
+  }
+  return {};
+}
+
+Inputs BuildInputs() {
+  Inputs in;
+  in.text = tamsel::bench::GenerateRw5Text({LinesFromEnvironment(), 1});
+  std::string_view rest = in.text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find("\r\n");
+    in.lines.push_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+  }
+  for (std::string_view line : in.lines) {
+    const std::string_view code = LastCodeRead(line);
+    if (code.empty()) continue;
+    in.records.push_back(line);
+    in.codes.push_back(code);
+    in.record_bytes += static_cast<std::int64_t>(line.size());
+    // Numeric values: a two-letter code followed by a digit or a minus sign.
+    std::string_view fields = line.substr(line.find(',') + 1);
+    while (!fields.empty()) {
+      const std::size_t comma = fields.find(',');
+      const std::string_view field = fields.substr(0, comma);
+      fields.remove_prefix(comma == std::string_view::npos ? fields.size() : comma + 1);
+      if (field.size() < 3 || !(field[2] == '-' || (field[2] >= '0' && field[2] <= '9'))) continue;
+      const std::string_view value = field.substr(2);
+      const std::size_t point = value.find('.');
+      in.numbers.push_back(value);
+      in.values.push_back(tamsel::ParseFloatDef(value, 0));
+      in.decimals.push_back(point == std::string_view::npos
+                                ? 0
+                                : static_cast<int>(value.size() - point - 1));
+      in.number_bytes += static_cast<std::int64_t>(value.size());
+    }
+  }
+  return in;
+}
+
+const Inputs& TheInputs() {
+  static const Inputs inputs = BuildInputs();
+  return inputs;
+}
+
+// Collects the output in one growing text whose capacity outlives the iterations.
+class CollectingSinks : public tamsel::Sinks {
+ public:
+  void AddOut(std::string_view line) override {
+    out_.append(line);
+    out_ += '\n';
+    ++lines_;
+  }
+  void AddLog(std::string_view line) override { log_bytes_ += line.size(); }
+  void ShowStatus(std::string_view text) override { status_bytes_ += text.size(); }
+
+  void Clear() {
+    out_.clear();
+    lines_ = 0;
+  }
+  const std::string& out() const { return out_; }
+  std::int64_t lines() const { return lines_; }
+
+ private:
+  std::string out_;
+  std::int64_t lines_ = 0;
+  std::size_t log_bytes_ = 0;
+  std::size_t status_bytes_ = 0;
+};
+
+// As the converter without a terminal: no status text per line.
+class QuietSinks : public CollectingSinks {
+ public:
+  void Progress(std::int64_t) override {}
+};
+
+// Baseline of the pass: one look at every byte of the job, as counting its lines does.
+void ScanInput(benchmark::State& state) {
+  const std::string& text = TheInputs().text;
+  for (auto _ : state) {
+    std::int64_t breaks = 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
+      ++breaks;
+      ++p;
+    }
+    benchmark::DoNotOptimize(breaks);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+template <typename SinksType>
+void RunPass(benchmark::State& state, bool all_options) {
+  const Inputs& in = TheInputs();
+  tamsel::PassOptions options;
+  options.input_name = "bench.rw5";
+  options.date_time = "2025-01-01 00:00:00";
+  options.debug = all_options;
+  options.keep_stats = all_options;
+  options.summary = all_options;
+  SinksType sinks;
+  for (auto _ : state) {
+    sinks.Clear();
+    tamsel::ConversionState conversion;
+    tamsel::ProcessLines(in.lines, options, conversion, sinks);
+    benchmark::DoNotOptimize(sinks.out().data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.text.size()));
+  state.counters["in_lines"] = static_cast<double>(in.lines.size());
+  state.counters["out_lines"] = static_cast<double>(sinks.lines());
+}
+
+void PassOptionsOff(benchmark::State& state) { RunPass<QuietSinks>(state, false); }
+void PassOptionsAll(benchmark::State& state) { RunPass<QuietSinks>(state, true); }
+void PassWithProgress(benchmark::State& state) { RunPass<CollectingSinks>(state, false); }
+
+// Baseline of the number helpers: one look at every byte of the value texts.
+void ScanNumberTexts(benchmark::State& state) {
+  const Inputs& in = TheInputs();
+  for (auto _ : state) {
+    std::int64_t digits = 0;
+    for (std::string_view text : in.numbers) {
+      for (char c : text) digits += (c >= '0' && c <= '9') ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(digits);
+  }
+  state.SetBytesProcessed(state.iterations() * in.number_bytes);
+}
+
+void ParseFloatDef(benchmark::State& state) {
+  const Inputs& in = TheInputs();
+  for (auto _ : state) {
+    real sum = 0;
+    for (std::string_view text : in.numbers) sum += tamsel::ParseFloatDef(text, 0);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(state.iterations() * in.number_bytes);
+}
+
+// Writes the values back with the decimals they were read with: the same bytes again.
+void FormatFixed(benchmark::State& state) {
+  const Inputs& in = TheInputs();
+  for (auto _ : state) {
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < in.values.size(); ++i) {
+      written += tamsel::FormatFixed(in.values[i], in.decimals[i]).size();
+    }
+    benchmark::DoNotOptimize(written);
+  }
+  state.SetBytesProcessed(state.iterations() * in.number_bytes);
+}
+
+// Baseline of the field reader: one look at every byte of the records.
+void ScanRecordLines(benchmark::State& state) {
+  const Inputs& in = TheInputs();
+  for (auto _ : state) {
+    std::int64_t commas = 0;
+    for (std::string_view line : in.records) {
+      for (char c : line) commas += c == ',' ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(commas);
+  }
+  state.SetBytesProcessed(state.iterations() * in.record_bytes);
+}
+
+void RecordField(benchmark::State& state) {
+  const Inputs& in = TheInputs();
+  for (auto _ : state) {
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < in.records.size(); ++i) {
+      found += tamsel::RecordField(in.records[i], in.codes[i]).size();
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetBytesProcessed(state.iterations() * in.record_bytes);
+}
+
+struct Case {
+  const char* name;
+  const char* baseline;  // nullptr for a baseline itself
+  void (*run)(benchmark::State&);
+  benchmark::TimeUnit unit;
+};
+
+constexpr Case kCases[] = {
+    {"ScanInput", nullptr, ScanInput, benchmark::kMillisecond},
+    {"ProcessLines/options_off", "ScanInput", PassOptionsOff, benchmark::kMillisecond},
+    {"ProcessLines/options_all", "ScanInput", PassOptionsAll, benchmark::kMillisecond},
+    {"ProcessLines/options_off_progress", "ScanInput", PassWithProgress, benchmark::kMillisecond},
+    {"ScanNumberTexts", nullptr, ScanNumberTexts, benchmark::kMicrosecond},
+    {"ParseFloatDef", "ScanNumberTexts", ParseFloatDef, benchmark::kMicrosecond},
+    {"FormatFixed", "ScanNumberTexts", FormatFixed, benchmark::kMicrosecond},
+    {"ScanRecordLines", nullptr, ScanRecordLines, benchmark::kMicrosecond},
+    {"RecordField", "ScanRecordLines", RecordField, benchmark::kMicrosecond},
+};
+
+// The console report, then each measurement's time as a multiple of its baseline's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  using ConsoleReporter::ConsoleReporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      Seconds& entry = seconds_[run.run_name.function_name];
+      if (entry.from_median && !median) continue;
+      entry.value = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      entry.from_median = median;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::string table = "\nTime relative to a plain scan of the same bytes:\n";
+    for (const Case& c : kCases) {
+      if (c.baseline == nullptr) continue;
+      const auto measured = seconds_.find(c.name);
+      const auto baseline = seconds_.find(c.baseline);
+      if (measured == seconds_.end() || baseline == seconds_.end() || baseline->second.value <= 0) continue;
+      std::string name = c.name;
+      name.resize(std::max<std::size_t>(name.size(), 36), ' ');
+      table += "  " + name + tamsel::FormatFixed(real(measured->second.value / baseline->second.value), 1) +
+               " x " + c.baseline + "\n";
+    }
+    GetOutputStream() << table;
+  }
+
+ private:
+  struct Seconds {
+    double value = 0;
+    bool from_median = false;
+  };
+  std::map<std::string, Seconds> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  for (const Case& c : kCases) benchmark::RegisterBenchmark(c.name, c.run)->Unit(c.unit);
+  TheInputs();  // generate before the clock runs
+  RatioReporter reporter(isatty(STDOUT_FILENO) ? RatioReporter::OO_ColorTabular
+                                                : RatioReporter::OO_Tabular);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
