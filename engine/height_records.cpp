@@ -28,24 +28,34 @@ void AddRecordEcho(PassContext& pass, std::string_view line) {
 
 void HandleRodHeight(PassContext& pass, std::string_view line) {
   tGPS& rover = pass.state.Rover;
+  const bool debug = pass.options.debug;  // the notes are built only when they are written
   rover.HR = ToMeters(pass.state.HeightUnit, ParseFloatDef(FieldIndex(line).Get("HR"), 0));
-  AddRecordEcho(pass, line);
-  pass.AddDebug("#> LS record sets Rover HR to " + FormatFixed(rover.HR, 6) + " meters.");
-  AddHeightLine(pass);
+  if (debug) {
+    AddRecordEcho(pass, line);
+    pass.AddDebug("#> LS record sets Rover HR to " + FormatFixed(rover.HR, 6) + " meters.");
+    AddHeightLine(pass);
+  }
   rover.HI = rover.HR - rover.L1;
-  pass.AddDebug("#> Derive Rover L1: " + FormatFixed(rover.L1, 6) + " meters.");
-  AddHeightLine(pass);
+  if (debug) {
+    pass.AddDebug("#> Derive Rover L1: " + FormatFixed(rover.L1, 6) + " meters.");
+    AddHeightLine(pass);
+  }
 }
 
 void HandleEnteredRoverHeight(PassContext& pass, std::string_view line) {
   tGPS& rover = pass.state.Rover;
+  const bool debug = pass.options.debug;
   rover.HI = ParseLabelledLength(line);
-  AddRecordEcho(pass, line);
-  pass.AddDebug("#> Rover HI: " + FormatFixed(rover.HI, 6) + " meters.");
-  AddHeightLine(pass);
+  if (debug) {
+    AddRecordEcho(pass, line);
+    pass.AddDebug("#> Rover HI: " + FormatFixed(rover.HI, 6) + " meters.");
+    AddHeightLine(pass);
+  }
   rover.HR = rover.HI + rover.L1;
-  pass.AddDebug("#> Rover HR: " + FormatFixed(rover.HR, 6) + " meters.");
-  AddHeightLine(pass);
+  if (debug) {
+    pass.AddDebug("#> Rover HR: " + FormatFixed(rover.HR, 6) + " meters.");
+    AddHeightLine(pass);
+  }
 }
 
 void HandleUnits(PassContext& pass, std::string_view line) {
@@ -54,6 +64,7 @@ void HandleUnits(PassContext& pass, std::string_view line) {
   if (unit == "0") pass.state.HeightUnit = 'I';
   else if (unit == "1") pass.state.HeightUnit = 'M';
   else if (unit == "2") pass.state.HeightUnit = 'F';
+  if (!pass.options.debug) return;
   AddRecordEcho(pass, line);
   std::string note = "#> MO sets units to ";
   if (pass.state.HeightUnit != 0) note += pass.state.HeightUnit;
@@ -65,6 +76,7 @@ void HandleAntennaType(PassContext& pass, std::string_view line) {
   // The offset stands in a field such as "L10.0620m"; the unit letters and any sign go.
   rover.L1 = ParseFloatDef(KeepOnlyChars(FieldIndex(line).Get("L1"), "0123456789."), 0);
   rover.HR = rover.HI + rover.L1;
+  if (!pass.options.debug) return;
   AddRecordEcho(pass, line);
   pass.AddDebug("#> Rover L1 Offset from '--Antenna...' record: " + FormatFixed(rover.L1, 5) + " meters.");
   AddHeightLine(pass);

@@ -2,11 +2,13 @@
 // through the C locale: digits are assembled here and converted with from_chars/to_chars.
 #include "util/numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 
+#include "util/decimal_digits.h"
 #include "util/errors.h"
 #include "util/text.h"
 
@@ -16,11 +18,43 @@ namespace {
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 std::string RemoveThousands(std::string_view text, const NumberFormat& format) {
+  if (format.thousands.empty() || text.find(format.thousands) == std::string_view::npos) return std::string(text);
   return ReplaceAll(std::string(text), format.thousands, "");
 }
 
 [[noreturn]] void ThrowNotAFloat(std::string_view text) {
   throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+// Powers of ten that a long double holds exactly (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+const real* ExactPowersOfTen() {
+  static const auto table = [] {
+    std::array<real, kExactPowers + 1> powers{};
+    powers[0] = 1;
+    for (int i = 1; i <= kExactPowers; ++i) powers[static_cast<std::size_t>(i)] = powers[static_cast<std::size_t>(i) - 1] * 10;
+    return powers;
+  }();
+  return table.data();
+}
+
+// Up to 19 significant digits and a small power of ten: the quotient or product of two
+// exact values, so one correctly rounded operation gives the same value as a full parse.
+bool FastDecimal(std::string_view int_digits, std::string_view frac_digits, long long exponent, real& magnitude) {
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  for (std::string_view part : {int_digits, frac_digits}) {
+    for (char ch : part) {
+      if (significant == 0 && ch == '0') continue;
+      if (++significant > 19) return false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(ch - '0');
+    }
+  }
+  const long long scale = static_cast<long long>(frac_digits.size()) - exponent;
+  if (scale > kExactPowers || scale < -kExactPowers) return mantissa == 0 && (magnitude = 0, true);
+  const real m = static_cast<real>(mantissa);
+  magnitude = scale >= 0 ? m / ExactPowersOfTen()[scale] : m * ExactPowersOfTen()[-scale];
+  return true;
 }
 
 // Strict reading of text that has lost its thousands separators; false when the text is
@@ -30,28 +64,25 @@ bool ReadStrict(std::string_view text, std::string_view decimal, real& value) {
   const auto skip_blanks = [&] {
     while (pos < text.size() && text[pos] == ' ') ++pos;
   };
-  const auto take_digits = [&](std::string& to) {
+  const auto take_digits = [&] {
     const std::size_t start = pos;
     while (pos < text.size() && IsDigit(text[pos])) ++pos;
-    to.append(text.substr(start, pos - start));
-    return pos - start;
+    return text.substr(start, pos - start);
   };
 
   skip_blanks();
   bool negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
 
-  std::string digits;  // mantissa for from_chars: "123.45"
-  const std::size_t int_digits = take_digits(digits);
+  const std::string_view int_digits = take_digits();
   bool has_point = false;
-  std::size_t frac_digits = 0;
+  std::string_view frac_digits;
   if (!decimal.empty() && text.substr(pos, decimal.size()) == decimal) {
     has_point = true;
     pos += decimal.size();
-    digits += '.';
-    frac_digits = take_digits(digits);
+    frac_digits = take_digits();
   }
-  if (int_digits == 0 && !has_point) return false;
+  if (int_digits.empty() && !has_point) return false;
 
   long long exponent = 0;
   if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
@@ -66,46 +97,48 @@ bool ReadStrict(std::string_view text, std::string_view decimal, real& value) {
   skip_blanks();
   if (pos != text.size()) return false;
 
-  if (int_digits + frac_digits == 0) {  // a lone decimal separator reads as zero
-    value = negative ? -0.0L : 0.0L;
-    return true;
-  }
-  if (exponent != 0) digits += 'e' + std::to_string(exponent);
-
   real magnitude = 0;
-  const auto [end, error] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, std::chars_format::general);
-  if (error == std::errc::result_out_of_range) {
-    // Tell underflow (reads as zero) from overflow (an error) by the decimal exponent of
-    // the first significant digit.
-    const std::size_t first = digits.find_first_of("123456789");
-    if (first == std::string::npos) {
-      magnitude = 0;
-    } else {
-      const std::size_t point = has_point ? int_digits : digits.size();
+  if (!FastDecimal(int_digits, frac_digits, exponent, magnitude)) {
+    std::string digits;  // "123.45e-6" for from_chars
+    digits.reserve(int_digits.size() + frac_digits.size() + 16);
+    digits += int_digits;
+    digits += '.';
+    digits += frac_digits;
+    if (exponent != 0) digits += 'e' + std::to_string(exponent);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+      // Tell underflow (reads as zero) from overflow (an error) by the decimal exponent of
+      // the first significant digit.
+      const std::size_t first = digits.find_first_of("123456789");
+      const std::size_t point = int_digits.size();
       const long long place = first < point ? static_cast<long long>(point - first)
                                             : -static_cast<long long>(first - point - 1);
       if (place + exponent > 0) return false;
       magnitude = 0;
+    } else if (error != std::errc() || end != digits.data() + digits.size()) {
+      return false;
     }
-  } else if (error != std::errc() || end != digits.data() + digits.size()) {
-    return false;
   }
   value = negative ? -magnitude : magnitude;
   return true;
 }
 
 // The run of digits, signs and decimal separators at the front of the trimmed text,
-// thousands separators removed first.
-std::string NumericPrefix(std::string_view text, const NumberFormat& format) {
-  const std::string cleaned = RemoveThousands(Trim(text), format);
+// thousands separators removed first; storage holds the text when they had to be removed.
+std::string_view NumericPrefix(std::string_view text, const NumberFormat& format, std::string& storage) {
+  std::string_view cleaned = Trim(text);
+  if (!format.thousands.empty() && cleaned.find(format.thousands) != std::string_view::npos) {
+    storage = ReplaceAll(std::string(cleaned), format.thousands, "");
+    cleaned = storage;
+  }
   const std::string_view decimal = format.decimal;
   std::size_t pos = 0;
   while (pos < cleaned.size()) {
     const char ch = cleaned[pos];
     if (IsDigit(ch) || ch == '+' || ch == '-') {
       ++pos;
-    } else if (!decimal.empty() && std::string_view(cleaned).substr(pos, decimal.size()) == decimal) {
+    } else if (!decimal.empty() && cleaned.substr(pos, decimal.size()) == decimal) {
       pos += decimal.size();
     } else {
       break;
@@ -138,7 +171,8 @@ std::string ThousandsSep() { return RegionalFormat().thousands; }
 std::string DecimalSep() { return RegionalFormat().decimal; }
 
 real ParseFloatDef(std::string_view text, real default_value, const NumberFormat& format) {
-  const std::string prefix = NumericPrefix(text, format);
+  std::string storage;
+  const std::string_view prefix = NumericPrefix(text, format, storage);
   if (prefix.empty()) return default_value;
   real value = 0;
   return ReadStrict(prefix, format.decimal, value) ? value : default_value;
@@ -157,21 +191,10 @@ std::string FormatFixed(real value, int decimals, const NumberFormat& format) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
 
-  // 18 significant digits, "d.ddddddddddddddddde+XX".
   constexpr int kSignificant = 18;
-  char buffer[64];
-  const real magnitude = std::fabs(value);
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, kSignificant - 1);
-  std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const std::size_t e_at = sci.find('e');
-  int exponent = 0;
-  std::from_chars(sci.data() + e_at + 1 + (sci[e_at + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
-
-  char digits[kSignificant];  // d1 d2 ... d18, value = d1.d2d3... * 10^exponent
-  digits[0] = sci[0];
-  for (int i = 1; i < kSignificant; ++i) digits[i] = sci[static_cast<std::size_t>(i) + 1];
-  if (magnitude == 0) exponent = 0;
+  const Digits18 significant = SignificantDigits18(value);
+  const char* digits = significant.d;  // value = d1.d2d3... * 10^exponent
+  const int exponent = significant.exponent;
 
   // Digit at decimal place p (p = 0 units, 1 tenths, -1 tens...) of the 18-digit value.
   const auto digit_at = [&](long long place) -> int {
