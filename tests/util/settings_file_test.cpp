@@ -44,6 +44,12 @@ std::string ReadRaw(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A fixture of tests/data: where CTest says, else beside this source file.
+std::string TestData(const std::string& name) {
+  if (const char* folder = std::getenv("TAMSEL_TEST_DATA")) return std::string(folder) + "/" + name;
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / name).string();
+}
+
 // What the window passes in before reading: its bounds and its controls' design values.
 Options WindowDefaults() {
   Options o;
@@ -260,12 +266,10 @@ TEST(WriteOptions, TextEndsAtALineBreakInsteadOfAddingLines) {
 }
 
 TEST(WriteOptions, ExistingFileKeepsItsOtherLinesAndKeysStayInPlace) {
-  const char* data = std::getenv("TAMSEL_TEST_DATA");
-  ASSERT_NE(data, nullptr);
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
   const std::string path = folder / "Tamsel.ini";
-  std::filesystem::copy_file(std::string(data) + "/settings-kept.ini", path);
+  std::filesystem::copy_file(TestData("settings-kept.ini"), path);
 
   Options options = WindowDefaults();
   ReadOptions(path, options);
