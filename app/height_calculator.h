@@ -36,7 +36,21 @@ class TForm1 : public QDialog {
   void eL1Exit();
   void eHIExit();
 
+  // Confirms; an entry typed but not yet applied (Return leaves the focus in its edit) is
+  // applied first, and an unreadable one keeps the dialog open.
+  void accept() override;
+
+ protected:
+  // Runs the exit handlers when an edit loses the focus to another control of the dialog.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  enum class Entry { HR, L1, HI };
+
+  // One exit handler: reads the edit, derives the other heights, LoadAll. An unreadable
+  // entry is shown in an error box and changes nothing; false then.
+  bool ApplyEntry(Entry entry);
+
   real HR = 0;
   real HI = 0;
   real L1 = 0;

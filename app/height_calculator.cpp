@@ -1,0 +1,219 @@
+// The antenna height calculator dialog. Heights are shown and typed with the user's regional
+// separators; the "LS,HR" line goes into the RW5 text and so always uses the file format.
+#include "app/height_calculator.h"
+
+#include <exception>
+#include <string>
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/message_boxes.h"
+#include "geodesy/units.h"
+#include "util/numbers.h"
+#include "util/text.h"
+
+namespace tamsel {
+namespace {
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+// The feet labels and the result line keep their width whatever they show.
+QLabel* NewFixedLabel(QWidget* parent, const char* name, int width) {
+  QLabel* label = NewLabel(parent, name, QStringLiteral("..."));
+  label->setFixedWidth(width);
+  return label;
+}
+
+QLineEdit* NewEdit(QWidget* parent, const char* name) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setFixedWidth(121);
+  return edit;
+}
+
+// The application's error box adds the full stop that conversion messages lack.
+QString ErrorBoxText(const char* message) {
+  QString text = QString::fromUtf8(message);
+  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  return text;
+}
+
+}  // namespace
+
+real ParseHeightEntry(std::string_view text, char unit) {
+  const std::string upper = AsciiUpper(text);
+  const bool feet = upper.find('F') != std::string::npos;
+  const NumberFormat regional = RegionalFormat();
+  const std::string digits = KeepOnlyChars(upper, "0123456789" + regional.decimal);
+  const real value = ParseFloat(digits, regional);
+  return feet ? ToMeters(unit, value) : value;
+}
+
+TForm1::TForm1(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Add xxx HR"));
+
+  lStartingHR = NewLabel(this, "lStartingHR", QStringLiteral("Starting HR: "));
+  Label1 = NewLabel(this, "Label1", QStringLiteral("HR (GRP to PC)"));
+  eHR = NewEdit(this, "eHR");
+  lHR = NewFixedLabel(this, "lHR", 136);
+  Label2 = NewLabel(this, "Label2", QStringLiteral("L1 (ARP to PC)"));
+  eL1 = NewEdit(this, "eL1");
+  lL1 = NewFixedLabel(this, "lL1", 136);
+  Label3 = NewLabel(this, "Label3", QStringLiteral("HI (GRP to ARP)"));
+  eHI = NewEdit(this, "eHI");
+  lHI = NewFixedLabel(this, "lHI", 136);
+  lResult = NewFixedLabel(this, "lResult", 193);
+
+  BitBtn2 = new QPushButton(QStringLiteral("OK"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn2->setDefault(true);
+  btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  btCancel->setObjectName(QStringLiteral("btCancel"));
+  if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this)) {
+    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
+    btCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton, nullptr, this));
+  }
+
+  auto* heights = new QGridLayout;
+  heights->setHorizontalSpacing(6);
+  heights->setVerticalSpacing(6);
+  heights->addWidget(lStartingHR, 0, 1, 1, 2);
+  const auto add_row = [heights](int row, QLabel* caption, QLineEdit* edit, QLabel* feet) {
+    heights->addWidget(caption, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+    heights->addWidget(edit, row, 1);
+    heights->addWidget(feet, row, 2);
+  };
+  add_row(1, Label1, eHR, lHR);
+  add_row(2, Label2, eL1, lL1);
+  add_row(3, Label3, eHI, lHI);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(btCancel);
+  buttons->addWidget(BitBtn2);
+
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(12, 4, 4, 4);
+  page->setSpacing(6);
+  page->addLayout(heights);
+  page->addWidget(lResult);
+  page->addLayout(buttons);
+
+  setTabOrder(eHR, eL1);
+  setTabOrder(eL1, eHI);
+  setTabOrder(eHI, BitBtn2);
+  setTabOrder(BitBtn2, btCancel);
+
+  connect(BitBtn2, &QPushButton::clicked, this, &TForm1::accept);
+  connect(btCancel, &QPushButton::clicked, this, &TForm1::reject);
+  for (QLineEdit* edit : {eHR, eL1, eHI}) edit->installEventFilter(this);
+
+  // A small dialog of fixed size: at least the designed 370 x 151, more where the fonts
+  // of this desktop need it.
+  setFixedSize(sizeHint().expandedTo(QSize(370, 151)));
+}
+
+void TForm1::LoadAll() {
+  const NumberFormat regional = RegionalFormat();
+  const auto feet = [&regional](real metres) {
+    return Utf8(FormatFixed(FromMeters('I', metres), 5, regional) + " Ft");
+  };
+  lHR->setText(feet(HR));
+  eHR->setText(Utf8(FormatFixed(HR, 5, regional)));
+  lL1->setText(feet(L1));
+  eL1->setText(Utf8(FormatFixed(L1, 5, regional)));
+  lHI->setText(feet(HI));
+  eHI->setText(Utf8(FormatFixed(HI, 5, regional)));
+  lResult->setText(Utf8("LS,HR" + FormatFixed(FromMeters(UNTS, HR), 4, FileFormat())));
+}
+
+std::string TForm1::EditAntennaHeights(const std::string& caption, real& hr, real& hi, real& l1,
+                                       char unit) {
+  setWindowTitle(Utf8(caption));
+  UNTS = unit;
+  HR = hr;
+  HI = hi;
+  L1 = l1;
+  const NumberFormat regional = RegionalFormat();
+  lStartingHR->setText(Utf8(FormatFixed(HR, 5, regional) + " m  " +
+                            FormatFixed(FromMeters('I', HR), 5, regional) + " ft"));
+  LoadAll();
+  eHR->setFocus(Qt::OtherFocusReason);
+  eHR->selectAll();
+
+  if (exec() != QDialog::Accepted) return {};
+  hr = HR;
+  hi = HI;
+  l1 = L1;
+  return lResult->text().toStdString();
+}
+
+bool TForm1::ApplyEntry(Entry entry) {
+  try {
+    switch (entry) {
+      case Entry::HR:
+        HR = ParseHeightEntry(eHR->text().toStdString(), UNTS);
+        HI = HR - L1;
+        break;
+      case Entry::L1:
+        L1 = ParseHeightEntry(eL1->text().toStdString(), UNTS);
+        HR = HI + L1;
+        break;
+      case Entry::HI:
+        HI = ParseHeightEntry(eHI->text().toStdString(), UNTS);
+        HR = HI + L1;
+        break;
+    }
+  } catch (const std::exception& error) {
+    ShowCriticalMessage(this, QStringLiteral("Tamsel"), ErrorBoxText(error.what()));
+    return false;
+  }
+  LoadAll();
+  return true;
+}
+
+void TForm1::eHRExit() { ApplyEntry(Entry::HR); }
+void TForm1::eL1Exit() { ApplyEntry(Entry::L1); }
+void TForm1::eHIExit() { ApplyEntry(Entry::HI); }
+
+void TForm1::accept() {
+  const struct {
+    QLineEdit* edit;
+    Entry entry;
+  } edits[] = {{eHR, Entry::HR}, {eL1, Entry::L1}, {eHI, Entry::HI}};
+  for (const auto& [edit, entry] : edits) {
+    if (edit->isModified() && !ApplyEntry(entry)) return;
+  }
+  QDialog::accept();
+}
+
+// A focus-out event rather than editingFinished: that signal also comes on Return, and on
+// leaving the edit only when its text changed, while the handlers run on every exit. The
+// window losing activation (a message box, another program) does not leave the edit.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      if (watched == eHR) eHRExit();
+      if (watched == eL1) eL1Exit();
+      if (watched == eHI) eHIExit();
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace tamsel
