@@ -2,6 +2,7 @@
 #include "engine/process_lines.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/occupation_stats.h"
@@ -59,15 +60,36 @@ constexpr std::array<DispatchEntry, 21> kDispatch{{
     {"--Number of Satellites Avg:", IfLabelled<HandleSatellites>},
 }};
 
-void Dispatch(PassContext& pass, std::string_view line, long long line_index) {
-  // Every prefix begins with 'G', 'B', 'L', 'M' or '-': most lines are passed over here.
-  if (line.empty()) return;
-  const char first = line.front();
-  if (first != 'G' && first != 'B' && first != 'L' && first != 'M' && first != '-') return;
-  for (const DispatchEntry& entry : kDispatch) {
-    if (entry.prefix.front() == first && StartsWith(entry.prefix, line) && entry.handler(pass, line, line_index)) {
-      return;
+// The entries a line can match, by its first character, and for comment lines by their
+// third: most lines are passed over or tried against one or two prefixes.
+class DispatchIndex {
+ public:
+  DispatchIndex() {
+    for (std::uint8_t i = 0; i < kDispatch.size(); ++i) {
+      const std::string_view prefix = kDispatch[i].prefix;
+      if (prefix.substr(0, 2) == "--") {
+        comments_[static_cast<unsigned char>(prefix[2])].push_back(i);
+      } else {
+        records_[static_cast<unsigned char>(prefix[0])].push_back(i);
+      }
     }
+  }
+
+  const std::vector<std::uint8_t>& For(std::string_view line) const {
+    static const std::vector<std::uint8_t> kNone;
+    if (line.size() > 2 && line[0] == '-' && line[1] == '-') return comments_[static_cast<unsigned char>(line[2])];
+    return line.empty() ? kNone : records_[static_cast<unsigned char>(line[0])];
+  }
+
+ private:
+  std::array<std::vector<std::uint8_t>, 256> records_;
+  std::array<std::vector<std::uint8_t>, 256> comments_;
+};
+
+void Dispatch(PassContext& pass, std::string_view line, long long line_index) {
+  static const DispatchIndex index;
+  for (std::uint8_t entry : index.For(line)) {
+    if (StartsWith(kDispatch[entry].prefix, line) && kDispatch[entry].handler(pass, line, line_index)) return;
   }
 }
 
