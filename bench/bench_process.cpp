@@ -253,7 +253,7 @@ constexpr Case kCases[] = {
     {"RecordField", "ScanRecordLines", RecordField, benchmark::kMicrosecond},
 };
 
-// The console report, then each measurement's time as a multiple of its baseline's.
+// The console report, then each measurement's CPU time as a multiple of its baseline's.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   using ConsoleReporter::ConsoleReporter;
@@ -266,14 +266,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Aggregate && !median) continue;
       Seconds& entry = seconds_[run.run_name.function_name];
       if (entry.from_median && !median) continue;
-      entry.value = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      entry.value = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       entry.from_median = median;
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::string table = "\nTime relative to a plain scan of the same bytes:\n";
+    // CPU time: on a shared machine the wall clock also counts other people's work.
+    std::string table = "\nCPU time relative to a plain scan of the same bytes:\n";
     for (const Case& c : kCases) {
       if (c.baseline == nullptr) continue;
       const auto measured = seconds_.find(c.name);

@@ -1,5 +1,5 @@
-// tamsel-measure: runs one command and reports its wall time and peak resident memory, for the
-// large-file timing script. The command keeps this program's standard streams.
+// tamsel-measure: runs one command and reports its wall time, CPU time and peak resident memory,
+// for the large-file timing script. The command keeps this program's standard streams.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: tamsel-measure [-o REPORT] COMMAND [ARGS...]\n"
-    "Runs COMMAND and writes one line \"SECONDS PEAK_RSS_KIB\" to REPORT (default: standard\n"
-    "error). The exit status is the command's.\n";
+    "Runs COMMAND and writes one line \"WALL_SECONDS CPU_SECONDS PEAK_RSS_KIB\" to REPORT\n"
+    "(default: standard error). CPU is user plus system time. The exit status is the command's.\n";
 
 std::int64_t NowNanoseconds() {
   timespec t{};
@@ -31,6 +31,12 @@ void AppendInt(std::string& out, std::int64_t v, int width = 0) {
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   for (auto n = r.ptr - buf; n < width; ++n) out += '0';
   out.append(buf, r.ptr);
+}
+
+void AppendSeconds(std::string& out, std::int64_t microseconds) {
+  AppendInt(out, microseconds / 1000000);
+  out += '.';
+  AppendInt(out, microseconds % 1000000, 6);
 }
 
 }  // namespace
@@ -69,10 +75,12 @@ int main(int argc, char** argv) {
   }
   const std::int64_t elapsed = NowNanoseconds() - start;
 
+  const std::int64_t cpu = (std::int64_t{usage.ru_utime.tv_sec} + usage.ru_stime.tv_sec) * 1000000 +
+                           usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
   std::string line;
-  AppendInt(line, elapsed / 1000000000);
-  line += '.';
-  AppendInt(line, elapsed % 1000000000 / 1000, 6);
+  AppendSeconds(line, elapsed / 1000);
+  line += ' ';
+  AppendSeconds(line, cpu);
   line += ' ';
   AppendInt(line, usage.ru_maxrss);  // kibibytes on Linux
   line += '\n';
