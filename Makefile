@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 FILE ?= examples/site1.rw5
 
-.PHONY: all bootstrap build run test clean
+.PHONY: all bootstrap build run test bench clean
 
 all: build
 
@@ -20,6 +20,12 @@ run: build
 
 test: build
 	ctest --preset $(PRESET) --output-on-failure
+
+# The pass against merely reading the same bytes, then the converter on files of 100
+# thousand to 5 million lines against cat and wc -l.
+bench: build
+	$(BUILD)/bench/bench_process
+	bench/run-large-file.sh $(BUILD)
 
 clean:
 	rm -rf build
