@@ -1,0 +1,143 @@
+// Fuzzes the road of a file's bytes through the converter: decoding, line splitting and the
+// pass with every option. The first byte chooses the options; the rest is the file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/process_lines.h"
+#include "geodesy/ellipsoid.h"
+#include "util/errors.h"
+#include "util/text_file.h"
+
+namespace {
+
+using tamsel::ConversionState;
+using tamsel::PassOptions;
+
+[[noreturn]] void Fail(const char* what, std::string_view line) {
+  std::fprintf(stderr, "invariant broken: %s\n  line: %.*s\n", what, static_cast<int>(line.size() > 200 ? 200 : line.size()),
+               line.data());
+  std::abort();
+}
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t n;
+    std::uint32_t cp;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      n = 1, cp = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      n = 2, cp = b & 0x0Fu;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 3, cp = b & 0x07u;
+    } else {
+      return false;
+    }
+    if (i + n >= text.size()) return false;  // the sequence runs past the end
+    for (std::size_t k = 1; k <= n; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3Fu);
+    }
+    const std::uint32_t min = n == 1 ? 0x80 : n == 2 ? 0x800 : 0x10000;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+// Discards the output but checks, line by line, what every GPS-vector file must hold.
+class CheckingSinks : public tamsel::Sinks {
+ public:
+  std::vector<std::string> out;
+
+  void AddOut(std::string_view line) override {
+    if (line.find_first_of("\r\n") != std::string_view::npos) Fail("output line holds a line break", line);
+    if (!IsValidUtf8(line)) Fail("output line is not valid UTF-8", line);
+    // The file's line kinds: comments, the weight line, vectors and point descriptions.
+    const bool known = line.starts_with("#") || line == ".GPS WEIGHT COVARIANCE" || line.starts_with("G0 'V1 ") ||
+                       line.starts_with("G1 ") || line.starts_with("G2 ") || line.starts_with("G3 ") ||
+                       line.starts_with("C ");
+    if (!known) Fail("output line of no known kind", line);
+    out.emplace_back(line);
+  }
+  void AddLog(std::string_view line) override {
+    if (line.find_first_of("\r\n") != std::string_view::npos) Fail("log line holds a line break", line);
+  }
+  void ShowStatus(std::string_view) override {}
+};
+
+std::size_t CountStarting(const std::vector<std::string_view>& lines, std::string_view prefix) {
+  std::size_t n = 0;
+  for (std::string_view line : lines) n += line.starts_with(prefix) ? 1 : 0;
+  return n;
+}
+
+std::size_t CountStarting(const std::vector<std::string>& lines, std::string_view prefix) {
+  std::size_t n = 0;
+  for (const std::string& line : lines) n += line.starts_with(prefix) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t choice = data[0];
+  PassOptions options;
+  options.add_gps_weight = (choice & 0x01) != 0;
+  options.debug = (choice & 0x02) != 0;
+  options.keep_stats = (choice & 0x04) != 0;
+  options.summary = (choice & 0x08) != 0;
+  options.input_name = "fuzz.rw5";
+  options.date_time = "01/02/14 10:00:00";
+  tamsel::DatumIndex = (choice & 0x10) != 0 ? 0 : 1;
+
+  tamsel::DecodedText text;
+  try {
+    text = tamsel::DecodeText(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), "fuzz.rw5");
+  } catch (const tamsel::FileError& error) {
+    // Bytes that cannot be text are refused with a message naming the file.
+    if (!std::string_view(error.what()).starts_with("fuzz.rw5: ")) Fail("refusal does not name the file", error.what());
+    return 0;
+  }
+  if (!IsValidUtf8(text.utf8)) Fail("decoded text is not valid UTF-8", text.utf8);
+  const std::vector<std::string_view> lines = tamsel::SplitLines(text.utf8);
+  if (lines.size() != tamsel::CountLines(text.utf8)) Fail("CountLines disagrees with SplitLines", text.utf8);
+
+  ConversionState state;
+  CheckingSinks first;
+  tamsel::ProcessLines(lines, options, state, first);
+
+  const std::size_t header = options.add_gps_weight ? 2 : 1;
+  if (first.out.size() < header) Fail("header missing", "");
+  if (options.add_gps_weight && first.out[0] != ".GPS WEIGHT COVARIANCE") Fail("weight line missing", first.out[0]);
+  if (first.out[header - 1] != "# Generated from fuzz.rw5 at 01/02/14 10:00:00") Fail("bad header", first.out[header - 1]);
+  // Each of these records gives exactly one line of its own kind.
+  for (const char* kind : {"G1", "G2", "G3"}) {
+    if (CountStarting(lines, std::string(kind) + ",") != CountStarting(first.out, std::string(kind) + " ")) {
+      Fail("vector records and vector lines differ in number", kind);
+    }
+  }
+  if (CountStarting(first.out, "G0 'V1 ") > CountStarting(lines, "G0,")) Fail("more G0 lines than records", "");
+
+  // A second pass from the state the first one left must give the same output.
+  CheckingSinks second;
+  tamsel::ProcessLines(lines, options, state, second);
+  if (second.out != first.out) Fail("second pass over the same lines differs", "");
+
+  std::string joined;
+  for (const std::string& line : first.out) joined += line + "\r\n";
+  const std::string encoded = tamsel::EncodeText(joined, tamsel::OutputEncodingFor(text.encoding));
+  if (text.encoding != tamsel::TextEncoding::Windows1252 && encoded != joined) Fail("UTF-8 output changed", "");
+  return 0;
+}
