@@ -1,0 +1,485 @@
+// Reading and writing the program's text files: encodings, line ends, atomic replacement.
+#include "text_file.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "errors.h"
+#include "paths.h"
+#include "text_file_testing.h"
+
+namespace tamsel {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// ---- UTF-8 ----------------------------------------------------------------------------
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Length of the well-formed UTF-8 sequence at text[pos] (1 to 4), or 0 when the bytes there
+// are not one: overlong forms, surrogates and values above U+10FFFF are refused.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos, char32_t* cp_out) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  const std::size_t left = text.size() - pos;
+  if (lead < 0x80) {
+    *cp_out = lead;
+    return 1;
+  }
+  std::size_t length;
+  char32_t cp;
+  unsigned char low = 0x80;  // bounds of the second byte, narrowed to refuse bad forms
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    cp = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    cp = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (left < length) return 0;
+  if (byte(pos + 1) < low || byte(pos + 1) > high) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char b = byte(pos + i);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  *cp_out = cp;
+  return length;
+}
+
+// Runs of ASCII are skipped eight bytes at a time; the files this reads are mostly ASCII.
+bool IsValidUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  const std::size_t size = text.size();
+  while (pos < size) {
+    while (pos + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + pos, 8);
+      if (word & 0x8080808080808080ULL) break;
+      pos += 8;
+    }
+    if (pos >= size) break;
+    char32_t cp;
+    const std::size_t length = Utf8SequenceLength(text, pos, &cp);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
+// Calls emit(code point) for each character of text; a malformed byte gives U+FFFD.
+template <typename Emit>
+void ForEachCodePoint(std::string_view text, Emit emit) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t cp;
+    const std::size_t length = Utf8SequenceLength(text, pos, &cp);
+    if (length == 0) {
+      emit(kReplacement);
+      ++pos;
+    } else {
+      emit(cp);
+      pos += length;
+    }
+  }
+}
+
+std::string ReplaceMalformedUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&](char32_t cp) { AppendUtf8(out, cp); });
+  return out;
+}
+
+// ---- Windows-1252 -----------------------------------------------------------------------
+
+// 0x80 to 0x9F. The five bytes the code page leaves undefined stand for the C1 control of
+// the same value, so that any byte decodes and encodes back to itself.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+std::string DecodeWindows1252(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80) {
+      out += ch;
+    } else if (b < 0xA0) {
+      AppendUtf8(out, kCp1252High[b - 0x80]);
+    } else {
+      AppendUtf8(out, b);
+    }
+  }
+  return out;
+}
+
+char EncodeWindows1252Char(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+  for (std::size_t i = 0; i < kCp1252High.size(); ++i) {
+    if (kCp1252High[i] == cp) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
+std::string EncodeWindows1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  ForEachCodePoint(utf8, [&](char32_t cp) { out += EncodeWindows1252Char(cp); });
+  return out;
+}
+
+// ---- UTF-16 -----------------------------------------------------------------------------
+
+std::string DecodeUtf16(std::string_view bytes, bool big_endian) {
+  const auto unit = [&](std::size_t i) -> char16_t {
+    const auto b0 = static_cast<unsigned char>(bytes[2 * i]);
+    const auto b1 = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return static_cast<char16_t>(big_endian ? (b0 << 8) | b1 : (b1 << 8) | b0);
+  };
+  const std::size_t count = bytes.size() / 2;
+  std::string out;
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const char16_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
+      const char16_t next = unit(i + 1);
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (next - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : char32_t{u});
+  }
+  return out;
+}
+
+std::string EncodeUtf16(std::string_view utf8, bool big_endian) {
+  std::string out;
+  out.reserve(2 * utf8.size() + 2);
+  const auto put = [&](char32_t u) {
+    const char hi = static_cast<char>((u >> 8) & 0xFF);
+    const char lo = static_cast<char>(u & 0xFF);
+    if (big_endian) {
+      out += hi;
+      out += lo;
+    } else {
+      out += lo;
+      out += hi;
+    }
+  };
+  put(0xFEFF);
+  ForEachCodePoint(utf8, [&](char32_t cp) {
+    if (cp >= 0x10000) {
+      put(0xD800 + ((cp - 0x10000) >> 10));
+      put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      put(cp);
+    }
+  });
+  return out;
+}
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
+}
+
+// ---- Line ends --------------------------------------------------------------------------
+
+// Calls on_line(line) for every line of text. The next CR and the next LF are each found
+// with memchr and remembered, so a file with one kind of line end scans for the other once.
+template <typename OnLine>
+void ForEachLine(std::string_view text, OnLine on_line) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const auto find = [end](const char* from, char ch) {
+    const void* hit = std::memchr(from, ch, static_cast<std::size_t>(end - from));
+    return hit ? static_cast<const char*>(hit) : end;
+  };
+  const char* pos = begin;
+  const char* next_cr = nullptr;
+  const char* next_lf = nullptr;
+  while (pos < end) {
+    if (next_cr != end && next_cr < pos) next_cr = find(pos, '\r');
+    if (next_lf != end && next_lf < pos) next_lf = find(pos, '\n');
+    const char* stop = next_cr < next_lf ? next_cr : next_lf;
+    on_line(std::string_view(pos, static_cast<std::size_t>(stop - pos)));
+    if (stop == end) break;
+    pos = stop + 1;
+    if (*stop == '\r' && pos < end && *pos == '\n') ++pos;
+  }
+}
+
+// ---- Files ------------------------------------------------------------------------------
+
+// System error texts in English whatever LC_MESSAGES says.
+std::string ErrnoText(int error) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  if (c_locale == locale_t{}) return "error " + std::to_string(error);
+  return strerror_l(error, c_locale);
+}
+
+[[noreturn]] void ThrowFileError(const std::string& path, const std::string& cause) {
+  throw FileError(path + ": " + cause);
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, so that the error close reports can be seen; 0 or an errno value.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+std::optional<std::size_t> g_write_failure_after;
+
+// Writes all of bytes; 0 or the errno value of the failure.
+int WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  std::size_t limit = bytes.size();
+  if (g_write_failure_after && *g_write_failure_after < limit) limit = *g_write_failure_after;
+  while (done < limit) {
+    const ssize_t n = ::write(fd, bytes.data() + done, limit - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return done < bytes.size() ? ENOSPC : 0;
+}
+
+// The process's umask, read without changing it where the kernel tells it.
+mode_t CurrentUmask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::strncmp(line, "Umask:", 6) == 0) {
+        std::fclose(status);
+        return static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8) & 0777);
+      }
+    }
+    std::fclose(status);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+DecodedText DecodeText(std::string bytes, std::string_view file_name) {
+  DecodedText result;
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) {
+    bytes.erase(0, 3);
+    result.encoding = TextEncoding::Utf8Bom;
+    result.utf8 = IsValidUtf8(bytes) ? std::move(bytes) : ReplaceMalformedUtf8(bytes);
+    return result;
+  }
+  const bool le = StartsWith(bytes, "\xFF\xFE");
+  if (le || StartsWith(bytes, "\xFE\xFF")) {
+    if (bytes.size() % 2 != 0) {
+      const std::string cause = "not a valid UTF-16 text file (odd number of bytes)";
+      throw FileError(file_name.empty() ? cause : std::string(file_name) + ": " + cause);
+    }
+    result.encoding = le ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+    result.utf8 = DecodeUtf16(std::string_view(bytes).substr(2), !le);
+    return result;
+  }
+  if (IsValidUtf8(bytes)) {
+    result.encoding = TextEncoding::Utf8;
+    result.utf8 = std::move(bytes);
+  } else {
+    result.encoding = TextEncoding::Windows1252;
+    result.utf8 = DecodeWindows1252(bytes);
+  }
+  return result;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+  return lines;
+}
+
+std::size_t CountLines(std::string_view text) {
+  std::size_t count = 0;
+  ForEachLine(text, [&](std::string_view) { ++count; });
+  return count;
+}
+
+std::string EncodeText(std::string_view utf8, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return std::string(utf8);
+    case TextEncoding::Utf8Bom:
+      return "\xEF\xBB\xBF" + std::string(utf8);
+    case TextEncoding::Utf16LE:
+      return EncodeUtf16(utf8, false);
+    case TextEncoding::Utf16BE:
+      return EncodeUtf16(utf8, true);
+    case TextEncoding::Windows1252:
+      return EncodeWindows1252(utf8);
+  }
+  return std::string(utf8);
+}
+
+TextEncoding OutputEncodingFor(TextEncoding input_encoding) {
+  return input_encoding == TextEncoding::Windows1252 ? TextEncoding::Windows1252
+                                                     : TextEncoding::Utf8;
+}
+
+std::string EncodeLines(const std::vector<std::string>& lines, TextEncoding encoding) {
+  std::size_t size = 0;
+  for (const auto& line : lines) size += line.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (const auto& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return encoding == TextEncoding::Utf8 ? text : EncodeText(text, encoding);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) ThrowFileError(path, ErrnoText(errno));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) ThrowFileError(path, ErrnoText(errno));
+  if (S_ISDIR(st.st_mode)) ThrowFileError(path, "is a folder");
+
+  // The size from fstat sizes the buffer; reading on to the end also serves files whose
+  // size the system does not know in advance (pipes, /proc).
+  std::string bytes;
+  std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
+  std::size_t done = 0;
+  for (;;) {
+    if (done == capacity) capacity *= 2;
+    bytes.resize(capacity);
+    const ssize_t n = ::read(fd.get(), bytes.data() + done, capacity - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(path, ErrnoText(errno));
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  if (path.empty()) ThrowFileError(path, "no file name given");
+
+  // A link is followed, so that the file it names is replaced and the link stays.
+  std::string target = path;
+  struct stat lst {};
+  if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) ThrowFileError(path, "is a folder");
+  if (exists && !S_ISREG(st.st_mode)) ThrowFileError(path, "is not a regular file");
+  if (!ExtractFileName(target).size()) ThrowFileError(path, "names a folder, not a file");
+
+  std::string temp = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
+  FileDescriptor fd(::mkstemp(temp.data()));
+  if (fd.get() < 0) ThrowFileError(path, ErrnoText(errno));
+
+  const auto fail = [&](int error) {
+    fd.Close();
+    ::unlink(temp.c_str());
+    ThrowFileError(path, ErrnoText(error));
+  };
+
+  if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+    // Only root may give a file away; for everyone else the new file is simply theirs.
+    // Before fchmod, because a change of owner clears the set-id bits.
+    [[maybe_unused]] const int ignored = ::fchown(fd.get(), st.st_uid, st.st_gid);
+  }
+  const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+  if (::fchmod(fd.get(), mode) != 0) fail(errno);
+  if (const int error = WriteAll(fd.get(), bytes)) fail(error);
+  if (::fsync(fd.get()) != 0) fail(errno);
+  if (const int error = fd.Close()) {
+    ::unlink(temp.c_str());
+    ThrowFileError(path, ErrnoText(error));
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    ThrowFileError(path, ErrnoText(error));
+  }
+
+  // Makes the rename itself durable; a failure here no longer endangers the old file.
+  const std::string folder = ExtractFilePath(target);
+  const int dir_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+}
+
+void SetWriteFailureForTesting(std::optional<std::size_t> bytes_before_failure) {
+  g_write_failure_after = bytes_before_failure;
+}
+
+}  // namespace tamsel
