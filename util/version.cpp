@@ -1,0 +1,54 @@
+// The program's version table and the caption text shown in the window title.
+#include "version.h"
+
+#include <array>
+#include <string_view>
+
+#ifndef TAMSEL_VERSION
+#error "TAMSEL_VERSION must be defined by the build"
+#endif
+
+namespace tamsel {
+namespace {
+
+struct VersionEntry {
+  std::string_view name;
+  std::string_view value;
+};
+
+// There is no version block in a program file on this platform, so "InfoSize" stays empty
+// and the values are those the build compiles in.
+constexpr std::array<VersionEntry, 11> kVersionTable = {{
+    {"InfoSize", ""},
+    {"CompanyName", ""},
+    {"FileDescription", "RW5 to GPS vector converter"},
+    {"FileVersion", TAMSEL_VERSION},
+    {"InternalName", "tamsel"},
+    {"LegalCopyright", ""},
+    {"LegalTradeMarks", ""},
+    {"OriginalFilename", "tamsel"},
+    {"ProductName", "Tamsel"},
+    {"ProductVersion", TAMSEL_VERSION},
+    {"Comments", ""},
+}};
+
+}  // namespace
+
+std::string VersionField(int index, bool with_name) {
+  if (index < 0 || index >= static_cast<int>(kVersionTable.size())) return {};
+  const VersionEntry& entry = kVersionTable[static_cast<std::size_t>(index)];
+  std::string text;
+  if (with_name) {
+    text += entry.name;
+    text += ": ";
+  }
+  text += entry.value;
+  return text;
+}
+
+std::string VersionCaption() {
+  static const std::string caption = "Ver: " + VersionField(3, false);
+  return caption;
+}
+
+}  // namespace tamsel
