@@ -1,4 +1,4 @@
-// Test helper: sets or removes an environment variable for one scope and restores it after.
+// For tests: sets or removes an environment variable for one scope and restores it after.
 #pragma once
 
 #include <cstdlib>

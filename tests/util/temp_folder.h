@@ -1,4 +1,4 @@
-// Test helper: a fresh folder under the system's temporary folder, removed with its contents.
+// For tests: a fresh folder under the system's temporary folder, removed with its contents.
 #pragma once
 
 #include <cstdlib>
