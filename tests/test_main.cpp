@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "test_environment.h"
+
 int main(int argc, char** argv) {
+  tamsel::testing::SetTestEnvironmentDefaults();
   std::setlocale(LC_ALL, "");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

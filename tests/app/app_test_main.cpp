@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "test_environment.h"
+
 int main(int argc, char** argv) {
-  // Listing the tests at build time happens without CTest's environment and without a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Also when the tests are listed at build time, without a display.
+  tamsel::testing::SetTestEnvironmentDefaults();
   QApplication app(argc, argv);  // also calls setlocale(LC_ALL, "")
   QApplication::setApplicationName("Tamsel");
   std::setlocale(LC_ALL, "");
