@@ -1,6 +1,8 @@
 // Converting one RW5 file to its GPS-vector file.
 #include "cli/convert_file.h"
 
+#include <optional>
+
 #include "geodesy/ellipsoid.h"
 #include "util/datetime.h"
 #include "util/errors.h"
@@ -11,15 +13,18 @@
 namespace tamsel {
 namespace {
 
-// Output lines straight into the file's bytes, CR LF after each.
-class BufferSinks : public Sinks {
+// Output lines into the file's bytes, CR LF after each, handed on in blocks of about a
+// megabyte when there is a file to write, so the output is never held whole.
+class OutputSinks : public Sinks {
  public:
-  BufferSinks(const ConvertReport& report, std::size_t line_count) : report_(report), line_count_(line_count) {}
+  OutputSinks(const ConvertReport& report, std::size_t line_count, TextEncoding encoding, AtomicFileWriter* file)
+      : report_(report), line_count_(line_count), encoding_(encoding), file_(file) {}
 
   void AddOut(std::string_view line) override {
     text_.append(line);
     text_.append("\r\n");
     ++lines_;
+    if (file_ != nullptr && text_.size() >= kBlock) Flush();
   }
   void AddLog(std::string_view line) override {
     if (report_.log) report_.log(line);
@@ -29,12 +34,25 @@ class BufferSinks : public Sinks {
     if (report_.progress && (line_index & 0xFFFF) == 0) report_.progress(line_index, line_count_);
   }
 
-  std::string& text() { return text_; }
+  // The bytes not yet handed to the file, encoded.
+  std::string TakeBytes() {
+    std::string bytes = encoding_ == TextEncoding::Utf8 ? std::move(text_) : EncodeText(text_, encoding_);
+    text_.clear();
+    return bytes;
+  }
+  void Flush() {
+    file_->Write(TakeBytes());
+    text_.reserve(kBlock + kBlock / 8);
+  }
   std::size_t lines() const { return lines_; }
 
  private:
+  static constexpr std::size_t kBlock = 1 << 20;
+
   const ConvertReport& report_;
   std::size_t line_count_;
+  TextEncoding encoding_;
+  AtomicFileWriter* file_;
   std::string text_;
   std::size_t lines_ = 0;
 };
@@ -68,16 +86,17 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
 
   DatumIndex = options.datum;
   ConversionState state;
-  BufferSinks sinks(report, lines.size());
+  const TextEncoding encoding = OutputEncodingFor(input.encoding);
+  std::optional<AtomicFileWriter> file;  // removed again unless the whole output is written
+  if (to_file) file.emplace(result.output_path);
+  OutputSinks sinks(report, lines.size(), encoding, file ? &*file : nullptr);
   ProcessLines(lines, pass, state, sinks);
   result.output_lines = sinks.lines();
-
-  const TextEncoding encoding = OutputEncodingFor(input.encoding);
-  std::string bytes = encoding == TextEncoding::Utf8 ? std::move(sinks.text()) : EncodeText(sinks.text(), encoding);
-  if (to_file) {
-    WriteFileAtomically(result.output_path, bytes);
+  if (file) {
+    sinks.Flush();
+    file->Commit();
   } else {
-    result.output_bytes = std::move(bytes);
+    result.output_bytes = sinks.TakeBytes();
   }
   return result;
 }

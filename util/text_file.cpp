@@ -351,6 +351,7 @@ DecodedText DecodeText(std::string bytes, std::string_view file_name) {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
+  lines.reserve(CountLines(text));  // one allocation: large files hold millions of lines
   ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
   return lines;
 }
@@ -421,61 +422,81 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
   if (path.empty()) ThrowFileError(path, "no file name given");
 
   // A link is followed, so that the file it names is replaced and the link stays.
-  std::string target = path;
+  target_ = path;
   struct stat lst {};
   if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
     if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-      target = resolved;
+      target_ = resolved;
       std::free(resolved);
     }
   }
 
   struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) ThrowFileError(path, "is a folder");
   if (exists && !S_ISREG(st.st_mode)) ThrowFileError(path, "is not a regular file");
-  if (!ExtractFileName(target).size()) ThrowFileError(path, "names a folder, not a file");
+  if (!ExtractFileName(target_).size()) ThrowFileError(path, "names a folder, not a file");
 
-  std::string temp = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
-  FileDescriptor fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) ThrowFileError(path, ErrnoText(errno));
-
-  const auto fail = [&](int error) {
-    fd.Close();
-    ::unlink(temp.c_str());
-    ThrowFileError(path, ErrnoText(error));
-  };
-
+  temp_ = ExtractFilePath(target_) + "." + ExtractFileName(target_) + ".XXXXXX";
+  fd_ = ::mkstemp(temp_.data());
+  if (fd_ < 0) {
+    temp_.clear();
+    ThrowFileError(path, ErrnoText(errno));
+  }
   if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
     // Only root may give a file away; for everyone else the new file is simply theirs.
     // Before fchmod, because a change of owner clears the set-id bits.
-    [[maybe_unused]] const int ignored = ::fchown(fd.get(), st.st_uid, st.st_gid);
+    [[maybe_unused]] const int ignored = ::fchown(fd_, st.st_uid, st.st_gid);
   }
   const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-  if (::fchmod(fd.get(), mode) != 0) fail(errno);
-  if (const int error = WriteAll(fd.get(), bytes)) fail(error);
-  if (::fsync(fd.get()) != 0) fail(errno);
-  if (const int error = fd.Close()) {
-    ::unlink(temp.c_str());
-    ThrowFileError(path, ErrnoText(error));
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    ThrowFileError(path, ErrnoText(error));
-  }
+  if (::fchmod(fd_, mode) != 0) Fail(errno);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+void AtomicFileWriter::Discard() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+void AtomicFileWriter::Fail(int error) {
+  Discard();
+  ThrowFileError(path_, ErrnoText(error));
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) ThrowFileError(path_, "already closed");
+  if (const int error = WriteAll(fd_, bytes)) Fail(error);
+}
+
+void AtomicFileWriter::Commit() {
+  if (fd_ < 0) ThrowFileError(path_, "already closed");
+  if (::fdatasync(fd_) != 0) Fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(errno);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+  temp_.clear();
 
   // Makes the rename itself durable; a failure here no longer endangers the old file.
-  const std::string folder = ExtractFilePath(target);
+  const std::string folder = ExtractFilePath(target_);
   const int dir_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
     ::fsync(dir_fd);
     ::close(dir_fd);
   }
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter writer(path);
+  writer.Write(bytes);
+  writer.Commit();
 }
 
 void SetWriteFailureForTesting(std::optional<std::size_t> bytes_before_failure) {

@@ -42,6 +42,30 @@ std::string EncodeLines(const std::vector<std::string>& lines, TextEncoding enco
 // The whole file; throws FileError "PATH: cause" when it cannot be read or is a folder.
 std::string ReadFileBytes(const std::string& path);
 
+// Writes a file through a temporary file beside it, which Commit() renames over the target.
+// Destroyed without Commit(), it removes the temporary file: the target stays as it was.
+// Keeps the permissions of an existing file. Every failure throws FileError "PATH: cause".
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  // Flushes the data to the disk, then renames.
+  void Commit();
+
+ private:
+  void Discard() noexcept;
+  [[noreturn]] void Fail(int error);
+
+  std::string path_;    // as given, for messages
+  std::string target_;  // the file replaced: path_ with a link followed
+  std::string temp_;
+  int fd_ = -1;
+};
+
 // Writes bytes to a temporary file beside path and renames it over path, so a failure leaves
 // the old file whole. Keeps the permissions of an existing file. Throws FileError.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
