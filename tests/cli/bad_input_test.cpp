@@ -1,0 +1,280 @@
+// The converter on what a data collector, a broken copy or a failing disk can hand it: one
+// clear line naming the file and the cause, the right exit status, and the input, an
+// existing output and the window's backup copy byte for byte as they were.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/convert_file.h"
+#include "run_process.h"
+#include "util/errors.h"
+#include "util/text_file_testing.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProcessResult;
+using testing::ReadFile;
+using testing::RunProcess;
+using testing::TempDir;
+using testing::WriteFile;
+using namespace std::string_literals;
+
+const std::vector<std::string> kEnv = {"SOURCE_DATE_EPOCH=1471770902", "TZ=UTC", "LC_ALL=C.UTF-8"};
+const std::string kOldOutput = "G1 old-output 1 2 3\r\n";
+const std::string kBackup = "BP,PN1,LA0.0,LN0.0,EL10.0\r\n";
+constexpr uid_t kNobody = 65534;
+
+std::string Converter() { return std::getenv("TAMSEL_CONVERT"); }
+
+// Every entry of a folder: files with their bytes, folders marked as such.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    entries[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path().string());
+  }
+  return entries;
+}
+
+// A job folder as a surveyor has it: the input, its output from an earlier run and the
+// backup copy the window wrote.
+struct Job {
+  TempDir dir;
+  std::string input = dir / "job.rw5";
+  std::string output = dir / "job.gps";
+  std::string backup = dir / "job.bkk";
+
+  explicit Job(const std::string& input_bytes) {
+    WriteFile(input, input_bytes);
+    WriteFile(output, kOldOutput);
+    WriteFile(backup, kBackup);
+  }
+};
+
+std::string Header(const std::string& input) {
+  return ".GPS WEIGHT COVARIANCE\r\n# Generated from " + input + " at 08/21/16 09:15:02\r\n";
+}
+
+TEST(BadInput, ReadableOdditiesConvertAndTouchNothingButTheOutput) {
+  std::mt19937 random(1471770902);
+  std::string binary(64 * 1024, '\0');
+  for (char& byte : binary) byte = static_cast<char>(random());
+  binary[0] = 'x';  // not a byte-order mark
+
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string expected_after_header;  // empty: only the header is checked
+  };
+  const std::vector<Case> cases = {
+      {"an empty file gives the header alone", "", ""},
+      {"random binary bytes", binary, ""},
+      {"NUL bytes inside lines stay in their fields",
+       "G1,BP1,PN\0" "2,DX1\0,DY2,DZ3\r\nG2,VX1,VY2,VZ3\r\n"s,
+       "# PC to PC:\r\nG1 1-\0" "2 1\0 2 3\r\nG2 1 2 3\r\n"s},
+      {"invalid UTF-8 is read and written as Windows-1252",
+       "GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n",
+       "# GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n# ***** V1\r\nC 7 'Caf\xE9 \x80 mark\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Job job(c.input);
+    const ProcessResult result = RunProcess(Converter(), {job.input}, kEnv);
+    EXPECT_EQ(result.status, 0);
+    const std::string written = ReadFile(job.output);
+    EXPECT_EQ(result.err, " Wrote " + std::to_string(std::count(written.begin(), written.end(), '\n')) +
+                              " lines to " + job.output + "\n");
+    EXPECT_EQ(written.substr(0, Header(job.input).size()), Header(job.input));
+    if (c.input.empty() || !c.expected_after_header.empty()) {
+      EXPECT_EQ(written.substr(Header(job.input).size()), c.expected_after_header);
+    }
+    EXPECT_EQ(ReadFile(job.input), c.input);
+    EXPECT_EQ(ReadFile(job.backup), kBackup);
+    EXPECT_EQ(Snapshot(job.dir.path()).size(), 3u);
+  }
+}
+
+TEST(BadInput, FiftyMegabyteLineConverts) {
+  std::string line = "G0,A1,";
+  line.reserve(50 * 1024 * 1024 + 64);
+  while (line.size() < 50u * 1024 * 1024) line += "2014-01-02 ";
+  Job job(line + "\r\nG2,VX1,VY2,VZ3\r\n");
+  const ProcessResult result = RunProcess(Converter(), {job.input}, kEnv);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, " Wrote 4 lines to " + job.output + "\n");
+  const std::string written = ReadFile(job.output);
+  const std::size_t g0 = Header(job.input).size();
+  ASSERT_EQ(written.compare(0, g0, Header(job.input)), 0);
+  // Every "-" of the date field became a blank, and the line after it was not lost.
+  EXPECT_EQ(written.compare(g0, 20, "G0 'V1 A1 2014 01 02"), 0);
+  const std::size_t g0_end = written.find("\r\n", g0);
+  // "G0 'V1 " in place of "G0,", the comma a blank, the last field's trailing blank trimmed.
+  EXPECT_EQ(g0_end - g0, line.size() + 3);
+  EXPECT_EQ(written.find('-', g0), std::string::npos);
+  EXPECT_EQ(written.substr(g0_end), "\r\nG2 1 2 3\r\n");
+  EXPECT_EQ(ReadFile(job.backup), kBackup);
+}
+
+TEST(BadInput, RefusedInputsAndOutputsLeaveEveryFileAsItWas) {
+  struct Case {
+    const char* what;
+    std::string message_path;  // relative to the job folder
+    std::string cause;
+    void (*prepare)(const Job&);
+  };
+  const std::vector<Case> cases = {
+      {"UTF-16 with an odd number of bytes", "job.rw5", "not a valid UTF-16 text file (odd number of bytes)",
+       [](const Job& job) { WriteFile(job.input, "\xFF\xFEG\0P\0S\0,"s); }},
+      {"a folder given as input", "job.rw5", "is a folder",
+       [](const Job& job) {
+         fs::remove(job.input);
+         fs::create_directory(job.input);
+       }},
+      {"an output name that is an existing folder", "job.gps", "is a folder",
+       [](const Job& job) {
+         fs::remove(job.output);
+         fs::create_directory(job.output);
+         WriteFile(job.output + "/inside.txt", "kept\r\n");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Job job("G2,VX1,VY2,VZ3\r\n");
+    c.prepare(job);
+    const auto before = Snapshot(job.dir.path());
+    const ProcessResult result = RunProcess(Converter(), {job.input}, kEnv);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, (job.dir / c.message_path) + ": " + c.cause + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Snapshot(job.dir.path()), before);
+    if (fs::is_directory(job.output)) {
+      EXPECT_EQ(ReadFile(job.output + "/inside.txt"), "kept\r\n");
+    }
+  }
+}
+
+// Permission bits do not bind root. As root the converter runs as "nobody" (through
+// setpriv), with the job folder handed to that user, so the real refusal is what is tested.
+// The program is run from a copy that user can reach, wherever the build tree lies.
+class AsOrdinaryUser {
+ public:
+  AsOrdinaryUser() : root_(::geteuid() == 0) {
+    if (!root_) return;
+    ::chmod(bin_.path().c_str(), 0755);
+    fs::copy_file(Converter(), bin_ / "tamsel-convert");
+  }
+  bool root() const { return root_; }
+  bool Usable() const { return !root_ || fs::exists("/usr/bin/setpriv"); }
+
+  void HandOver(const Job& job) const {
+    if (!root_) return;
+    for (const std::string& path : {job.dir.path(), job.input, job.output, job.backup}) {
+      EXPECT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << path;
+    }
+  }
+  ProcessResult Convert(const std::vector<std::string>& args) const {
+    if (!root_) return RunProcess(Converter(), args, kEnv);
+    std::vector<std::string> wrapped = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                        bin_ / "tamsel-convert"};
+    wrapped.insert(wrapped.end(), args.begin(), args.end());
+    return RunProcess("/usr/bin/setpriv", wrapped, kEnv);
+  }
+
+ private:
+  bool root_;
+  TempDir bin_;
+};
+
+bool CannotSwitchUser(const AsOrdinaryUser& user, const ProcessResult& result) {
+  return user.root() && result.err.rfind("setpriv", 0) == 0;
+}
+
+TEST(BadInput, UnreadableInputIsReportedAndNothingIsWritten) {
+  const AsOrdinaryUser user;
+  if (!user.Usable()) GTEST_SKIP() << "running as root without setpriv: permission bits cannot be made to bind";
+  Job job("G2,VX1,VY2,VZ3\r\n");
+  user.HandOver(job);
+  ASSERT_EQ(::chmod(job.input.c_str(), 0), 0);
+  const auto before = Snapshot(job.dir.path());  // root reads it all the same
+
+  const ProcessResult result = user.Convert({job.input});
+  if (CannotSwitchUser(user, result)) GTEST_SKIP() << "root cannot become another user here: " << result.err;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, job.input + ": Permission denied\n");
+  EXPECT_EQ(Snapshot(job.dir.path()), before);
+}
+
+TEST(BadInput, UnwritableOutputFolderKeepsTheOldOutput) {
+  const AsOrdinaryUser user;
+  if (!user.Usable()) GTEST_SKIP() << "running as root without setpriv: permission bits cannot be made to bind";
+  Job job("G2,VX1,VY2,VZ3\r\n");
+  user.HandOver(job);
+  ASSERT_EQ(::chmod(job.dir.path().c_str(), 0555), 0);
+  const auto before = Snapshot(job.dir.path());
+
+  const ProcessResult result = user.Convert({job.input});
+  ::chmod(job.dir.path().c_str(), 0755);
+  if (CannotSwitchUser(user, result)) GTEST_SKIP() << "root cannot become another user here: " << result.err;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, job.output + ": Permission denied\n");
+  EXPECT_EQ(Snapshot(job.dir.path()), before);
+}
+
+// A disk that fills while the output is written, through the writer's failure seam: the
+// converter's own code, in this process, from the first block to the last.
+TEST(BadInput, FullDiskWhileWritingKeepsTheOldOutput) {
+  std::string input;
+  for (int i = 0; i < 60000; ++i) input += "G1,BP1,PN" + std::to_string(i) + ",DX1.000,DY2.000,DZ3.000\r\n";
+  Job job(input);
+  const auto before = Snapshot(job.dir.path());
+  for (const std::size_t bytes_before_failure : {std::size_t{0}, std::size_t{1000}, std::size_t{1} << 19}) {
+    SCOPED_TRACE(bytes_before_failure);
+    SetWriteFailureForTesting(bytes_before_failure);
+    try {
+      ConvertFile(job.input, ConvertOptions{}, ConvertReport{});
+      ADD_FAILURE() << "the failing write was not reported";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), job.output + ": No space left on device");
+    }
+    SetWriteFailureForTesting(std::nullopt);
+    EXPECT_EQ(Snapshot(job.dir.path()), before);
+  }
+  // The same folder converts once the disk has room again.
+  EXPECT_NO_THROW(ConvertFile(job.input, ConvertOptions{}, ConvertReport{}));
+  EXPECT_GT(ReadFile(job.output).size(), input.size());
+}
+
+// The same failure in the converter program itself: a file-size limit makes a write fail
+// part way, as a full disk does, with the signal it would send ignored.
+TEST(BadInput, WriteFailingPartWayInTheProgramKeepsTheOldOutput) {
+  if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "prlimit is not installed";
+  std::string input;
+  for (int i = 0; i < 60000; ++i) input += "G2,VX" + std::to_string(i) + ",VY0.000002,VZ0.000003\r\n";
+  Job job(input);
+  const auto before = Snapshot(job.dir.path());
+
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old);  // inherited through exec: the write fails instead
+  const ProcessResult result = RunProcess("/usr/bin/prlimit", {"--fsize=1500000", "--", Converter(), job.input}, kEnv);
+  sigaction(SIGXFSZ, &old, nullptr);
+
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, job.output + ": File too large\n");
+  EXPECT_EQ(Snapshot(job.dir.path()), before);
+}
+
+}  // namespace
+}  // namespace tamsel
