@@ -1,11 +1,15 @@
 // The 18 significant decimal digits of an extended real, correctly rounded (ties to even).
-// Most values are read off their binary fraction with 128-bit integers; the rest go through
-// the standard library's formatter, which is exact but far slower.
+// The magnitudes a survey file holds take one 128-bit product; others are read off their
+// binary fraction digit by digit with 128-bit integers; the rest go through the standard
+// library's formatter, which is exact but far slower.
 #include "util/decimal_digits.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace tamsel {
@@ -14,7 +18,110 @@ namespace {
 constexpr int kSignificant = 18;
 __extension__ typedef unsigned __int128 u128;
 
+constexpr std::uint64_t kLowest18 = 100'000'000'000'000'000ULL;  // 10^17
+constexpr std::uint64_t kAbove18 = 1'000'000'000'000'000'000ULL;  // 10^18
+
+// 5^0 to 5^27: the largest power of five below 2^63, so that a 64-bit mantissa times any of
+// them fits in 128 bits.
+constexpr int kMaxScale = 27;
+constexpr std::array<std::uint64_t, kMaxScale + 1> kPowersOfFive = [] {
+  std::array<std::uint64_t, kMaxScale + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+  return powers;
+}();
+
+// magnitude = mantissa / 2^shift with the mantissa's top bit set; false for zero, subnormal
+// and non-finite values.
+bool SplitBinary(real magnitude, std::uint64_t& mantissa, int& shift) {
+  if (!(magnitude > 0) || std::isinf(magnitude)) return false;
+  if constexpr (std::numeric_limits<real>::digits == 64 && std::numeric_limits<real>::max_exponent == 16384 &&
+                sizeof(real) >= 10) {
+    // The x87 extended format: an explicit 64-bit mantissa, then sign and 15-bit exponent.
+    unsigned char bytes[sizeof(real)];
+    std::memcpy(bytes, &magnitude, sizeof(real));
+    std::uint16_t sign_exponent;
+    std::memcpy(&mantissa, bytes, 8);
+    std::memcpy(&sign_exponent, bytes + 8, 2);
+    const int biased = sign_exponent & 0x7FFF;
+    if (biased == 0 || (mantissa >> 63) == 0) return false;
+    shift = 16383 + 63 - biased;
+    return true;
+  } else {
+    int e2 = 0;
+    const real fraction = std::frexp(magnitude, &e2);
+    mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    shift = 64 - e2;
+    return (mantissa >> 63) != 0;
+  }
+}
+
+Digits18Int FromChars(const Digits18& chars) {
+  Digits18Int out;
+  for (char ch : chars.d) out.digits = out.digits * 10 + static_cast<std::uint64_t>(ch - '0');
+  out.exponent = out.digits == 0 ? 0 : chars.exponent;
+  return out;
+}
+
+Digits18 ToChars(const Digits18Int& value) {
+  Digits18 out;
+  std::uint64_t rest = value.digits;
+  for (int i = kSignificant - 1; i >= 0; --i) {
+    out.d[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  out.exponent = value.exponent;
+  return out;
+}
+
 }  // namespace
+
+bool SignificantDigits18Scaled(real magnitude, Digits18Int& out) {
+  std::uint64_t mantissa = 0;
+  int shift = 0;  // magnitude = mantissa / 2^shift
+  if (!SplitBinary(std::fabs(magnitude), mantissa, shift)) return false;
+
+  // magnitude lies in [2^b, 2^(b+1)); floor(b log10 2) is its decimal exponent or one below.
+  const int b = 63 - shift;
+  if (b < -64 || b > 64) return false;
+  int exponent = (b * 78913) >> 18;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    // magnitude x 10^scale = mantissa x 5^scale / 2^(shift - scale), to hold 18 digits.
+    const int scale = kSignificant - 1 - exponent;
+    if (scale < 0 || scale > kMaxScale) return false;
+    const u128 product = static_cast<u128>(mantissa) * kPowersOfFive[static_cast<std::size_t>(scale)];
+    const int right = shift - scale;
+    u128 whole;
+    bool round_up = false;
+    if (right <= 0) {
+      if (-right > 63 || (product >> (127 + right)) != 0) return false;
+      whole = product << -right;
+    } else {
+      if (right > 127) return false;
+      whole = product >> right;
+      const u128 rest = product & ((static_cast<u128>(1) << right) - 1);
+      const u128 half = static_cast<u128>(1) << (right - 1);
+      round_up = rest > half || (rest == half && (whole & 1) != 0);
+    }
+    if (whole >= kAbove18) {
+      ++exponent;
+      continue;
+    }
+    if (whole < kLowest18) {
+      --exponent;
+      continue;
+    }
+    auto digits = static_cast<std::uint64_t>(whole) + (round_up ? 1 : 0);
+    if (digits == kAbove18) {  // 999... rounded up out of the front
+      digits = kLowest18;
+      ++exponent;
+    }
+    out.digits = digits;
+    out.exponent = exponent;
+    return true;
+  }
+  return false;
+}
 
 bool SignificantDigits18Exact(real magnitude, Digits18& out) {
   magnitude = std::fabs(magnitude);
@@ -89,7 +196,17 @@ Digits18 SignificantDigits18General(real magnitude) {
   return out;
 }
 
+Digits18Int SignificantDigits18Int(real value) {
+  Digits18Int fast;
+  if (SignificantDigits18Scaled(value, fast)) return fast;
+  Digits18 out;
+  if (SignificantDigits18Exact(value, out)) return FromChars(out);
+  return FromChars(SignificantDigits18General(value));
+}
+
 Digits18 SignificantDigits18(real value) {
+  Digits18Int fast;
+  if (SignificantDigits18Scaled(value, fast)) return ToChars(fast);
   Digits18 out;
   if (SignificantDigits18Exact(value, out)) return out;
   return SignificantDigits18General(value);

@@ -1,6 +1,8 @@
 // The 18 significant decimal digits of an extended real, correctly rounded.
 #pragma once
 
+#include <cstdint>
+
 #include "util/real.h"
 
 namespace tamsel {
@@ -14,8 +16,18 @@ struct Digits18 {
 // For a finite value; the sign is ignored. Zero gives eighteen zeros and exponent 0.
 Digits18 SignificantDigits18(real value);
 
-// The two ways SignificantDigits18 takes, for the test that holds them equal: exact integer
-// arithmetic where the value allows it (false elsewhere), and the general formatter.
+// The same digits as one integer: value = digits x 10^(exponent - 17), digits from 10^17 to
+// 10^18 - 1; zero gives digits 0 and exponent 0. The form FormatFixed works in.
+struct Digits18Int {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+};
+Digits18Int SignificantDigits18Int(real value);
+
+// The ways SignificantDigits18 takes, for the tests that hold them equal: one 128-bit product
+// for magnitudes from about 1e-10 to 1e17 (false elsewhere), exact integer arithmetic digit by
+// digit where the value allows it (false elsewhere), and the general formatter.
+bool SignificantDigits18Scaled(real magnitude, Digits18Int& out);
 bool SignificantDigits18Exact(real magnitude, Digits18& out);
 Digits18 SignificantDigits18General(real magnitude);
 

@@ -2,6 +2,7 @@
 // through the C locale: digits are assembled here and converted with from_chars/to_chars.
 #include "util/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -28,15 +29,21 @@ std::string RemoveThousands(std::string_view text, const NumberFormat& format) {
 
 // Powers of ten that a long double holds exactly (5^27 < 2^64).
 constexpr int kExactPowers = 27;
-const real* ExactPowersOfTen() {
-  static const auto table = [] {
-    std::array<real, kExactPowers + 1> powers{};
-    powers[0] = 1;
-    for (int i = 1; i <= kExactPowers; ++i) powers[static_cast<std::size_t>(i)] = powers[static_cast<std::size_t>(i) - 1] * 10;
-    return powers;
-  }();
-  return table.data();
-}
+constexpr std::array<real, kExactPowers + 1> kExactPowersOfTen = [] {
+  std::array<real, kExactPowers + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+const real* ExactPowersOfTen() { return kExactPowersOfTen.data(); }
+
+// 10^0 to 10^19, all that a 64-bit integer holds.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
 
 // Up to 19 significant digits and a small power of ten: the quotient or product of two
 // exact values, so one correctly rounded operation gives the same value as a full parse.
@@ -147,6 +154,101 @@ std::string_view NumericPrefix(std::string_view text, const NumberFormat& format
   return cleaned.substr(0, pos);
 }
 
+// The file format's separators, and most regional ones, are one byte each and neither a
+// digit nor a sign: then the numeric prefix can be read in one walk.
+bool HasOneByteSeparators(const NumberFormat& format) {
+  if (format.thousands.size() != 1 || format.decimal.size() != 1) return false;
+  const char thousands = format.thousands[0];
+  const char decimal = format.decimal[0];
+  const auto special = [](char ch) { return IsDigit(ch) || ch == '+' || ch == '-'; };
+  return thousands != decimal && !special(thousands) && !special(decimal);
+}
+
+// [sign] digits [decimal digits], as far as it goes, thousands separators passed over
+// wherever they stand (removing them first leaves the same run).
+struct PlainDecimal {
+  bool negative = false;
+  bool point = false;
+  int digits = 0;    // all of them, leading zeros included
+  int decimals = 0;  // those after the decimal separator
+  std::uint64_t mantissa = 0;  // exact while there are at most 19 digits
+
+  // The value as the strict reading forms it: at most 19 digits over an exact power of ten,
+  // one correctly rounded division. Only for digits <= 19.
+  real Value() const {
+    const real magnitude = static_cast<real>(mantissa) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+    return negative ? -magnitude : magnitude;
+  }
+};
+
+const char* TakeDigits(const char* p, const char* end, char thousands, PlainDecimal& number) {
+  // In locals: the text's characters could alias `number`, which would cost a store per digit.
+  std::uint64_t mantissa = number.mantissa;
+  int digits = number.digits;
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit <= 9) {
+      mantissa = mantissa * 10 + digit;
+      ++digits;
+    } else if (*p != thousands) {
+      break;
+    }
+  }
+  number.mantissa = mantissa;
+  number.digits = digits;
+  return p;
+}
+
+const char* ReadPlainDecimal(const char* p, const char* end, char thousands, char decimal, PlainDecimal& number) {
+  if (p < end && (*p == '+' || *p == '-')) number.negative = *p++ == '-';
+  p = TakeDigits(p, end, thousands, number);
+  if (p < end && *p == decimal) {
+    number.point = true;
+    const int whole = number.digits;
+    p = TakeDigits(p + 1, end, thousands, number);
+    number.decimals = number.digits - whole;
+  }
+  return p;
+}
+
+enum class PrefixRead {
+  kValue,  // a well-formed prefix of at most 19 digits
+  kNone,   // no prefix, or a malformed one: the caller's default
+  kLong,   // a well-formed prefix with more digits: the full reading decides
+};
+
+// ParseFloatDef's steps in one walk: blanks and control characters trimmed from the front,
+// thousands separators passed over, then the run of digits, signs and decimal separators,
+// checked as the strict reading checks it: a sign only in front, one separator at most.
+PrefixRead ReadPrefixInOneWalk(std::string_view text, char thousands, char decimal, real& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && static_cast<unsigned char>(*p) <= 0x20) ++p;
+  while (p < end && *p == thousands) ++p;
+  PlainDecimal number;
+  p = ReadPlainDecimal(p, end, thousands, decimal, number);
+  // A further sign or separator would belong to the run and make it malformed.
+  if (p < end && (*p == '+' || *p == '-' || *p == decimal)) return PrefixRead::kNone;
+  if (number.digits == 0 && !number.point) return PrefixRead::kNone;
+  if (number.digits > 19) return PrefixRead::kLong;
+  value = number.Value();
+  return PrefixRead::kValue;
+}
+
+// ParseFloat's usual text in one walk: blanks, sign, digits, separator, digits, blanks, with
+// thousands separators passed over. False for anything else, which the full reading takes.
+bool ReadStrictPlain(std::string_view text, char thousands, char decimal, real& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && (*p == ' ' || *p == thousands)) ++p;
+  PlainDecimal number;
+  p = ReadPlainDecimal(p, end, thousands, decimal, number);
+  while (p < end && (*p == ' ' || *p == thousands)) ++p;
+  if (p != end || (number.digits == 0 && !number.point) || number.digits > 19) return false;
+  value = number.Value();
+  return true;
+}
+
 std::string GroupDigits(std::string digits, std::string_view separator) {
   const bool negative = !digits.empty() && digits.front() == '-';
   if (negative) digits.erase(0, 1);
@@ -171,6 +273,17 @@ std::string ThousandsSep() { return RegionalFormat().thousands; }
 std::string DecimalSep() { return RegionalFormat().decimal; }
 
 real ParseFloatDef(std::string_view text, real default_value, const NumberFormat& format) {
+  if (HasOneByteSeparators(format)) {
+    real value = 0;
+    switch (ReadPrefixInOneWalk(text, format.thousands[0], format.decimal[0], value)) {
+      case PrefixRead::kValue:
+        return value;
+      case PrefixRead::kNone:
+        return default_value;
+      case PrefixRead::kLong:
+        break;
+    }
+  }
   std::string storage;
   const std::string_view prefix = NumericPrefix(text, format, storage);
   if (prefix.empty()) return default_value;
@@ -179,63 +292,84 @@ real ParseFloatDef(std::string_view text, real default_value, const NumberFormat
 }
 
 real ParseFloat(std::string_view text, const NumberFormat& format) {
-  const std::string cleaned = RemoveThousands(text, format);
   real value = 0;
+  if (HasOneByteSeparators(format) && ReadStrictPlain(text, format.thousands[0], format.decimal[0], value)) {
+    return value;
+  }
+  if (format.thousands.empty() || text.find(format.thousands) == std::string_view::npos) {
+    if (!ReadStrict(text, format.decimal, value)) ThrowNotAFloat(text);
+    return value;
+  }
+  const std::string cleaned = RemoveThousands(text, format);
   if (!ReadStrict(cleaned, format.decimal, value)) ThrowNotAFloat(cleaned);
   return value;
 }
 
-std::string FormatFixed(real value, int decimals, const NumberFormat& format) {
+void AppendFixed(std::string& out, real value, int decimals, const NumberFormat& format) {
   if (decimals < 0) decimals = 0;
   if (decimals > 18) decimals = 18;
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-
-  constexpr int kSignificant = 18;
-  const Digits18 significant = SignificantDigits18(value);
-  const char* digits = significant.d;  // value = d1.d2d3... * 10^exponent
-  const int exponent = significant.exponent;
-
-  // Digit at decimal place p (p = 0 units, 1 tenths, -1 tens...) of the 18-digit value.
-  const auto digit_at = [&](long long place) -> int {
-    const long long index = exponent + place;  // index into digits
-    return (index >= 0 && index < kSignificant) ? digits[index] - '0' : 0;
-  };
-
-  // Whole and fraction digits as the 18-digit value has them, then cut after `decimals`
-  // places with halves rounded away from zero.
-  const long long int_places = exponent >= 0 ? static_cast<long long>(exponent) + 1 : 1;
-  std::string fixed;  // digits only, int_places + decimals of them
-  fixed.reserve(static_cast<std::size_t>(int_places + decimals) + 1);
-  for (long long place = -(int_places - 1); place <= decimals; ++place) {
-    fixed += static_cast<char>('0' + digit_at(place));
+  if (std::isnan(value)) {
+    out += "NAN";
+    return;
   }
-  if (digit_at(decimals + 1) >= 5) {
-    std::size_t i = fixed.size();
-    while (i > 0) {
-      --i;
-      if (fixed[i] == '9') {
-        fixed[i] = '0';
-      } else {
-        ++fixed[i];
-        break;
-      }
-      if (i == 0) fixed.insert(fixed.begin(), '1');
+  if (std::isinf(value)) {
+    out += value < 0 ? "-INF" : "INF";
+    return;
+  }
+
+  // The 18-digit value is q x 10^(exponent - 17); `dropped` of q's digits lie beyond the
+  // last decimal written.
+  const Digits18Int significant = SignificantDigits18Int(value);
+  const std::uint64_t q = significant.digits;
+  const long long dropped = 17LL - significant.exponent - decimals;
+
+  // The digits written are `core` followed by `zeros` zeros, the last `decimals` of them
+  // after the separator.
+  char core[24];
+  char* core_end;
+  long long zeros = 0;
+  bool is_zero;
+  if (dropped > 0) {
+    // Cut after `decimals` places, halves away from zero on the first dropped digit.
+    std::uint64_t kept = 0;
+    if (dropped <= 18) {
+      kept = q / kPowersOfTen[static_cast<std::size_t>(dropped)];
+      if ((q / kPowersOfTen[static_cast<std::size_t>(dropped - 1)]) % 10 >= 5) ++kept;
     }
+    core_end = std::to_chars(core, core + sizeof core, kept).ptr;
+    is_zero = kept == 0;
+  } else {
+    // Every digit is kept; places beyond the 18th significant digit are zeros.
+    core_end = std::to_chars(core, core + sizeof core, q).ptr;
+    zeros = -dropped;
+    is_zero = q == 0;
   }
-  // fixed holds int_places whole digits (one more after a carry out of the front).
-  const std::size_t whole = fixed.size() - static_cast<std::size_t>(decimals);
-  std::string_view whole_digits = std::string_view(fixed).substr(0, whole);
-  while (whole_digits.size() > 1 && whole_digits.front() == '0') whole_digits.remove_prefix(1);
+  const long long core_size = core_end - core;
+  const long long total = core_size + zeros;
+  const long long padding = total < decimals + 1 ? decimals + 1 - total : 0;  // "0.0012"
+  const long long whole = padding + total - decimals;
 
-  const bool is_zero = fixed.find_first_not_of('0') == std::string::npos;
-  std::string text;
-  if (value < 0 && !is_zero) text += '-';
-  text += whole_digits;
+  if (value < 0 && !is_zero) out += '-';
+  // The digit at position i of padding, core and zeros.
+  const auto append_digits = [&](long long from, long long to) {
+    const long long pad_end = std::min(to, padding);
+    if (from < pad_end) out.append(static_cast<std::size_t>(pad_end - from), '0');
+    from = std::max(from, padding);
+    const long long core_to = std::min(to, padding + core_size);
+    if (from < core_to) out.append(core + (from - padding), static_cast<std::size_t>(core_to - from));
+    from = std::max(from, padding + core_size);
+    if (from < to) out.append(static_cast<std::size_t>(to - from), '0');
+  };
+  append_digits(0, whole);
   if (decimals > 0) {
-    text += format.decimal;
-    text += std::string_view(fixed).substr(whole, static_cast<std::size_t>(decimals));
+    out += format.decimal;
+    append_digits(whole, whole + decimals);
   }
+}
+
+std::string FormatFixed(real value, int decimals, const NumberFormat& format) {
+  std::string text;
+  AppendFixed(text, value, decimals, format);
   return text;
 }
 

@@ -40,6 +40,8 @@ real ParseFloat(std::string_view text, const NumberFormat& format = FileFormat()
 // Fixed point with exactly decimals (0 to 18) digits, 18 significant digits at most,
 // halves away from zero, no "-" for a result that rounds to zero.
 std::string FormatFixed(real value, int decimals, const NumberFormat& format = FileFormat());
+// FormatFixed appended to out, for lines built without a text per number.
+void AppendFixed(std::string& out, real value, int decimals, const NumberFormat& format = FileFormat());
 
 // Decimal digits with the thousands separator between groups of three.
 std::string IntToGrouped(std::int64_t value, const NumberFormat& format);

@@ -1,11 +1,17 @@
 // Number reading and writing, with the file format's and with regional separators.
 #include "util/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "util/decimal_digits.h"
 #include "util/errors.h"
 
 namespace tamsel {
@@ -99,6 +105,113 @@ TEST(FormatFixed, NeverFailsOnValuesLeftOpen) {
   EXPECT_EQ(FormatFixed(1e18L, 0), "1000000000000000000");
   EXPECT_EQ(FormatFixed(std::numeric_limits<real>::max(), 18).size(), 4933u + 19u);
   EXPECT_EQ(FormatFixed(1.5L, 40), FormatFixed(1.5L, 18));
+}
+
+// Texts of the characters number reading cares about, in every order.
+std::vector<std::string> NumberLikeTexts() {
+  static const std::string kAlphabet = "0123456789+-.,, \t5e0m9";
+  std::mt19937_64 random(20261218);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 40000; ++i) {
+    std::string text;
+    const std::size_t length = random() % 24;
+    for (std::size_t j = 0; j < length; ++j) text += kAlphabet[random() % kAlphabet.size()];
+    texts.push_back(text);
+  }
+  for (const char* text : {"00000000000000000000000000001.5", "12345678901234567890.5", "0.0000000000000000000000000000001",
+                           ",-5", "-,-5", "1.,5", "-.", "+.", " ,5", "5 ,3", "4112302.4165  Max: 1", "-0"}) {
+    texts.emplace_back(text);
+  }
+  return texts;
+}
+
+// The same text with a two-byte thousands separator, which the one-walk reading leaves to
+// the full one.
+std::string WithWideThousands(const std::string& text) {
+  std::string wide;
+  for (const char ch : text) wide += ch == ',' ? std::string("\xC2\xA0") : std::string(1, ch);
+  return wide;
+}
+
+bool SameReal(real a, real b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+TEST(ParseFloatDef, OneWalkReadingAgreesWithTheFullReading) {
+  const NumberFormat wide{"\xC2\xA0", "."};
+  for (const std::string& text : NumberLikeTexts()) {
+    ASSERT_PRED2(SameReal, ParseFloatDef(text, 7), ParseFloatDef(WithWideThousands(text), 7, wide)) << text;
+  }
+}
+
+TEST(ParseFloat, PlainTextReadingAgreesWithTheFullReading) {
+  const NumberFormat wide{"\xC2\xA0", "."};
+  for (const std::string& text : NumberLikeTexts()) {
+    std::optional<real> narrow_value, wide_value;
+    try {
+      narrow_value = ParseFloat(text);
+    } catch (const ConversionError&) {
+    }
+    try {
+      wide_value = ParseFloat(WithWideThousands(text), wide);
+    } catch (const ConversionError&) {
+    }
+    ASSERT_EQ(narrow_value.has_value(), wide_value.has_value()) << text;
+    if (narrow_value) {
+      ASSERT_PRED2(SameReal, *narrow_value, *wide_value) << text;
+    }
+  }
+}
+
+// FormatFixed as the steps describe it, on the general formatter's digits: the 18-digit
+// value written out in full, cut after `decimals` places, rounded half away from zero.
+std::string SlowFixed(real value, int decimals) {
+  const Digits18 digits = SignificantDigits18General(value);
+  std::string whole, fraction;  // digits of the 18-digit value around the decimal point
+  for (long long place = std::max(digits.exponent, 0); place >= -(decimals + 1); --place) {
+    const long long index = digits.exponent - place;
+    const char digit = (index >= 0 && index < 18 && value != 0) ? digits.d[index] : '0';
+    (place >= 0 ? whole : fraction) += digit;
+  }
+  const bool up = fraction.back() >= '5';
+  fraction.pop_back();
+  std::string all = whole + fraction;
+  for (std::size_t i = all.size(); up && i-- > 0;) {
+    if (all[i] == '9') {
+      all[i] = '0';
+      if (i == 0) all.insert(0, "1");
+    } else {
+      ++all[i];
+      break;
+    }
+  }
+  std::string text = all.substr(0, all.size() - static_cast<std::size_t>(decimals));
+  text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
+  if (decimals > 0) text += "." + all.substr(all.size() - static_cast<std::size_t>(decimals));
+  if (value < 0 && all.find_first_not_of('0') != std::string::npos) text.insert(0, "-");
+  return text;
+}
+
+TEST(FormatFixed, AgreesWithTheStepsWrittenOutInFull) {
+  std::mt19937_64 random(20261219);
+  std::uniform_int_distribution<int> exponents(-45, 70);
+  for (int i = 0; i < 100000; ++i) {
+    real value = std::ldexp(static_cast<real>(random() | (1ULL << 63)), exponents(random) - 63);
+    if (random() % 2) value = -value;
+    const int decimals = static_cast<int>(random() % 19);
+    ASSERT_EQ(FormatFixed(value, decimals), SlowFixed(value, decimals)) << static_cast<double>(value) << " " << decimals;
+  }
+  // Values whose digits end right at the rounding place, as the survey file's own do.
+  for (const real value : {0.0625L, 2.12500L, -1760715.1816935L, 0.00005L, 999999.999995L, 1e-5L, 0.0L}) {
+    for (int decimals = 0; decimals <= 18; ++decimals) {
+      ASSERT_EQ(FormatFixed(value, decimals), SlowFixed(value, decimals)) << static_cast<double>(value);
+    }
+  }
+}
+
+TEST(AppendFixed, AppendsWhatFormatFixedWrites) {
+  std::string line = "dX ";
+  AppendFixed(line, -1.23456L, 4);
+  AppendFixed(line, 2.5L, 3, kGerman);
+  EXPECT_EQ(line, "dX -1.23462,500");
 }
 
 TEST(IntToGrouped, InsertsTheThousandsSeparator) {
