@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "util/line_breaks.h"
+
 namespace tamsel {
 namespace {
 
@@ -154,6 +156,12 @@ std::string ReplaceAll(std::string text, std::string_view pattern, std::string_v
     from = at >= pattern.size() - 1 ? at - (pattern.size() - 1) : 0;
   }
   return text;
+}
+
+std::size_t FindLineBreak(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  const char* const found = detail::FindLineBreakIn(text.data(), end);
+  return found == end ? std::string_view::npos : static_cast<std::size_t>(found - text.data());
 }
 
 std::size_t CharCount(std::string_view text) {

@@ -46,6 +46,9 @@ std::string ReplaceAll(std::string text, std::string_view pattern, std::string_v
 // Blanks in front until the text counts at least width characters (code points); never cuts.
 std::string PadLeft(std::string text, int width);
 
+// Position of the first CR or LF in text, or npos; sixteen bytes at a time where it can.
+std::size_t FindLineBreak(std::string_view text);
+
 // Number of characters (code points) of UTF-8 text.
 std::size_t CharCount(std::string_view text);
 

@@ -15,8 +15,13 @@
 #include <optional>
 
 #include "errors.h"
+#include "line_breaks.h"
 #include "paths.h"
 #include "text_file_testing.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tamsel {
 namespace {
@@ -84,17 +89,33 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos, char32_t*
   return length;
 }
 
-// Runs of ASCII are skipped eight bytes at a time; the files this reads are mostly ASCII.
+// Length of the run of ASCII bytes at the front of text; the files this reads are mostly
+// ASCII, so runs are skipped 32 bytes at a time where the processor allows it.
+std::size_t AsciiRunLength(std::string_view text) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+#if defined(__SSE2__)
+  for (; end - p >= 32; p += 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) break;
+  }
+#endif
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+  return static_cast<std::size_t>(p - begin);
+}
+
 bool IsValidUtf8(std::string_view text) {
   std::size_t pos = 0;
   const std::size_t size = text.size();
   while (pos < size) {
-    while (pos + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + pos, 8);
-      if (word & 0x8080808080808080ULL) break;
-      pos += 8;
-    }
+    pos += AsciiRunLength(text.substr(pos));
     if (pos >= size) break;
     char32_t cp;
     const std::size_t length = Utf8SequenceLength(text, pos, &cp);
@@ -227,28 +248,11 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
 
 // ---- Line ends --------------------------------------------------------------------------
 
-// Calls on_line(line) for every line of text. The next CR and the next LF are each found
-// with memchr and remembered, so a file with one kind of line end scans for the other once.
+// Calls on_line(line) for every line of text.
 template <typename OnLine>
 void ForEachLine(std::string_view text, OnLine on_line) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  const auto find = [end](const char* from, char ch) {
-    const void* hit = std::memchr(from, ch, static_cast<std::size_t>(end - from));
-    return hit ? static_cast<const char*>(hit) : end;
-  };
-  const char* pos = begin;
-  const char* next_cr = nullptr;
-  const char* next_lf = nullptr;
-  while (pos < end) {
-    if (next_cr != end && next_cr < pos) next_cr = find(pos, '\r');
-    if (next_lf != end && next_lf < pos) next_lf = find(pos, '\n');
-    const char* stop = next_cr < next_lf ? next_cr : next_lf;
-    on_line(std::string_view(pos, static_cast<std::size_t>(stop - pos)));
-    if (stop == end) break;
-    pos = stop + 1;
-    if (*stop == '\r' && pos < end && *pos == '\n') ++pos;
-  }
+  LineSplitter lines(text);
+  for (std::string_view line; lines.Next(line);) on_line(line);
 }
 
 // ---- Files ------------------------------------------------------------------------------
@@ -359,6 +363,21 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 std::size_t CountLines(std::string_view text) {
   std::size_t count = 0;
   ForEachLine(text, [&](std::string_view) { ++count; });
+  return count;
+}
+
+std::size_t LineSplitter::Next(std::string_view* lines, std::size_t max) {
+  std::size_t count = 0;
+  while (count < max && pos_ != end_) {
+    const char* const stop = detail::FindLineBreakIn(pos_, end_);
+    lines[count++] = std::string_view(pos_, static_cast<std::size_t>(stop - pos_));
+    if (stop == end_) {
+      pos_ = end_;
+      break;
+    }
+    // CR LF is one line end; a break at the very end leaves no empty last line.
+    pos_ = (*stop == '\r' && stop + 1 < end_ && stop[1] == '\n') ? stop + 2 : stop + 1;
+  }
   return count;
 }
 

@@ -15,6 +15,7 @@
 
 #include "temp_folder.h"
 #include "util/errors.h"
+#include "util/text.h"
 #include "util/text_file_testing.h"
 
 namespace tamsel {
@@ -91,6 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CutSequenceAtEnd", "abcdefghij\xE2\x82", "abcdefghij\xC3\xA2\xE2\x80\x9A",
                    Windows1252}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(DecodeText, ChecksEveryByteOfLongMostlyAsciiText) {
+  // One character in a long ASCII run, at every place of the blocks checked together.
+  for (std::size_t at = 0; at < 80; ++at) {
+    std::string text(100, 'a');
+    text.insert(at, "\xC2\xB0");
+    EXPECT_EQ(DecodeText(text).encoding, Utf8) << at;
+    text.erase(at + 1, 1);  // a lead byte without its continuation
+    EXPECT_EQ(DecodeText(text).encoding, Windows1252) << at;
+  }
+}
 
 TEST(DecodeText, ValidUtf8IsTakenOverWithoutCopy) {
   std::string bytes(100000, 'x');
@@ -190,6 +202,38 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"Mixed", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
                       LinesCase{"BlankLinesKept", " \n\t", {" ", "\t"}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SplitLines, FindsBreaksAnywhereInLongLines) {
+  // Breaks at every place in and around the blocks the search looks at together.
+  for (std::size_t at = 0; at < 70; ++at) {
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+      const std::string first(at, 'x');
+      const std::string second(70 - at, 'y');
+      const std::string last = "z" + first;
+      const std::string text = first + end + second + end + "\r\n" + last;
+      const std::vector<std::string_view> expected{first, second, "", last};
+      ASSERT_EQ(SplitLines(text), expected) << at << " " << end;
+      ASSERT_EQ(FindLineBreak(first + end), at);
+    }
+  }
+  EXPECT_EQ(FindLineBreak(std::string(100, 'x')), std::string_view::npos);
+}
+
+TEST(LineSplitter, GivesTheSameLinesInRunsOfAnyLength) {
+  const std::string text = "GPS,PN1\r\n\r\n--Nor Min: 1 Max: 2\rG1,BP1\nlast line without a break";
+  const std::vector<std::string_view> expected = SplitLines(text);
+  for (const std::size_t run : {1u, 2u, 3u, 256u}) {
+    LineSplitter splitter(text);
+    std::vector<std::string_view> lines;
+    std::vector<std::string_view> buffer(run);
+    while (const std::size_t count = splitter.Next(buffer.data(), run)) {
+      ASSERT_LE(count, run);
+      lines.insert(lines.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    EXPECT_EQ(lines, expected) << run;
+    EXPECT_EQ(splitter.Next(buffer.data(), run), 0u);
+  }
+}
 
 TEST(SplitLines, CountsRealFiles) {
   if (!HaveSamples()) GTEST_SKIP() << "no sample folder at " << SamplesFolder();
