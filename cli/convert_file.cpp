@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "engine/line_source.h"
 #include "geodesy/ellipsoid.h"
 #include "util/datetime.h"
 #include "util/errors.h"
@@ -14,11 +15,14 @@ namespace tamsel {
 namespace {
 
 // Output lines into the file's bytes, CR LF after each, handed on in blocks of about a
-// megabyte when there is a file to write, so the output is never held whole.
+// megabyte when there is a file to write, so the output is never held whole. The block's
+// storage is kept from one block to the next.
 class OutputSinks : public Sinks {
  public:
   OutputSinks(const ConvertReport& report, std::size_t line_count, TextEncoding encoding, AtomicFileWriter* file)
-      : report_(report), line_count_(line_count), encoding_(encoding), file_(file) {}
+      : report_(report), line_count_(line_count), encoding_(encoding), file_(file) {
+    if (file_ != nullptr) text_.reserve(kBlock + kBlock / 8);
+  }
 
   void AddOut(std::string_view line) override {
     text_.append(line);
@@ -34,15 +38,20 @@ class OutputSinks : public Sinks {
     if (report_.progress && (line_index & 0xFFFF) == 0) report_.progress(line_index, line_count_);
   }
 
-  // The bytes not yet handed to the file, encoded.
+  // All the output, encoded, when no file is written.
   std::string TakeBytes() {
     std::string bytes = encoding_ == TextEncoding::Utf8 ? std::move(text_) : EncodeText(text_, encoding_);
     text_.clear();
     return bytes;
   }
+  // The bytes not yet handed to the file.
   void Flush() {
-    file_->Write(TakeBytes());
-    text_.reserve(kBlock + kBlock / 8);
+    if (encoding_ == TextEncoding::Utf8) {
+      file_->Write(text_);
+    } else {
+      file_->Write(EncodeText(text_, encoding_));
+    }
+    text_.clear();
   }
   std::size_t lines() const { return lines_; }
 
@@ -73,8 +82,10 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   if (to_file) result.output_path = OutputPathFor(input_path, options.extension);
 
   const DecodedText input = DecodeText(ReadFileBytes(input_path), input_path);
-  const std::vector<std::string_view> lines = SplitLines(input.utf8);
-  result.input_lines = lines.size();
+  // The lines are found as the pass goes; they are counted beforehand only for a progress
+  // report, which shows the count.
+  TextLineSource lines(input.utf8);
+  const std::size_t line_count = report.progress ? CountLines(input.utf8) : 0;
 
   PassOptions pass;
   pass.add_gps_weight = options.add_gps_weight;
@@ -89,8 +100,9 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   const TextEncoding encoding = OutputEncodingFor(input.encoding);
   std::optional<AtomicFileWriter> file;  // removed again unless the whole output is written
   if (to_file) file.emplace(result.output_path);
-  OutputSinks sinks(report, lines.size(), encoding, file ? &*file : nullptr);
+  OutputSinks sinks(report, line_count, encoding, file ? &*file : nullptr);
   ProcessLines(lines, pass, state, sinks);
+  result.input_lines = lines.count();
   result.output_lines = sinks.lines();
   if (file) {
     sinks.Flush();

@@ -11,33 +11,51 @@
 namespace tamsel {
 namespace {
 
+// The notes are written only with debug information on; callers test that first, so that
+// no note is built to be thrown away.
 void AddHeightLine(PassContext& pass) {
   const tGPS& rover = pass.state.Rover;
-  pass.AddDebug("#               HR " + FormatFixed(rover.HR, 5) + "  HI " + FormatFixed(rover.HI, 5) + "  L1 " +
-                FormatFixed(rover.L1, 5));
+  std::string& out = pass.StartLine();
+  out += "#               HR ";
+  AppendFixed(out, rover.HR, 5);
+  out += "  HI ";
+  AppendFixed(out, rover.HI, 5);
+  out += "  L1 ";
+  AppendFixed(out, rover.L1, 5);
+  pass.EndLine();
 }
 
 void AddRecordEcho(PassContext& pass, std::string_view line) {
-  pass.AddDebug("#");
-  std::string echo = "# ";
+  pass.AddLine("#");
+  std::string& echo = pass.StartLine();
+  echo += "# ";
   echo += line;
-  pass.AddDebug(echo);
+  pass.EndLine();
+}
+
+// "LABEL" + value with `decimals` places + " meters."
+void AddMetresNote(PassContext& pass, std::string_view label, real value, int decimals) {
+  std::string& note = pass.StartLine();
+  note += label;
+  AppendFixed(note, value, decimals);
+  note += " meters.";
+  pass.EndLine();
 }
 
 }  // namespace
 
 void HandleRodHeight(PassContext& pass, std::string_view line) {
   tGPS& rover = pass.state.Rover;
-  const bool debug = pass.options.debug;  // the notes are built only when they are written
+  const bool debug = pass.options.debug;
   rover.HR = ToMeters(pass.state.HeightUnit, ParseFloatDef(FieldIndex(line).Get("HR"), 0));
   if (debug) {
     AddRecordEcho(pass, line);
-    pass.AddDebug("#> LS record sets Rover HR to " + FormatFixed(rover.HR, 6) + " meters.");
+    AddMetresNote(pass, "#> LS record sets Rover HR to ", rover.HR, 6);
     AddHeightLine(pass);
   }
   rover.HI = rover.HR - rover.L1;
   if (debug) {
-    pass.AddDebug("#> Derive Rover L1: " + FormatFixed(rover.L1, 6) + " meters.");
+    AddMetresNote(pass, "#> Derive Rover L1: ", rover.L1, 6);
     AddHeightLine(pass);
   }
 }
@@ -48,12 +66,12 @@ void HandleEnteredRoverHeight(PassContext& pass, std::string_view line) {
   rover.HI = ParseLabelledLength(line);
   if (debug) {
     AddRecordEcho(pass, line);
-    pass.AddDebug("#> Rover HI: " + FormatFixed(rover.HI, 6) + " meters.");
+    AddMetresNote(pass, "#> Rover HI: ", rover.HI, 6);
     AddHeightLine(pass);
   }
   rover.HR = rover.HI + rover.L1;
   if (debug) {
-    pass.AddDebug("#> Rover HR: " + FormatFixed(rover.HR, 6) + " meters.");
+    AddMetresNote(pass, "#> Rover HR: ", rover.HR, 6);
     AddHeightLine(pass);
   }
 }
@@ -66,9 +84,10 @@ void HandleUnits(PassContext& pass, std::string_view line) {
   else if (unit == "2") pass.state.HeightUnit = 'F';
   if (!pass.options.debug) return;
   AddRecordEcho(pass, line);
-  std::string note = "#> MO sets units to ";
+  std::string& note = pass.StartLine();
+  note += "#> MO sets units to ";
   if (pass.state.HeightUnit != 0) note += pass.state.HeightUnit;
-  pass.AddDebug(note);
+  pass.EndLine();
 }
 
 void HandleAntennaType(PassContext& pass, std::string_view line) {
@@ -78,7 +97,7 @@ void HandleAntennaType(PassContext& pass, std::string_view line) {
   rover.HR = rover.HI + rover.L1;
   if (!pass.options.debug) return;
   AddRecordEcho(pass, line);
-  pass.AddDebug("#> Rover L1 Offset from '--Antenna...' record: " + FormatFixed(rover.L1, 5) + " meters.");
+  AddMetresNote(pass, "#> Rover L1 Offset from '--Antenna...' record: ", rover.L1, 5);
   AddHeightLine(pass);
 }
 

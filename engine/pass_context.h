@@ -1,6 +1,7 @@
 // What the record handlers of one pass share: options, state, sinks and per-pass values.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/conversion_state.h"
@@ -11,18 +12,48 @@
 namespace tamsel {
 
 struct PassContext {
+  PassContext(const PassOptions& pass_options, ConversionState& conversion, Sinks& pass_sinks,
+              bool input_may_break)
+      : options(pass_options), state(conversion), sinks(pass_sinks), lines_may_break(input_may_break) {}
+
   const PassOptions& options;
   ConversionState& state;
   Sinks& sinks;
   long long rover_counter = 0;  // "GPS," records met so far in this pass
   OccupationStats stats;
+  // The input lines may hold CR or LF (a list from the window can); lines split from a
+  // whole text cannot, so texts made of their pieces need no search for line breaks.
+  bool lines_may_break;
+  // The output line being built. Reused from line to line, so that building one allocates
+  // nothing once it has grown to the longest.
+  std::string line;
 
   // A text with line breaks becomes several output lines.
   void AddOut(std::string_view text);
+  // A text made of constants, numbers and pieces of input lines: one output line, unless
+  // the input lines themselves may hold line breaks.
+  void AddLine(std::string_view text) {
+    if (lines_may_break) {
+      AddOut(text);
+    } else {
+      sinks.AddOut(text);
+    }
+  }
   // Output only when debug information is asked for.
   void AddDebug(std::string_view text) {
     if (options.debug) AddOut(text);
   }
+  void AddDebugLine(std::string_view text) {
+    if (options.debug) AddLine(text);
+  }
+
+  // Empties `line` for the next output line and hands it to the caller to fill.
+  std::string& StartLine() {
+    line.clear();
+    return line;
+  }
+  // Writes `line` as it stands.
+  void EndLine() { AddLine(line); }
 };
 
 // Record handlers: each reads one line of its kind. The statistics handlers return false

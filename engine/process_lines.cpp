@@ -1,13 +1,18 @@
 // The conversion pass: header, reset, then every line to the first record kind that takes it.
 #include "engine/process_lines.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 
+#include "engine/line_source.h"
 #include "engine/occupation_stats.h"
 #include "engine/pass_context.h"
 #include "engine/record_fields.h"
+#include "util/text.h"
 
 namespace tamsel {
 namespace {
@@ -17,6 +22,8 @@ using Handler = bool (*)(PassContext&, std::string_view line, long long line_ind
 struct DispatchEntry {
   std::string_view prefix;
   Handler handler;
+  // The statistics lines feed nothing but the summary block.
+  bool summary_only = false;
 };
 
 template <void (*F)(PassContext&, std::string_view)>
@@ -47,71 +54,108 @@ constexpr std::array<DispatchEntry, 21> kDispatch{{
     {"--Entered Rover HR", Always<HandleEnteredRoverHeight>},
     {"MO,", Always<HandleUnits>},
     {"--Antenna Type:", Always<HandleAntennaType>},
-    {"--Nor Min:", IfLabelled<HandleNorMinMax>},
-    {"--Eas Min:", IfLabelled<HandleEasMinMax>},
-    {"--Elv Min:", IfLabelled<HandleElvMinMax>},
-    {"--Nor Avg:", IfLabelled<HandleNorAvg>},
-    {"--Eas Avg:", IfLabelled<HandleEasAvg>},
-    {"--Elv Avg:", IfLabelled<HandleElvAvg>},
-    {"--NRMS Avg:", IfLabelled<HandleNrms>},
-    {"--ERMS Avg:", IfLabelled<HandleErms>},
-    {"--VSIG Avg:", IfLabelled<HandleVsig>},
-    {"--PDOP Avg:", IfLabelled<HandlePdop>},
-    {"--Number of Satellites Avg:", IfLabelled<HandleSatellites>},
+    {"--Nor Min:", IfLabelled<HandleNorMinMax>, true},
+    {"--Eas Min:", IfLabelled<HandleEasMinMax>, true},
+    {"--Elv Min:", IfLabelled<HandleElvMinMax>, true},
+    {"--Nor Avg:", IfLabelled<HandleNorAvg>, true},
+    {"--Eas Avg:", IfLabelled<HandleEasAvg>, true},
+    {"--Elv Avg:", IfLabelled<HandleElvAvg>, true},
+    {"--NRMS Avg:", IfLabelled<HandleNrms>, true},
+    {"--ERMS Avg:", IfLabelled<HandleErms>, true},
+    {"--VSIG Avg:", IfLabelled<HandleVsig>, true},
+    {"--PDOP Avg:", IfLabelled<HandlePdop>, true},
+    {"--Number of Satellites Avg:", IfLabelled<HandleSatellites>, true},
 }};
 
+// Up to the first eight bytes of text as one number, zeros after its end.
+std::uint64_t Head(std::string_view text) {
+  std::uint64_t head = 0;
+  std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 8));
+  return head;
+}
+
 // The entries a line can match, by its first character, and for comment lines by their
-// third: most lines are passed over or tried against one or two prefixes.
+// third: most lines are passed over or tried against one or two prefixes. Each candidate's
+// first eight bytes are compared as one number before the rest of a longer prefix.
 class DispatchIndex {
  public:
-  DispatchIndex() {
+  // Without the summary the statistics lines are not read at all: what they hold is
+  // written nowhere else, and no later entry could take such a line.
+  static const DispatchIndex& For(const PassOptions& options) {
+    static const DispatchIndex with_statistics(true);
+    static const DispatchIndex without_statistics(false);
+    return options.summary ? with_statistics : without_statistics;
+  }
+
+  // Hands the line to the first entry that takes it.
+  void Dispatch(PassContext& pass, std::string_view line, long long line_index) const {
+    const std::vector<Candidate>& candidates = CandidatesFor(line);
+    if (candidates.empty()) return;
+    const std::uint64_t head = Head(line);
+    for (const Candidate& candidate : candidates) {
+      const DispatchEntry& entry = kDispatch[candidate.entry];
+      if ((head & candidate.mask) != candidate.head || line.size() < entry.prefix.size()) continue;
+      if (entry.prefix.size() > 8 && line.compare(8, entry.prefix.size() - 8, entry.prefix.substr(8)) != 0) continue;
+      if (entry.handler(pass, line, line_index)) return;
+    }
+  }
+
+ private:
+  struct Candidate {
+    std::uint8_t entry;
+    std::uint64_t head;  // the prefix's first bytes
+    std::uint64_t mask;  // over as many bytes as the prefix has, eight at most
+  };
+
+  explicit DispatchIndex(bool with_statistics) {
     for (std::uint8_t i = 0; i < kDispatch.size(); ++i) {
+      if (kDispatch[i].summary_only && !with_statistics) continue;
       const std::string_view prefix = kDispatch[i].prefix;
+      const std::size_t bytes = std::min<std::size_t>(prefix.size(), 8);
+      const Candidate candidate{i, Head(prefix), bytes == 8 ? ~0ULL : (1ULL << (8 * bytes)) - 1};
       if (prefix.substr(0, 2) == "--") {
-        comments_[static_cast<unsigned char>(prefix[2])].push_back(i);
+        comments_[static_cast<unsigned char>(prefix[2])].push_back(candidate);
       } else {
-        records_[static_cast<unsigned char>(prefix[0])].push_back(i);
+        records_[static_cast<unsigned char>(prefix[0])].push_back(candidate);
       }
     }
   }
 
-  const std::vector<std::uint8_t>& For(std::string_view line) const {
-    static const std::vector<std::uint8_t> kNone;
+  const std::vector<Candidate>& CandidatesFor(std::string_view line) const {
     if (line.size() > 2 && line[0] == '-' && line[1] == '-') return comments_[static_cast<unsigned char>(line[2])];
-    return line.empty() ? kNone : records_[static_cast<unsigned char>(line[0])];
+    return line.empty() ? none_ : records_[static_cast<unsigned char>(line[0])];
   }
 
- private:
-  std::array<std::vector<std::uint8_t>, 256> records_;
-  std::array<std::vector<std::uint8_t>, 256> comments_;
+  std::array<std::vector<Candidate>, 256> records_;
+  std::array<std::vector<Candidate>, 256> comments_;
+  std::vector<Candidate> none_;
 };
-
-void Dispatch(PassContext& pass, std::string_view line, long long line_index) {
-  static const DispatchIndex index;
-  for (std::uint8_t entry : index.For(line)) {
-    if (StartsWith(kDispatch[entry].prefix, line) && kDispatch[entry].handler(pass, line, line_index)) return;
-  }
-}
 
 }  // namespace
 
 void PassContext::AddOut(std::string_view text) {
-  if (text.find_first_of("\r\n") == std::string_view::npos) {
+  std::size_t end = FindLineBreak(text);
+  if (end == std::string_view::npos) {
     sinks.AddOut(text);
     return;
   }
-  while (!text.empty()) {
-    const std::size_t end = text.find_first_of("\r\n");
+  for (;;) {
     sinks.AddOut(text.substr(0, end));
     if (end == std::string_view::npos) break;
     const std::size_t next = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? end + 2 : end + 1;
     text.remove_prefix(next);
+    if (text.empty()) break;
+    end = FindLineBreak(text);
   }
 }
 
-void ProcessLines(const std::vector<std::string_view>& lines, const PassOptions& options, ConversionState& state,
-                  Sinks& sinks) {
-  PassContext pass{options, state, sinks, 0, {}};
+ListLineSource::ListLineSource(const std::vector<std::string_view>& lines)
+    : lines_(lines),
+      may_break_(std::any_of(lines.begin(), lines.end(),
+                             [](std::string_view line) { return FindLineBreak(line) != std::string_view::npos; })) {}
+
+void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState& state, Sinks& sinks) {
+  PassContext pass(options, state, sinks, lines.MayHoldLineBreaks());
   if (options.add_gps_weight) pass.AddOut(".GPS WEIGHT COVARIANCE");
   pass.AddOut("# Generated from " + options.input_name + " at " + options.date_time);
 
@@ -119,17 +163,27 @@ void ProcessLines(const std::vector<std::string_view>& lines, const PassOptions&
   // file alone; what the pass leaves behind stays for the height calculator.
   state = ConversionState{};
 
-  const long long count = static_cast<long long>(lines.size());
-  for (long long index = 0; index < count; ++index) {
-    sinks.Progress(index);
-    const std::string_view line = lines[static_cast<std::size_t>(index)];
-    Dispatch(pass, line, index);
-    if (options.keep_stats && StartsWith("--", line)) {
-      std::string echo = "#  ";
-      echo += line;
-      pass.AddOut(echo);
+  const DispatchIndex& dispatch = DispatchIndex::For(options);
+  long long index = 0;
+  for (std::span<const std::string_view> run = lines.NextLines(); !run.empty(); run = lines.NextLines()) {
+    for (const std::string_view line : run) {
+      sinks.Progress(index);
+      dispatch.Dispatch(pass, line, index);
+      if (options.keep_stats && StartsWith("--", line)) {
+        std::string& echo = pass.StartLine();
+        echo += "#  ";
+        echo += line;
+        pass.EndLine();
+      }
+      ++index;
     }
   }
+}
+
+void ProcessLines(const std::vector<std::string_view>& lines, const PassOptions& options, ConversionState& state,
+                  Sinks& sinks) {
+  ListLineSource source(lines);
+  ProcessLines(source, options, state, sinks);
 }
 
 }  // namespace tamsel

@@ -1,6 +1,8 @@
 // Record kinds, field codes and comma-separated fields of one RW5 line.
 #include "engine/record_fields.h"
 
+#include <cstdint>
+
 #include "engine/field_index.h"
 #include "util/text.h"
 
@@ -21,9 +23,17 @@ std::string_view DropChars(std::string_view text, int count) {
   return text.substr(pos);
 }
 
-bool CodeMatches(std::string_view field, char upper0, char upper1) {
-  return field.size() >= 2 && AsciiUpper(field[0]) == upper0 && AsciiUpper(field[1]) == upper1;
+unsigned char UpperByte(char ch) {
+  const auto byte = static_cast<unsigned char>(ch);
+  return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
 }
+
+// Two characters, ASCII-upper-cased, as one number.
+std::uint16_t CodeKey(char first, char second) {
+  return static_cast<std::uint16_t>((UpperByte(first) << 8) | UpperByte(second));
+}
+
+bool IsBlankOrControl(char ch) { return static_cast<unsigned char>(ch) <= 0x20; }
 
 }  // namespace
 
@@ -34,20 +44,47 @@ bool StartsWith(std::string_view prefix, std::string_view text) {
 FieldIndex::FieldIndex(std::string_view line) {
   // The first three characters go whatever they are: the kind and its comma for
   // two-letter kinds, "GPS" for rover records (leaving an empty first field).
-  std::string_view rest = DropChars(line, 3);
+  // ExtractToken trims the rest before every field; only its front changes from one field to
+  // the next, so its end is trimmed once here.
+  std::string_view rest = Trim(DropChars(line, 3));
   while (!rest.empty()) {
-    const RawToken token = NextRawToken(rest, ",");
-    // A quoted field begins with a quote and so never matches a code.
-    if (!token.quoted && token.text.size() >= 2) fields_.push_back(token.text);
+    std::size_t start = 0;
+    while (start < rest.size() && IsBlankOrControl(rest[start])) ++start;
+    rest.remove_prefix(start);
+    if (rest.empty()) break;
+    if (rest.front() == '"' || rest.front() == '\'') {
+      // A quoted field begins with a quote and so never matches a code; an unclosed one
+      // loses its quote and may.
+      const RawToken token = NextRawToken(rest, ",");
+      if (!token.quoted && token.text.size() >= 2) Add(token.text);
+      continue;
+    }
+    const std::size_t comma = rest.find(',');
+    const std::string_view field = rest.substr(0, comma);
+    rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+    if (field.size() >= 2) Add(field);
   }
 }
 
+void FieldIndex::Add(std::string_view field) {
+  const Field entry{CodeKey(field[0], field[1]), field.data() + 2, field.size() - 2};
+  if (count_ < kInline) {
+    inline_[count_++] = entry;
+  } else {
+    AddMore(entry);
+  }
+}
+
+void FieldIndex::AddMore(const Field& entry) { more_.push_back(entry); }
+
 std::string_view FieldIndex::Get(std::string_view code) const {
   if (code.size() != 2) return {};
-  const char upper0 = AsciiUpper(code[0]);
-  const char upper1 = AsciiUpper(code[1]);
-  for (std::string_view field : fields_) {
-    if (CodeMatches(field, upper0, upper1)) return field.substr(2);
+  const std::uint16_t key = CodeKey(code[0], code[1]);
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (inline_[i].code == key) return {inline_[i].value, inline_[i].size};
+  }
+  for (const Field& field : more_) {
+    if (field.code == key) return {field.value, field.size};
   }
   return {};
 }

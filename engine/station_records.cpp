@@ -1,4 +1,5 @@
 // The base and rover position records: the points, their ground marks and the rover's lines.
+#include <charconv>
 #include <string>
 
 #include "engine/field_index.h"
@@ -11,10 +12,15 @@ namespace {
 
 // Identifier and phase-centre position of a station record.
 void ReadPosition(const FieldIndex& fields, tGPS& point) {
-  point.PID = std::string(fields.Get("PN"));
+  point.PID.assign(fields.Get("PN"));  // keeps the identifier's storage from record to record
   point.Lat = ParseRW5Angle(fields.Get("LA"));
   point.Lon = ParseRW5Angle(fields.Get("LN"));
   point.H = ParseFloatDef(fields.Get("EL"), 0);
+}
+
+void AppendCount(std::string& out, long long value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 }  // namespace
@@ -31,9 +37,9 @@ void HandleBasePoint(PassContext& pass, std::string_view line) {
   DerivePoint(base);
 
   if (!pass.options.debug) return;
-  pass.AddDebug("#");
-  pass.AddDebug("#");
-  pass.AddDebug("# BASE");
+  pass.AddDebugLine("#");
+  pass.AddDebugLine("#");
+  pass.AddDebugLine("# BASE");
   pass.AddDebug(DescribePoint(base));
 }
 
@@ -48,23 +54,36 @@ void HandleRoverPoint(PassContext& pass, std::string_view line) {
   DerivePoint(rover);
 
   if (pass.options.debug) {
-    pass.AddDebug("#");
-    pass.AddDebug("#");
-    pass.AddDebug("# ROVER");
+    pass.AddDebugLine("#");
+    pass.AddDebugLine("#");
+    pass.AddDebugLine("# ROVER");
     pass.AddDebug(DescribePoint(rover));
-    pass.AddDebug("#  dX " + FormatFixed(rover.X - base.X, 6) + "  dY " + FormatFixed(rover.Y - base.Y, 6) +
-                  "  dZ " + FormatFixed(rover.Z - base.Z, 6));
+    std::string& deltas = pass.StartLine();
+    deltas += "#  dX ";
+    AppendFixed(deltas, rover.X - base.X, 6);
+    deltas += "  dY ";
+    AppendFixed(deltas, rover.Y - base.Y, 6);
+    deltas += "  dZ ";
+    AppendFixed(deltas, rover.Z - base.Z, 6);
+    pass.EndLine();
   }
 
-  std::string echo = "# ";
+  std::string& echo = pass.StartLine();
+  echo += "# ";
   echo += line;
-  pass.AddOut(echo);
-  pass.AddOut("# ***** V" + std::to_string(pass.rover_counter));
-  std::string description = "C ";
+  pass.EndLine();
+
+  std::string& number = pass.StartLine();
+  number += "# ***** V";
+  AppendCount(number, pass.rover_counter);
+  pass.EndLine();
+
+  std::string& description = pass.StartLine();
+  description += "C ";
   description += fields.Get("PN");
   description += " '";
   description += fields.Get("--");
-  pass.AddOut(description);
+  pass.EndLine();
 }
 
 }  // namespace tamsel

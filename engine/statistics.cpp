@@ -11,29 +11,71 @@
 namespace tamsel {
 namespace {
 
-// Reads every label's number into values, all or nothing: "LABEL  value" with the value
-// running to the next blank after any blanks.
-template <std::size_t N>
-bool ReadLabelled(std::string_view prefix, std::string_view line, const std::array<std::string_view, N>& labels,
-                  const std::array<real*, N>& values) {
-  if (!StartsWith(prefix, line)) return false;
-  std::array<std::size_t, N> positions{};
-  for (std::size_t i = 0; i < N; ++i) {
-    positions[i] = line.find(labels[i]);
-    if (positions[i] == std::string_view::npos) return false;
-  }
-  for (std::size_t i = 0; i < N; ++i) {
-    std::string_view rest = line.substr(positions[i]);
-    NextRawToken(rest, " ");  // the label word itself
-    *values[i] = ParseFloatDef(NextRawToken(rest, " ").str(), 0);
-  }
-  return true;
-}
-
 constexpr std::string_view kMin = "Min: ";
 constexpr std::string_view kMax = "Max: ";
 constexpr std::string_view kAvg = "Avg: ";
 constexpr std::string_view kSD = "SD: ";
+
+// Where the first "Min: ", "Max: ", "Avg: " and "SD: " of a line stand, found in one walk
+// over its colons: each label ends in a colon and a blank.
+struct LabelPositions {
+  std::size_t min = std::string_view::npos;
+  std::size_t max = std::string_view::npos;
+  std::size_t avg = std::string_view::npos;
+  std::size_t sd = std::string_view::npos;
+
+  std::size_t Of(std::string_view label) const {
+    if (label == kMin) return min;
+    if (label == kMax) return max;
+    if (label == kAvg) return avg;
+    return sd;
+  }
+};
+
+LabelPositions FindLabels(std::string_view line) {
+  LabelPositions found;
+  constexpr std::size_t npos = std::string_view::npos;
+  for (std::size_t colon = line.find(':'); colon != npos; colon = line.find(':', colon + 1)) {
+    if (colon + 1 >= line.size() || line[colon + 1] != ' ') continue;
+    if (colon >= 3) {
+      const std::string_view word = line.substr(colon - 3, 3);
+      std::size_t* slot = word == "Min" ? &found.min : word == "Max" ? &found.max : word == "Avg" ? &found.avg : nullptr;
+      if (slot != nullptr && *slot == npos) *slot = colon - 3;
+    }
+    if (colon >= 2 && found.sd == npos && line[colon - 2] == 'S' && line[colon - 1] == 'D') found.sd = colon - 2;
+  }
+  return found;
+}
+
+// The number after a label: the value runs from after any blanks to the next blank, as
+// ExtractToken with a blank as delimiter takes it.
+real ValueAfter(std::string_view line, std::size_t label_at, std::string_view label) {
+  std::string_view rest = line.substr(label_at + label.size());
+  std::size_t start = 0;
+  while (start < rest.size() && static_cast<unsigned char>(rest[start]) <= 0x20) ++start;
+  rest.remove_prefix(start);
+  if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+    // A quoted token comes back wrapped in double quotes, which no number begins with.
+    return ParseFloatDef(NextRawToken(rest, " ").str(), 0);
+  }
+  // The numeric prefix ends at the blank that ends the token, so the rest reads the same.
+  return ParseFloatDef(rest, 0);
+}
+
+// Reads every label's number into values, all or nothing.
+template <std::size_t N>
+bool ReadLabelled(std::string_view prefix, std::string_view line, const std::array<std::string_view, N>& labels,
+                  const std::array<real*, N>& values) {
+  if (!StartsWith(prefix, line)) return false;
+  const LabelPositions found = FindLabels(line);
+  std::array<std::size_t, N> positions{};
+  for (std::size_t i = 0; i < N; ++i) {
+    positions[i] = found.Of(labels[i]);
+    if (positions[i] == std::string_view::npos) return false;
+  }
+  for (std::size_t i = 0; i < N; ++i) *values[i] = ValueAfter(line, positions[i], labels[i]);
+  return true;
+}
 
 bool MinMaxWithRange(std::string_view prefix, std::string_view line, real& min, real& max, real& range) {
   if (!ParseMinMax(prefix, line, min, max)) return false;
@@ -41,19 +83,45 @@ bool MinMaxWithRange(std::string_view prefix, std::string_view line, real& min, 
   return true;
 }
 
-// Four decimals right-aligned in twelve characters, never cut.
-std::string Column(real value) { return PadLeft(FormatFixed(value, 4), 12); }
+// Four decimals right-aligned in twelve characters, never cut. The file format's digits and
+// separator are one byte each, so bytes count the characters.
+void AppendColumn(std::string& out, real value) {
+  constexpr std::size_t kWidth = 12;
+  const std::size_t start = out.size();
+  AppendFixed(out, value, 4);
+  const std::size_t written = out.size() - start;
+  if (written < kWidth) out.insert(start, kWidth - written, ' ');
+}
+
+// "# N " and the four columns of one row.
+void AddSummaryRow(PassContext& pass, std::string_view head, real average, real range, real deviation, real rms) {
+  std::string& row = pass.StartLine();
+  row += head;
+  AppendColumn(row, average);
+  row += ' ';
+  AppendColumn(row, range);
+  row += ' ';
+  AppendColumn(row, deviation);
+  AppendColumn(row, rms);
+  pass.EndLine();
+}
 
 void AddSummary(PassContext& pass) {
   const OccupationStats& s = pass.stats;
-  pass.AddOut("#");
-  pass.AddOut("# Summary " + pass.state.Rover.PID + "; Max PDOP " + FormatFixed(s.pdop_max, 2) + "; Min SV: " +
-              FormatFixed(s.sats_min, 0));
-  pass.AddOut("# _     AVG        Range       StdDev         RMS");
-  pass.AddOut("# N " + Column(s.nor_avg) + " " + Column(s.nor_range) + " " + Column(s.nor_sd) + Column(s.nrms_avg));
-  pass.AddOut("# E " + Column(s.eas_avg) + " " + Column(s.eas_range) + " " + Column(s.eas_sd) + Column(s.erms_avg));
-  pass.AddOut("# H " + Column(s.elv_avg) + " " + Column(s.elv_range) + " " + Column(s.elv_sd) + Column(s.vsig_avg));
-  pass.AddOut("#");
+  pass.AddLine("#");
+  std::string& title = pass.StartLine();
+  title += "# Summary ";
+  title += pass.state.Rover.PID;
+  title += "; Max PDOP ";
+  AppendFixed(title, s.pdop_max, 2);
+  title += "; Min SV: ";
+  AppendFixed(title, s.sats_min, 0);
+  pass.EndLine();
+  pass.AddLine("# _     AVG        Range       StdDev         RMS");
+  AddSummaryRow(pass, "# N ", s.nor_avg, s.nor_range, s.nor_sd, s.nrms_avg);
+  AddSummaryRow(pass, "# E ", s.eas_avg, s.eas_range, s.eas_sd, s.erms_avg);
+  AddSummaryRow(pass, "# H ", s.elv_avg, s.elv_range, s.elv_sd, s.vsig_avg);
+  pass.AddLine("#");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The vector records G0 to G3, copied or, for a vector joining the current base and rover,
 // written ground mark to ground mark.
+#include <algorithm>
 #include <string>
 
 #include "engine/field_index.h"
@@ -11,28 +12,52 @@
 namespace tamsel {
 namespace {
 
-// "KIND a b c" from three fields, blanks written even for missing fields.
-std::string ThreeFields(std::string_view kind, const FieldIndex& fields, std::string_view a, std::string_view b,
-                        std::string_view c) {
-  std::string out(kind);
+// " a b c" from three fields, blanks written even for missing fields.
+void AppendThreeFields(std::string& out, const FieldIndex& fields, std::string_view a, std::string_view b,
+                       std::string_view c) {
   out += ' ';
   out += fields.Get(a);
   out += ' ';
   out += fields.Get(b);
   out += ' ';
   out += fields.Get(c);
-  return out;
+}
+
+// "BASE-ROVER", the vector's name.
+void AppendName(std::string& out, std::string_view base_id, std::string_view rover_id) {
+  out += base_id;
+  out += '-';
+  out += rover_id;
+}
+
+// A field as ExtractToken gives it: a quoted one wrapped in double quotes.
+void AppendToken(std::string& out, const RawToken& token) {
+  if (token.quoted) out += '"';
+  out += token.text;
+  if (token.quoted) out += '"';
 }
 
 }  // namespace
 
 void HandleVectorHeader(PassContext& pass, std::string_view line, long long line_index) {
-  tSA fields;
-  if (SplitFields(line, fields) < 2) {
+  // Fields 1 and 2 as SplitFields takes them; a third must be there, though only to count.
+  std::string_view rest = line;
+  RawToken fields[3];
+  int taken = 0;
+  while (taken < 3 && !rest.empty()) fields[taken++] = NextRawToken(rest, ",");
+  if (taken < 3) {
     pass.sinks.AddLog("Ignoring G0; too few tokens on line " + IntToGrouped(line_index));
     return;
   }
-  pass.AddOut("G0 'V1 " + fields[1] + " " + ReplaceAll(fields[2], "-", " "));
+  std::string& out = pass.StartLine();
+  out += "G0 'V1 ";
+  AppendToken(out, fields[1]);
+  out += ' ';
+  const std::size_t date = out.size();
+  AppendToken(out, fields[2]);
+  // "-" becomes a blank: one character for one, so no new "-" can appear.
+  std::replace(out.begin() + static_cast<std::ptrdiff_t>(date), out.end(), '-', ' ');
+  pass.EndLine();
 }
 
 void HandleVector(PassContext& pass, std::string_view line) {
@@ -42,30 +67,47 @@ void HandleVector(PassContext& pass, std::string_view line) {
   const tGPS& base = pass.state.Base;
   const tGPS& rover = pass.state.Rover;
 
-  std::string name(base_id);
-  name += '-';
-  name += rover_id;
-  const std::string recorded = ThreeFields("", fields, "DX", "DY", "DZ");  // " dx dy dz"
-
   // Only points read in this pass count: a vector met before its station records, or
   // one without identifiers, is copied as recorded.
   if (base.valid && rover.valid && base_id == base.PID && rover_id == rover.PID) {
-    pass.AddOut("# PC to PC > G1 " + name + recorded);
-    pass.AddOut("# GRP to GRP:");
-    pass.AddOut("G1 " + name + " " + FormatFixed(rover.X - base.X, 5) + " " + FormatFixed(rover.Y - base.Y, 5) + " " +
-                FormatFixed(rover.Z - base.Z, 5));
+    std::string& recorded = pass.StartLine();
+    recorded += "# PC to PC > G1 ";
+    AppendName(recorded, base_id, rover_id);
+    AppendThreeFields(recorded, fields, "DX", "DY", "DZ");
+    pass.EndLine();
+    pass.AddLine("# GRP to GRP:");
+    std::string& ground = pass.StartLine();
+    ground += "G1 ";
+    AppendName(ground, base_id, rover_id);
+    ground += ' ';
+    AppendFixed(ground, rover.X - base.X, 5);
+    ground += ' ';
+    AppendFixed(ground, rover.Y - base.Y, 5);
+    ground += ' ';
+    AppendFixed(ground, rover.Z - base.Z, 5);
+    pass.EndLine();
   } else {
-    pass.AddOut("# PC to PC:");
-    pass.AddOut("G1 " + name + recorded);
+    pass.AddLine("# PC to PC:");
+    std::string& copied = pass.StartLine();
+    copied += "G1 ";
+    AppendName(copied, base_id, rover_id);
+    AppendThreeFields(copied, fields, "DX", "DY", "DZ");
+    pass.EndLine();
   }
 }
 
 void HandleVariances(PassContext& pass, std::string_view line) {
-  pass.AddOut(ThreeFields("G2", FieldIndex(line), "VX", "VY", "VZ"));
+  std::string& out = pass.StartLine();
+  out += "G2";
+  AppendThreeFields(out, FieldIndex(line), "VX", "VY", "VZ");
+  pass.EndLine();
 }
 
 void HandleCovariances(PassContext& pass, std::string_view line) {
-  pass.AddOut(ThreeFields("G3", FieldIndex(line), "XY", "XZ", "YZ"));
+  std::string& out = pass.StartLine();
+  out += "G3";
+  AppendThreeFields(out, FieldIndex(line), "XY", "XZ", "YZ");
+  pass.EndLine();
 }
 
 }  // namespace tamsel
