@@ -26,7 +26,8 @@ class OutputSinks : public Sinks {
 
   void AddOut(std::string_view line) override {
     text_.append(line);
-    text_.append("\r\n");
+    text_ += '\r';
+    text_ += '\n';
     ++lines_;
     if (file_ != nullptr && text_.size() >= kBlock) Flush();
   }

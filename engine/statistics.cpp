@@ -87,10 +87,10 @@ bool MinMaxWithRange(std::string_view prefix, std::string_view line, real& min, 
 // separator are one byte each, so bytes count the characters.
 void AppendColumn(std::string& out, real value) {
   constexpr std::size_t kWidth = 12;
-  const std::size_t start = out.size();
-  AppendFixed(out, value, 4);
-  const std::size_t written = out.size() - start;
-  if (written < kWidth) out.insert(start, kWidth - written, ' ');
+  std::string number;  // short enough to stay inside the string itself
+  AppendFixed(number, value, 4);
+  if (number.size() < kWidth) out.append(kWidth - number.size(), ' ');
+  out += number;
 }
 
 // "# N " and the four columns of one row.

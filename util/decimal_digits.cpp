@@ -197,6 +197,7 @@ Digits18 SignificantDigits18General(real magnitude) {
 }
 
 Digits18Int SignificantDigits18Int(real value) {
+  if (value == 0) return {};  // common in the summary and the debug lines
   Digits18Int fast;
   if (SignificantDigits18Scaled(value, fast)) return fast;
   Digits18 out;
@@ -205,6 +206,7 @@ Digits18Int SignificantDigits18Int(real value) {
 }
 
 Digits18 SignificantDigits18(real value) {
+  if (value == 0) return ToChars({});
   Digits18Int fast;
   if (SignificantDigits18Scaled(value, fast)) return ToChars(fast);
   Digits18 out;

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -249,6 +250,62 @@ bool ReadStrictPlain(std::string_view text, char thousands, char decimal, real& 
   return true;
 }
 
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the `count` lowest decimal digits of n backwards, ending at p, and takes them off
+// n; returns where they begin.
+char* WriteLowDigits(char* p, std::uint64_t& n, int count) {
+  for (; count >= 2; count -= 2) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (n % 100)], 2);
+    n /= 100;
+  }
+  if (count == 1) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return p;
+}
+
+// Writes all decimal digits of n (at least one) backwards, ending at p.
+char* WriteAllDigits(char* p, std::uint64_t n) {
+  while (n >= 100) p = WriteLowDigits(p, n, 2);
+  if (n >= 10) return WriteLowDigits(p, n, 2);
+  *--p = static_cast<char>('0' + n);
+  return p;
+}
+
+// FormatFixed where some of the 18 digits fall beyond the last decimal: the kept digits
+// form one integer below 10^19, written backwards into a small buffer and appended at once.
+void AppendRounded(std::string& out, bool negative, std::uint64_t q, long long dropped, int decimals,
+                   std::string_view separator) {
+  // Cut after `decimals` places, halves away from zero on the first dropped digit.
+  std::uint64_t kept = 0;
+  if (dropped <= 18) {
+    const std::uint64_t with_first_dropped = q / kPowersOfTen[static_cast<std::size_t>(dropped - 1)];
+    kept = with_first_dropped / 10 + (with_first_dropped % 10 >= 5 ? 1 : 0);
+  }
+  char buffer[48];
+  char* const end = buffer + sizeof buffer;
+  std::uint64_t rest = kept;
+  char* const fraction = WriteLowDigits(end, rest, decimals);  // with its leading zeros
+  char* whole = WriteAllDigits(fraction, rest);
+  if (negative && kept != 0) *--whole = '-';  // no "-" for a value that rounds to zero
+  out.append(whole, static_cast<std::size_t>(fraction - whole));
+  if (decimals > 0) {
+    out.append(separator);
+    out.append(fraction, static_cast<std::size_t>(end - fraction));
+  }
+}
+
 std::string GroupDigits(std::string digits, std::string_view separator) {
   const bool negative = !digits.empty() && digits.front() == '-';
   if (negative) digits.erase(0, 1);
@@ -322,28 +379,18 @@ void AppendFixed(std::string& out, real value, int decimals, const NumberFormat&
   const Digits18Int significant = SignificantDigits18Int(value);
   const std::uint64_t q = significant.digits;
   const long long dropped = 17LL - significant.exponent - decimals;
-
-  // The digits written are `core` followed by `zeros` zeros, the last `decimals` of them
-  // after the separator.
-  char core[24];
-  char* core_end;
-  long long zeros = 0;
-  bool is_zero;
   if (dropped > 0) {
-    // Cut after `decimals` places, halves away from zero on the first dropped digit.
-    std::uint64_t kept = 0;
-    if (dropped <= 18) {
-      kept = q / kPowersOfTen[static_cast<std::size_t>(dropped)];
-      if ((q / kPowersOfTen[static_cast<std::size_t>(dropped - 1)]) % 10 >= 5) ++kept;
-    }
-    core_end = std::to_chars(core, core + sizeof core, kept).ptr;
-    is_zero = kept == 0;
-  } else {
-    // Every digit is kept; places beyond the 18th significant digit are zeros.
-    core_end = std::to_chars(core, core + sizeof core, q).ptr;
-    zeros = -dropped;
-    is_zero = q == 0;
+    AppendRounded(out, value < 0, q, dropped, decimals, format.decimal);
+    return;
   }
+
+  // Every digit is kept: the digits written are q's followed by `zeros` zeros, since places
+  // beyond the 18th significant digit are zeros, and the last `decimals` of them stand after
+  // the separator.
+  char core[24];
+  const char* const core_end = std::to_chars(core, core + sizeof core, q).ptr;
+  const long long zeros = -dropped;
+  const bool is_zero = q == 0;
   const long long core_size = core_end - core;
   const long long total = core_size + zeros;
   const long long padding = total < decimals + 1 ? decimals + 1 - total : 0;  // "0.0012"
