@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/rw5_generator.h"
+#include "engine/line_source.h"
 #include "engine/process_lines.h"
 #include "engine/record_fields.h"
 #include "util/numbers.h"
@@ -173,6 +174,33 @@ void PassOptionsOff(benchmark::State& state) { RunPass<QuietSinks>(state, false)
 void PassOptionsAll(benchmark::State& state) { RunPass<QuietSinks>(state, true); }
 void PassWithProgress(benchmark::State& state) { RunPass<CollectingSinks>(state, false); }
 
+// The converter's road: the pass finds the lines of the whole text itself.
+void RunTextPass(benchmark::State& state, bool all_options) {
+  const Inputs& in = TheInputs();
+  tamsel::PassOptions options;
+  options.input_name = "bench.rw5";
+  options.date_time = "2025-01-01 00:00:00";
+  options.debug = all_options;
+  options.keep_stats = all_options;
+  options.summary = all_options;
+  QuietSinks sinks;
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    sinks.Clear();
+    tamsel::ConversionState conversion;
+    tamsel::TextLineSource source(in.text);
+    tamsel::ProcessLines(source, options, conversion, sinks);
+    lines = source.count();
+    benchmark::DoNotOptimize(sinks.out().data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.text.size()));
+  state.counters["in_lines"] = static_cast<double>(lines);
+  state.counters["out_lines"] = static_cast<double>(sinks.lines());
+}
+
+void TextPassOptionsOff(benchmark::State& state) { RunTextPass(state, false); }
+void TextPassOptionsAll(benchmark::State& state) { RunTextPass(state, true); }
+
 // Baseline of the number helpers: one look at every byte of the value texts.
 void ScanNumberTexts(benchmark::State& state) {
   const Inputs& in = TheInputs();
@@ -246,6 +274,8 @@ constexpr Case kCases[] = {
     {"ProcessLines/options_off", "ScanInput", PassOptionsOff, benchmark::kMillisecond},
     {"ProcessLines/options_all", "ScanInput", PassOptionsAll, benchmark::kMillisecond},
     {"ProcessLines/options_off_progress", "ScanInput", PassWithProgress, benchmark::kMillisecond},
+    {"ProcessText/options_off", "ScanInput", TextPassOptionsOff, benchmark::kMillisecond},
+    {"ProcessText/options_all", "ScanInput", TextPassOptionsAll, benchmark::kMillisecond},
     {"ScanNumberTexts", nullptr, ScanNumberTexts, benchmark::kMicrosecond},
     {"ParseFloatDef", "ScanNumberTexts", ParseFloatDef, benchmark::kMicrosecond},
     {"FormatFixed", "ScanNumberTexts", FormatFixed, benchmark::kMicrosecond},
