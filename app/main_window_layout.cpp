@@ -1,6 +1,7 @@
 // The main window's controls: captions, hints, design values, layout and focus order.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -49,7 +50,9 @@ QCheckBox* CheckBox(const char* name, const QString& caption, bool checked) {
 
 void TfTamsel::BuildControls() {
   setWindowTitle(QStringLiteral("Tamsel"));
-  setWindowIcon(QIcon(QStringLiteral(":/tamsel/tamsel.svg")));
+  // The icon is compiled into the program, not into the window's library.
+  const QString icon = QStringLiteral(":/tamsel/tamsel.svg");
+  if (QFile::exists(icon)) setWindowIcon(QIcon(icon));
 
   auto* central = new QWidget(this);
   setCentralWidget(central);
@@ -91,6 +94,7 @@ void TfTamsel::BuildTopArea(QWidget* central) {
   btWriteFile->setToolTip(QStringLiteral("Output the results"));
 
   auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(6);
   buttons->addWidget(btReadFile);
   buttons->addWidget(btSaveInputChanges);
   buttons->addSpacing(12);  // reading and saving apart from producing output

@@ -1,0 +1,532 @@
+// The main window driven through its buttons: the read → backup → process → write chain,
+// the output extension rules, saving in the encoding read, failures, start-up and closing.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+
+#include "app/height_calculator.h"
+#include "window_fixture.h"
+#include "util/datetime.h"
+#include "util/paths.h"
+#include "util/version.h"
+
+namespace tamsel::testing {
+namespace {
+
+using MainWindow = WindowTest;
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+QString Status(const TfTamsel& window) {
+  return WindowTest::Find<QStatusBar>(window, "StatusBar")->currentMessage();
+}
+
+void Click(const TfTamsel& window, const char* button) {
+  WindowTest::Find<QPushButton>(window, button)->click();
+}
+
+QString Grouped(qsizetype n) { return Utf8(IntToGrouped(n, NumberFormat{",", "."})); }
+
+// n lines of RW5 text from a real file, LF line ends.
+QByteArray RepeatedSample(int n) {
+  const QList<QByteArray> sample = WindowTest::Sample("survpc614-multiple-bp.rw5").split('\n');
+  QByteArray text;
+  for (int i = 0; i < n; ++i) text += sample[i % (sample.size() - 1)] + '\n';
+  return text;
+}
+
+QByteArray WithCrLf(QByteArray text) { return text.replace("\r\n", "\n").replace("\n", "\r\n"); }
+
+TEST_F(MainWindow, StartsWithDesignValuesAndTwoLogLines) {
+  const auto window = MakeWindow();
+  EXPECT_EQ(LogLines(*window),
+            QStringList({QStringLiteral("---"), QString(),
+                         QStringLiteral("Running from ") + Utf8(ExecutablePath()),
+                         QStringLiteral("Reading settings from ") + SettingsFile()}));
+  EXPECT_EQ(Find<QPlainTextEdit>(*window, "mInputFile")->toPlainText(), ".input.");
+  EXPECT_EQ(Find<QPlainTextEdit>(*window, "mOutFile")->toPlainText(), ".output.");
+  EXPECT_EQ(Find<QLineEdit>(*window, "eOutExt")->text(), ".GPS");
+  EXPECT_TRUE(Find<QCheckBox>(*window, "cbAddGPSW")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*window, "cbDEBUG")->isChecked());
+  EXPECT_FALSE(Find<QPushButton>(*window, "btSaveInputChanges")->isEnabled());
+  EXPECT_EQ(DatumIndex, 1);
+  EXPECT_EQ(window->windowTitle(), Utf8("app_tests (" + VersionCaption() + ")"));
+}
+
+TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup) {
+  ASSERT_TRUE(QDir().mkpath(Path("Jobs")));
+  const QString input = Path("Jobs/site1.rw5");
+  const QString backup = Path("Jobs/site1.bkk");
+  const QString output = Path("Jobs/site1.gps");
+  const QByteArray original = RepeatedSample(1234);
+  WriteBytes(input, original);
+  const QString date = Utf8(LocalDateTimeText());
+
+  const auto window = MakeWindow();
+  Find<QLineEdit>(*window, "eInFN")->setText(input);
+  Click(*window, "btReadFile");
+
+  ASSERT_TRUE(messages_.empty()) << messages_.front().toStdString();
+  const QByteArray written = ReadBytes(output);
+  const QString wrote = QStringLiteral(" Wrote ") + Grouped(written.count("\r\n")) +
+                        QStringLiteral(" lines to ") + output;
+  EXPECT_EQ(LogTail(*window, 5),
+            QStringList({QStringLiteral(" Read 1,234 lines from ") + input,
+                         QStringLiteral("The input file has not been backed up, '") + backup +
+                             QStringLiteral("' created."),
+                         QStringLiteral("Begin processing ") + input + QStringLiteral(" at ") + date,
+                         wrote, QStringLiteral("End Processing (") + input + QStringLiteral(")")}));
+  EXPECT_EQ(Status(*window), ".");
+  EXPECT_EQ(Find<QTabWidget>(*window, "PageControl1")->currentIndex(), 1);
+  EXPECT_EQ(ReadBytes(backup), WithCrLf(original));
+  EXPECT_TRUE(written.startsWith(".GPS WEIGHT COVARIANCE\r\n"));
+  // What the output editor shows is what the file holds.
+  EXPECT_EQ(Find<QPlainTextEdit>(*window, "mOutFile")->toPlainText() + '\n',
+            QString::fromUtf8(written).replace("\r\n", "\n"));
+
+  // A later read of a changed file keeps the first backup, bytes and time.
+  const QDateTime old_time = QDateTime::currentDateTime().addDays(-3);
+  {
+    QFile file(backup);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(old_time, QFileDevice::FileModificationTime));
+  }
+  WriteBytes(input, original + "--one more line\n");
+  Click(*window, "btReadFile");
+  EXPECT_EQ(LogTail(*window, 4)[0], QStringLiteral(" Read 1,235 lines from ") + input);
+  EXPECT_TRUE(LogTail(*window, 4)[1].startsWith("Begin processing "));
+  EXPECT_EQ(ReadBytes(backup), WithCrLf(original));
+  EXPECT_EQ(QFileInfo(backup).lastModified().toSecsSinceEpoch(), old_time.toSecsSinceEpoch());
+}
+
+TEST_F(MainWindow, OutputExtensionRules) {
+  struct Case {
+    const char* input;
+    const char* extension;
+    const char* output;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"site1.rw5", " .Gps ", "site1.gps"}, {"site1.rw5", "gps", "site1gps"},
+      {"site1.rw5", "", "site1"},           {"site1.rw5", ".RW5", nullptr},
+      {"site1.rw5", " .Rw5 ", nullptr},     {"site1", "", nullptr},
+      {"Jobs.2016/site1", ".GPS", "Jobs.2016/site1.gps"},
+  };
+  int folder = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " with '" + c.extension + "'");
+    const QString base = Path(QString::number(++folder)) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(base + "Jobs.2016"));
+    messages_.clear();
+    const auto window = MakeWindow();
+    Find<QLineEdit>(*window, "eInFN")->setText(base + c.input);
+    Find<QLineEdit>(*window, "eOutExt")->setText(c.extension);
+    window->ShowStatus("before");
+    const QStringList log_before = LogLines(*window);
+
+    Click(*window, "btWriteFile");  // before any pass: the design text is written
+
+    if (c.output) {
+      EXPECT_TRUE(messages_.empty());
+      EXPECT_EQ(ReadBytes(base + c.output), ".output.\r\n");
+      EXPECT_EQ(LogTail(*window, 1)[0], QStringLiteral(" Wrote 1 lines to ") + base + c.output);
+      EXPECT_EQ(Status(*window), "");
+    } else {
+      EXPECT_EQ(messages_, std::vector<QString>{QStringLiteral(
+                               "NO! The output extension CAN NOT be the same as the input "
+                               "extension. Can not continue!")});
+      EXPECT_EQ(QDir(base).entryList(QDir::Files), QStringList());
+      EXPECT_EQ(LogLines(*window), log_before);
+      EXPECT_EQ(Status(*window), "before");
+    }
+  }
+}
+
+TEST_F(MainWindow, BackupNameFollowsTheExtensionRules) {
+  // A dot in a folder name is no extension; a file that is its own backup gets none.
+  ASSERT_TRUE(QDir().mkpath(Path("Jobs.2016")));
+  WriteBytes(Path("Jobs.2016/site1"), "--a\r\n");
+  WriteBytes(Path("old.bkk"), "--b\r\n");
+  for (const auto& [input, backup] :
+       {std::pair{Path("Jobs.2016/site1"), Path("Jobs.2016/site1.bkk")},
+        std::pair{Path("old.bkk"), QString()}}) {
+    const auto window = MakeWindow();
+    Find<QLineEdit>(*window, "eInFN")->setText(input);
+    Click(*window, "btReadFile");
+    const bool logged = LogLines(*window).join('\n').contains("has not been backed up");
+    EXPECT_EQ(logged, !backup.isEmpty()) << input.toStdString();
+    if (!backup.isEmpty()) {
+      EXPECT_EQ(ReadBytes(backup), "--a\r\n");
+    }
+  }
+  EXPECT_EQ(ReadBytes(Path("old.bkk")), "--b\r\n");
+}
+
+TEST_F(MainWindow, ProcessWithoutReadConvertsTheEditorTextUnderTheNameHeld) {
+  const auto window = MakeWindow();
+  const QString input = Path("x.rw5");  // does not exist
+  Find<QLineEdit>(*window, "eInFN")->setText(input);
+  Click(*window, "btProcess");
+  EXPECT_TRUE(messages_.empty());
+  const QByteArray output = ReadBytes(Path("x.gps"));
+  EXPECT_TRUE(output.startsWith(".GPS WEIGHT COVARIANCE\r\n")) << output.toStdString();
+  EXPECT_TRUE(output.contains(input.toUtf8()));
+  EXPECT_FALSE(QFileInfo::exists(Path("x.bkk")));
+  EXPECT_TRUE(Find<QPushButton>(*window, "btProcess")->isEnabled());
+}
+
+TEST_F(MainWindow, EditedTextIsProcessedUnsavedUntilSaveChanges) {
+  const QString input = Path("site.rw5");
+  const QByteArray original = WithCrLf(Sample("survpc614-multiple-bp.rw5"));
+  WriteBytes(input, original);
+  const auto window = MakeWindow();
+  Find<QCheckBox>(*window, "cbKeepStats")->setChecked(true);
+  Find<QLineEdit>(*window, "eInFN")->setText(input);
+  Click(*window, "btReadFile");
+  auto* editor = Find<QPlainTextEdit>(*window, "mInputFile");
+  auto* save = Find<QPushButton>(*window, "btSaveInputChanges");
+  EXPECT_FALSE(save->isEnabled());
+
+  editor->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(editor, "--EDITMARK");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_TRUE(save->isEnabled());
+
+  Click(*window, "btProcess");
+  EXPECT_TRUE(ReadBytes(Path("site.gps")).contains("EDITMARK"));
+  EXPECT_EQ(ReadBytes(input), original);
+  EXPECT_TRUE(save->isEnabled());
+
+  save->click();
+  EXPECT_EQ(ReadBytes(input), "--EDITMARK\r\n" + original);
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_FALSE(editor->document()->isModified());
+  const QStringList log = LogLines(*window);
+  const qsizetype saved = log.indexOf(QStringLiteral("Input file modifications saved to ") + input);
+  ASSERT_GE(saved, 0);
+  EXPECT_TRUE(log.value(saved + 1).startsWith(QStringLiteral("Begin processing ") + input));
+}
+
+TEST_F(MainWindow, SavesTheInputBackInTheEncodingItWasReadIn) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QByteArray in_output;      // expected in the output file (comments kept)
+    QByteArray not_in_output;  // must not be there
+  };
+  const Case cases[] = {
+      {"utf8-bom.rw5", "\xEF\xBB\xBF--Grad \xC2\xB0\r\nBP,PN1\r\n", "\xC2\xB0", "\xEF\xBB\xBF"},
+      {"cp1252.rw5", WithCrLf(Sample("survce161-traverse-cp1252.rw5")), "AR0\xB0", "\xC2\xB0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString input = Path(c.name);
+    WriteBytes(input, c.bytes);
+    const auto window = MakeWindow();
+    Find<QCheckBox>(*window, "cbKeepStats")->setChecked(true);
+    Find<QLineEdit>(*window, "eInFN")->setText(input);
+    Click(*window, "btReadFile");
+    EXPECT_EQ(ReadBytes(ChangeFileExt(input.toStdString(), ".bkk").c_str()), c.bytes);
+
+    WriteBytes(input, "changed on disk");
+    Find<QPlainTextEdit>(*window, "mInputFile")->document()->setModified(true);
+    Click(*window, "btSaveInputChanges");
+    EXPECT_EQ(ReadBytes(input), c.bytes);
+    const QByteArray output = ReadBytes(Utf8(ChangeFileExt(input.toStdString(), ".gps")));
+    EXPECT_TRUE(output.contains(c.in_output));
+    EXPECT_FALSE(output.contains(c.not_in_output));
+  }
+}
+
+TEST_F(MainWindow, FailedReadChangesNothing) {
+  const auto window = MakeWindow();
+  auto* editor = Find<QPlainTextEdit>(*window, "mInputFile");
+  editor->moveCursor(QTextCursor::End);
+  QTest::keyClicks(editor, "typed");
+  const QStringList log_before = LogLines(*window);
+  const QString missing = Path("missing.rw5");
+  Find<QLineEdit>(*window, "eInFN")->setText(missing);
+
+  Click(*window, "btReadFile");
+
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].contains(missing)) << messages_[0].toStdString();
+  EXPECT_EQ(editor->toPlainText(), ".input.typed");
+  EXPECT_TRUE(editor->document()->isModified());
+  EXPECT_EQ(LogLines(*window), log_before);
+  EXPECT_EQ(Status(*window), " Read input file");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList());
+  EXPECT_TRUE(Find<QPushButton>(*window, "btReadFile")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(*window, "btSaveInputChanges")->isEnabled());
+}
+
+TEST_F(MainWindow, FailedBackupStopsTheChainAndFailedWriteLogsNoWrote) {
+  // A folder in the way of the backup; then one in the way of the output.
+  WriteBytes(Path("a.rw5"), "--a\r\n");
+  ASSERT_TRUE(QDir().mkpath(Path("a.bkk")));
+  WriteBytes(Path("b.rw5"), "--b\r\n");
+  ASSERT_TRUE(QDir().mkpath(Path("b.gps")));
+  const auto window = MakeWindow();
+  auto* name = Find<QLineEdit>(*window, "eInFN");
+
+  name->setText(Path("a.rw5"));
+  Click(*window, "btReadFile");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(LogTail(*window, 1)[0].startsWith(" Read 1 lines from "));
+  EXPECT_FALSE(QFileInfo::exists(Path("a.gps")));
+
+  name->setText(Path("b.rw5"));
+  Click(*window, "btReadFile");
+  ASSERT_EQ(messages_.size(), 2u);
+  const QStringList log = LogTail(*window, 2);
+  EXPECT_TRUE(log[0].startsWith("Begin processing ")) << log[0].toStdString();
+  EXPECT_EQ(log[1], QStringLiteral("End Processing (") + Path("b.rw5") + QStringLiteral(")"));
+  EXPECT_EQ(Status(*window), ".");
+  EXPECT_TRUE(Find<QPushButton>(*window, "btProcess")->isEnabled());
+}
+
+TEST_F(MainWindow, CommandsAreOutOfReachWhileAPassRuns) {
+  WriteBytes(Path("s.rw5"), Sample("survpc614-multiple-bp.rw5"));
+  const auto window = MakeWindow();
+  window->show();
+  QCoreApplication::processEvents();
+  Find<QLineEdit>(*window, "eInFN")->setText(Path("s.rw5"));
+  const char* buttons[] = {"btChooseFile", "btReadFile",  "btSaveInputChanges",
+                           "btProcess",    "btWriteFile", "btAddRover"};
+  int enabled_during = -1;
+  bool editor_read_only = false;
+  bool close_accepted = true;
+  QTimer::singleShot(0, window.get(), [&] {
+    enabled_during = 0;
+    for (const char* button : buttons) enabled_during += Find<QPushButton>(*window, button)->isEnabled();
+    enabled_during += Find<QWidget>(*window, "tsConfig")->isEnabled();
+    editor_read_only = Find<QPlainTextEdit>(*window, "mInputFile")->isReadOnly();
+    close_accepted = window->close();  // waits for the chain to end
+  });
+  Click(*window, "btReadFile");
+
+  EXPECT_EQ(enabled_during, 0);
+  EXPECT_TRUE(editor_read_only);
+  EXPECT_FALSE(close_accepted);
+  EXPECT_TRUE(Find<QPushButton>(*window, "btProcess")->isEnabled());
+  EXPECT_FALSE(Find<QPlainTextEdit>(*window, "mInputFile")->isReadOnly());
+  EXPECT_FALSE(QFileInfo::exists(SettingsFile()));
+  QTRY_VERIFY(!window->isVisible());
+  EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
+}
+
+TEST_F(MainWindow, AddRoverInsertsTheRecordLineInFrontOfTheSelection) {
+  struct Case {
+    const char* button;
+    int selection_start;
+    int selection_end;
+    QString expected;  // the text afterwards
+  };
+  const Case cases[] = {
+      {"BitBtn2", 2, 2, QStringLiteral("A\n\nLS,HR6.5617\nB")},
+      {"BitBtn2", 0, 0, QStringLiteral("\nLS,HR6.5617\nA\nB")},
+      {"BitBtn2", 2, 3, QStringLiteral("A\n\nLS,HR6.5617\nB")},  // "B" selected, kept
+      {"btCancel", 2, 2, QStringLiteral("A\nB")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " at " + std::to_string(c.selection_start));
+    const auto window = MakeWindow();
+    auto* editor = Find<QPlainTextEdit>(*window, "mInputFile");
+    editor->setPlainText("A\nB");
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(c.selection_start);
+    cursor.setPosition(c.selection_end, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    ConversionState& state = window->State();
+    state.Rover.HR = 2.0L;
+    state.Rover.HI = 1.9375L;
+    state.Rover.L1 = 0.0625L;
+    state.HeightUnit = 'F';
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* dialog = window->findChild<TForm1*>();
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), "Add Rover HR");
+      dialog->findChild<QPushButton*>(c.button)->click();
+    });
+    Click(*window, "btAddRover");
+    const bool inserted = c.expected != "A\nB";
+    EXPECT_EQ(editor->toPlainText(), c.expected);
+    EXPECT_EQ(editor->document()->isModified(), inserted);
+    EXPECT_EQ(Find<QPushButton>(*window, "btSaveInputChanges")->isEnabled(), inserted);
+  }
+}
+
+TEST_F(MainWindow, ChooseFileReadsTheChosenFileAndCancelChangesNothing) {
+  WriteBytes(Path("chosen.rw5"), "--c\r\n");
+  const auto window = MakeWindow();
+  auto* name = Find<QLineEdit>(*window, "eInFN");
+  name->setText(Path("other.rw5"));
+  // A desktop's own file dialog could not be answered from here.
+  Find<QFileDialog>(*window, "OpenFile")->setOption(QFileDialog::DontUseNativeDialog);
+  for (const bool accept : {false, true}) {
+    const QStringList log_before = LogLines(*window);
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* dialog = Find<QFileDialog>(*window, "OpenFile");
+      EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir_.path()).absolutePath());
+      if (!accept) return dialog->reject();
+      // Typed, as a user would: selectFile() leaves a focused name edit alone.
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText("chosen.rw5");
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    Click(*window, "btChooseFile");
+    if (accept) {
+      EXPECT_EQ(name->text(), Path("chosen.rw5"));
+      EXPECT_EQ(LogLines(*window)[log_before.size()], QStringLiteral(" Read 1 lines from ") + Path("chosen.rw5"));
+      EXPECT_TRUE(QFileInfo::exists(Path("chosen.gps")));
+    } else {
+      EXPECT_EQ(name->text(), Path("other.rw5"));
+      EXPECT_EQ(LogLines(*window), log_before);
+    }
+  }
+}
+
+TEST_F(MainWindow, CommandLineFileIsReadProcessedAndWrittenWhenShown) {
+  const QString input = Path("site1.rw5");
+  WriteBytes(input, Sample("survpc614-multiple-bp.rw5"));
+  const auto window = MakeWindow({input, Path("second.rw5")});
+  window->show();
+  QTRY_VERIFY(LogTail(*window, 1)[0].startsWith("End Processing ("));
+  const QStringList log = LogLines(*window);
+  ASSERT_GE(log.size(), 11);
+  EXPECT_EQ(log.mid(4, 3), QStringList({QStringLiteral("User passes file on command line: ") + input,
+                                        QStringLiteral(" File exists and automatically processed."),
+                                        QStringLiteral(" Read 199 lines from ") + input}));
+  EXPECT_TRUE(log[7].startsWith("The input file has not been backed up"));
+  EXPECT_FALSE(log.join('\n').contains("second.rw5"));
+  EXPECT_TRUE(QFileInfo::exists(Path("site1.gps")));
+  EXPECT_TRUE(QFileInfo::exists(Path("site1.bkk")));
+  EXPECT_EQ(Find<QTabWidget>(*window, "PageControl1")->currentIndex(), 1);
+  ASSERT_TRUE(window->close());
+  EXPECT_TRUE(ReadBytes(SettingsFile()).replace('\r', "").contains("InputFilename=" + input.toUtf8() + '\n'));
+}
+
+TEST_F(MainWindow, MissingCommandLineFileIsOnlyLogged) {
+  WriteBytes(SettingsFile(), "[OPTIONS]\nInputFilename=kept.rw5\n");
+  const QString missing = Path("missing.rw5");
+  const auto window = MakeWindow({missing});
+  window->show();
+  QTRY_COMPARE(LogLines(*window).size(), 6);
+  EXPECT_EQ(LogTail(*window, 2),
+            QStringList({QStringLiteral("User passes file on command line: ") + missing,
+                         QStringLiteral(" File '") + missing + QStringLiteral("' does not exist and is ignored.")}));
+  EXPECT_EQ(Find<QLineEdit>(*window, "eInFN")->text(), "kept.rw5");
+  EXPECT_EQ(Find<QTabWidget>(*window, "PageControl1")->currentIndex(), 0);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
+  struct Case {
+    const char* ini;
+    int datum;  // selected index and DatumIndex
+    bool add_gpsw;
+    bool debug;
+    const char* extension;
+    QStringList written;  // lines of the file after closing
+  };
+  const Case cases[] = {
+      {"", 1, true, false, ".GPS", {"AddGPSW=1", "DATUM=1", "DEBUG=0", "OutputFileExtension=.GPS"}},
+      {"DATUM=0\n", 0, true, false, ".GPS", {"DATUM=0"}},
+      {"DATUM=7\nAddGPSW=yes\n", 1, true, false, ".GPS", {"DATUM=1", "AddGPSW=1"}},
+      {"DATUM=-5\nAddGPSW=0x0\nDEBUG=2\nOutputFileExtension=\nWidth=100\nHeight=20\n", -1, false,
+       true, "", {"DATUM=-1", "AddGPSW=0", "DEBUG=1", "OutputFileExtension=", "Width=400", "Height=150"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    QFile::remove(SettingsFile());
+    if (*c.ini) WriteBytes(SettingsFile(), QByteArray("[OPTIONS]\n") + c.ini);
+    const auto window = MakeWindow();
+    const auto items = Find<QGroupBox>(*window, "rgDatum")->findChildren<QRadioButton*>();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->isChecked(), c.datum == 0);
+    EXPECT_EQ(items[1]->isChecked(), c.datum == 1);
+    EXPECT_EQ(DatumIndex, c.datum);
+    EXPECT_EQ(Find<QCheckBox>(*window, "cbAddGPSW")->isChecked(), c.add_gpsw);
+    EXPECT_EQ(Find<QCheckBox>(*window, "cbDEBUG")->isChecked(), c.debug);
+    EXPECT_EQ(Find<QLineEdit>(*window, "eOutExt")->text(), c.extension);
+    EXPECT_GE(window->width(), 400);
+    EXPECT_GE(window->height(), 150);
+    ASSERT_TRUE(window->close());
+
+    const QStringList lines =
+        QString::fromUtf8(ReadBytes(SettingsFile())).remove('\r').split('\n', Qt::SkipEmptyParts);
+    for (const QString& line : c.written) EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+    if (!*c.ini) {  // a new file has the keys in their order
+      QStringList keys;
+      for (const QString& line : lines) keys << line.section('=', 0, 0);
+      EXPECT_EQ(keys, QStringList({"[OPTIONS]", "Top", "Left", "Width", "Height", "InputFilename",
+                                   "OutputFileExtension", "AddGPSW", "DATUM", "DEBUG", "KeepStats",
+                                   "DoSummary"}));
+    }
+  }
+}
+
+TEST_F(MainWindow, ClosingWithUnsavedInputAsksSaveDiscardOrCancel) {
+  struct Case {
+    QMessageBox::StandardButton answer;
+    bool closes;
+    QByteArray file_after;
+  };
+  const Case cases[] = {
+      {QMessageBox::Cancel, false, "--a\r\n"},
+      {QMessageBox::Discard, true, "--a\r\n"},
+      {QMessageBox::Save, true, "--a\r\nmore\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    QFile::remove(SettingsFile());
+    WriteBytes(Path("a.rw5"), "--a\r\n");
+    questions_.clear();
+    answer_ = c.answer;
+    const auto window = MakeWindow();
+    Find<QLineEdit>(*window, "eInFN")->setText(Path("a.rw5"));
+    Click(*window, "btReadFile");
+    auto* editor = Find<QPlainTextEdit>(*window, "mInputFile");
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, "more");
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    EXPECT_EQ(window->close(), c.closes);
+    EXPECT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(ReadBytes(Path("a.rw5")), c.file_after);
+    EXPECT_EQ(QFileInfo::exists(SettingsFile()), c.closes);
+  }
+  // Nothing unsaved: no question.
+  questions_.clear();
+  const auto window = MakeWindow();
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(questions_.empty());
+}
+
+TEST_F(MainWindow, TerminationSignalClosesWithoutAskingAndSavesNothingButTheSettings) {
+  WriteBytes(Path("a.rw5"), "--a\r\n");
+  const auto window = MakeWindow();
+  window->show();
+  Find<QLineEdit>(*window, "eInFN")->setText(Path("a.rw5"));
+  Click(*window, "btReadFile");
+  auto* editor = Find<QPlainTextEdit>(*window, "mInputFile");
+  QTest::keyClicks(editor, "unsaved");
+  ASSERT_TRUE(editor->document()->isModified());
+
+  window->CloseBySignal();
+  QTRY_VERIFY(!window->isVisible());
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_EQ(ReadBytes(Path("a.rw5")), "--a\r\n");
+  EXPECT_TRUE(ReadBytes(SettingsFile()).replace('\r', "").contains(("InputFilename=" + Path("a.rw5") + '\n').toUtf8()));
+}
+
+}  // namespace
+}  // namespace tamsel::testing

@@ -1,0 +1,75 @@
+// An editor's text to and from files: every character kept, CR LF written, the final line
+// break only where the text had one.
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/text_editor_file.h"
+#include "util/errors.h"
+
+namespace tamsel {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(TextEditorFile, LoadAndSaveKeepTheTextAndWriteCrLf) {
+  struct Case {
+    QByteArray file;
+    std::size_t lines;
+    QByteArray saved;
+  };
+  const Case cases[] = {
+      {"a\xC2\xA0" "b\r\nc\r\n", 2, "a\xC2\xA0" "b\r\nc\r\n"},  // no-break space kept
+      {"x\ry\nz", 3, "x\r\ny\r\nz"},                          // no final break added
+      {"\r\n\r\n", 2, "\r\n\r\n"},
+      {"\xEF\xBB\xBF" "BP\r\n", 1, "\xEF\xBB\xBF" "BP\r\n"},
+      {"", 0, ""},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string in = dir.filePath("in.rw5").toStdString();
+  const QString out = dir.filePath("out.rw5");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    QFile file(QString::fromStdString(in));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.file);
+    file.close();
+    QPlainTextEdit editor;
+    editor.document()->setModified(true);
+    const LoadedFile loaded = LoadEditorFile(&editor, in);
+    EXPECT_EQ(loaded.lines, c.lines);
+    EXPECT_FALSE(editor.document()->isModified());
+    SaveEditorText(&editor, out.toStdString(), loaded.encoding);
+    EXPECT_EQ(ReadAll(out), c.saved);
+  }
+}
+
+TEST(TextEditorFile, SavedLinesEachEndInCrLfAndAnEmptyLastLineIsNone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString out = dir.filePath("out.gps");
+  QPlainTextEdit editor;
+  editor.setPlainText(QStringLiteral("G0\n\n# \u00B0\n"));
+  EXPECT_EQ(SaveEditorLines(&editor, out.toStdString(), TextEncoding::Windows1252), 3u);
+  EXPECT_EQ(ReadAll(out), "G0\r\n\r\n# \xB0\r\n");
+}
+
+TEST(TextEditorFile, FailedLoadLeavesTheEditorAlone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QPlainTextEdit editor;
+  editor.setPlainText(QStringLiteral("kept"));
+  editor.document()->setModified(true);
+  EXPECT_THROW(LoadEditorFile(&editor, dir.filePath("missing").toStdString()), FileError);
+  EXPECT_THROW(LoadEditorFile(&editor, dir.path().toStdString()), FileError);
+  EXPECT_EQ(editor.toPlainText(), "kept");
+  EXPECT_TRUE(editor.document()->isModified());
+}
+
+}  // namespace
+}  // namespace tamsel
