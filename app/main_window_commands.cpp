@@ -2,6 +2,7 @@
 // changes, process, write the output, and the rover height record.
 #include <exception>
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,7 +50,8 @@ void TfTamsel::btReadFileClick() {
   BusyScope busy(this);
   ShowStatus(QStringLiteral(" Read input file"));
   const std::string name = eInFN->text().toStdString();
-  const LoadedFile loaded = LoadEditorFile(mInputFile, name);
+  const LoadedFile loaded =
+      LoadEditorFile(mInputFile, name, [] { QCoreApplication::processEvents(); });
   input_encoding_ = loaded.encoding;
   mInputFile->document()->setModified(false);
   AddLog(QStringLiteral(" Read ") + Grouped(loaded.lines) + QStringLiteral(" lines from ") +

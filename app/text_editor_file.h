@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "util/text_file.h"
@@ -11,14 +12,17 @@ class QPlainTextEdit;
 
 namespace tamsel {
 
-// Replaces the editor's text with the file's and clears its modified flag. Returns the
-// encoding used and the number of lines. Throws FileError and leaves the editor untouched
-// when the file cannot be read or decoded.
 struct LoadedFile {
   TextEncoding encoding = TextEncoding::Utf8;
   std::size_t lines = 0;
 };
-LoadedFile LoadEditorFile(QPlainTextEdit* editor, const std::string& path);
+// Replaces the editor's text with the file's and clears its modified flag. Returns the
+// encoding used and the number of lines. Throws FileError and leaves the editor untouched
+// when the file cannot be read or decoded. A long text goes in in pieces of some ten
+// thousand lines, with between_pieces called in between, so that the window can stay
+// responsive while a million lines load.
+LoadedFile LoadEditorFile(QPlainTextEdit* editor, const std::string& path,
+                          const std::function<void()>& between_pieces = {});
 
 // The editor's text as UTF-8 with "\n" between lines, every character kept as typed.
 std::string EditorText(const QPlainTextEdit* editor);

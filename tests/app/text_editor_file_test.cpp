@@ -49,6 +49,40 @@ TEST(TextEditorFile, LoadAndSaveKeepTheTextAndWriteCrLf) {
   }
 }
 
+TEST(TextEditorFile, LongTextGoesInPiecesWithTheWindowLetRunInBetween) {
+  struct Case {
+    const char* line_end;
+    bool in_pieces;  // only a line feed ends a piece
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("long.rw5");
+  for (const Case c : {Case{"\r\n", true}, Case{"\n", true}, Case{"\r", false}}) {
+    SCOPED_TRACE(QByteArray(c.line_end).toHex().toStdString());
+    QByteArray bytes;
+    QStringList expected;
+    for (int i = 0; i < 100000; ++i) {
+      bytes += "GPS,PN" + QByteArray::number(i) + c.line_end;
+      expected << QStringLiteral("GPS,PN%1").arg(i);
+    }
+    expected << QString();  // the final line break
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+
+    QPlainTextEdit editor;
+    int pieces = 0;
+    const LoadedFile loaded = LoadEditorFile(&editor, path.toStdString(), [&] { ++pieces; });
+    EXPECT_EQ(pieces > 0, c.in_pieces);
+    EXPECT_EQ(loaded.lines, 100000u);
+    EXPECT_EQ(editor.toPlainText().split('\n'), expected);
+    EXPECT_FALSE(editor.document()->isModified());
+    EXPECT_TRUE(editor.document()->isUndoRedoEnabled());
+    EXPECT_EQ(editor.textCursor().position(), 0);
+  }
+}
+
 TEST(TextEditorFile, SavedLinesEachEndInCrLfAndAnEmptyLastLineIsNone) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
