@@ -39,7 +39,10 @@ LabelPositions FindLabels(std::string_view line) {
     if (colon + 1 >= line.size() || line[colon + 1] != ' ') continue;
     if (colon >= 3) {
       const std::string_view word = line.substr(colon - 3, 3);
-      std::size_t* slot = word == "Min" ? &found.min : word == "Max" ? &found.max : word == "Avg" ? &found.avg : nullptr;
+      std::size_t* slot = word == "Min"   ? &found.min
+                          : word == "Max" ? &found.max
+                          : word == "Avg" ? &found.avg
+                                          : nullptr;
       if (slot != nullptr && *slot == npos) *slot = colon - 3;
     }
     if (colon >= 2 && found.sd == npos && line[colon - 2] == 'S' && line[colon - 1] == 'D') found.sd = colon - 2;

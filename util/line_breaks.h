@@ -11,7 +11,9 @@ namespace tamsel::detail {
 // One bit for each CR or LF among the sixteen bytes at p.
 inline unsigned LineBreakBits(const char* p) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+  const __m128i cr = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
+  const __m128i lf = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+  const __m128i breaks = _mm_or_si128(cr, lf);
   return static_cast<unsigned>(_mm_movemask_epi8(breaks));
 }
 #endif

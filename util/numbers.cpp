@@ -283,16 +283,9 @@ char* WriteAllDigits(char* p, std::uint64_t n) {
   return p;
 }
 
-// FormatFixed where some of the 18 digits fall beyond the last decimal: the kept digits
-// form one integer below 10^19, written backwards into a small buffer and appended at once.
-void AppendRounded(std::string& out, bool negative, std::uint64_t q, long long dropped, int decimals,
-                   std::string_view separator) {
-  // Cut after `decimals` places, halves away from zero on the first dropped digit.
-  std::uint64_t kept = 0;
-  if (dropped <= 18) {
-    const std::uint64_t with_first_dropped = q / kPowersOfTen[static_cast<std::size_t>(dropped - 1)];
-    kept = with_first_dropped / 10 + (with_first_dropped % 10 >= 5 ? 1 : 0);
-  }
+// Writes the rounded value kept x 10^-decimals: written backwards into a small buffer, two
+// digits at a time, and appended at once.
+void AppendKept(std::string& out, bool negative, std::uint64_t kept, int decimals, std::string_view separator) {
   char buffer[48];
   char* const end = buffer + sizeof buffer;
   std::uint64_t rest = kept;
@@ -380,7 +373,13 @@ void AppendFixed(std::string& out, real value, int decimals, const NumberFormat&
   const std::uint64_t q = significant.digits;
   const long long dropped = 17LL - significant.exponent - decimals;
   if (dropped > 0) {
-    AppendRounded(out, value < 0, q, dropped, decimals, format.decimal);
+    // Cut after `decimals` places, halves away from zero on the first dropped digit.
+    std::uint64_t kept = 0;
+    if (dropped <= 18) {
+      const std::uint64_t with_first_dropped = q / kPowersOfTen[static_cast<std::size_t>(dropped - 1)];
+      kept = with_first_dropped / 10 + (with_first_dropped % 10 >= 5 ? 1 : 0);
+    }
+    AppendKept(out, value < 0, kept, decimals, format.decimal);
     return;
   }
 

@@ -118,7 +118,8 @@ std::vector<std::string> NumberLikeTexts() {
     for (std::size_t j = 0; j < length; ++j) text += kAlphabet[random() % kAlphabet.size()];
     texts.push_back(text);
   }
-  for (const char* text : {"00000000000000000000000000001.5", "12345678901234567890.5", "0.0000000000000000000000000000001",
+  for (const char* text : {"00000000000000000000000000001.5", "12345678901234567890.5",
+                           "0.0000000000000000000000000000001",
                            ",-5", "-,-5", "1.,5", "-.", "+.", " ,5", "5 ,3", "4112302.4165  Max: 1", "-0"}) {
     texts.emplace_back(text);
   }
@@ -197,7 +198,22 @@ TEST(FormatFixed, AgreesWithTheStepsWrittenOutInFull) {
     real value = std::ldexp(static_cast<real>(random() | (1ULL << 63)), exponents(random) - 63);
     if (random() % 2) value = -value;
     const int decimals = static_cast<int>(random() % 19);
-    ASSERT_EQ(FormatFixed(value, decimals), SlowFixed(value, decimals)) << static_cast<double>(value) << " " << decimals;
+    ASSERT_EQ(FormatFixed(value, decimals), SlowFixed(value, decimals))
+        << static_cast<double>(value) << " " << decimals;
+  }
+  // Values a few units in the last place around a half at the rounding place, where the
+  // rounding to 18 digits first decides.
+  for (int i = 0; i < 20000; ++i) {
+    const int decimals = static_cast<int>(random() % 10);
+    // `decimals` places kept, then the half: "123.4445" for three.
+    const std::string fraction = std::string(static_cast<std::size_t>(decimals), '4') + "5";
+    const std::string tie = std::to_string(random() % 100000000) + "." + fraction;
+    real value = ParseFloat(tie);
+    for (int step = 0; step < 3; ++step) value = std::nextafter(value, real{0});
+    for (int step = 0; step < 6; ++step, value = std::nextafter(value, real{1e30L})) {
+      ASSERT_EQ(FormatFixed(value, decimals), SlowFixed(value, decimals)) << tie << " " << step;
+      ASSERT_EQ(FormatFixed(-value, decimals), SlowFixed(-value, decimals)) << tie << " " << step;
+    }
   }
   // Values whose digits end right at the rounding place, as the survey file's own do.
   for (const real value : {0.0625L, 2.12500L, -1760715.1816935L, 0.00005L, 999999.999995L, 1e-5L, 0.0L}) {
