@@ -2,6 +2,8 @@
 // the window events.
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -118,7 +120,8 @@ void TfTamsel::showEvent(QShowEvent* event) {
   if (shown_ || event->spontaneous()) return;
   shown_ = true;
   // After the window is on the screen, so that a long command-line file shows its progress.
-  QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { RunCommand(this, [this] { FormShow(); }); }, Qt::QueuedConnection);
 }
 
 void TfTamsel::closeEvent(QCloseEvent* event) {
@@ -127,6 +130,8 @@ void TfTamsel::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // Unsaved input is not lost silently: the user chooses. At logout or on a signal nobody may
+  // be there to answer, and the text is neither saved nor asked about.
   if (!closing_by_signal_ && mInputFile->document()->isModified()) {
     const QString question =
         QStringLiteral("The input text has unsaved changes.\nSave them to %1?").arg(eInFN->text());

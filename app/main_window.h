@@ -57,7 +57,6 @@ class TfTamsel : public QMainWindow {
   void SetHeightDialog(TForm1* dialog);
   // Base, Rover and HeightUnit, shared by the passes and the calculator dialog.
   ConversionState& State() { return state_; }
-  TextEncoding InputEncoding() const { return input_encoding_; }
 
   // SIGTERM or SIGINT: close as the close box does, without asking about unsaved input.
   void CloseBySignal();
