@@ -19,6 +19,8 @@ bool RunCommand(QWidget* window, const std::function<void()>& command) {
   } catch (...) {
     message = QStringLiteral("Unknown error.");
   }
+  // A message reads as a sentence: a full stop is added where it has none.
+  if (!message.isEmpty() && !message.endsWith(QLatin1Char('.'))) message += QLatin1Char('.');
   // Shown outside the handler, so that the box's own event loop runs with no exception alive.
   ShowCriticalMessage(window, QStringLiteral("Tamsel"), message);
   return false;
