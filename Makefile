@@ -1,10 +1,12 @@
 # make run: install what is missing, build, convert the example (or FILE=path).
 # make test: install what is missing, build, run every test.
+# make test-sanitize: the same under the address and undefined-behaviour sanitizers.
+# make fuzz: build the fuzz targets with clang and run each for FUZZ_SECONDS (default 600).
 PRESET ?= release
 BUILD := build/$(PRESET)
 FILE ?= examples/site1.rw5
 
-.PHONY: all bootstrap build run test bench clean
+.PHONY: all bootstrap build run test bench test-sanitize fuzz clean
 
 all: build
 
@@ -26,6 +28,14 @@ test: build
 bench: build
 	$(BUILD)/bench/bench_process
 	bench/run-large-file.sh $(BUILD)
+
+test-sanitize: bootstrap
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize
+	ctest --preset sanitize --output-on-failure
+
+fuzz: bootstrap
+	@scripts/fuzz
 
 clean:
 	rm -rf build

@@ -129,8 +129,11 @@ TEST(Soak, ManyPassesKeepMemoryFlatAndOutputsEqual) {
   ASSERT_GE(inputs.size(), 8u) << "the samples folder (TAMSEL_SAMPLES) is needed";
 
   const long passes = PassCount();
-  // Pass i takes input i mod n with option set (i / n) mod 32: every input with every
-  // option set once before any pair comes round again.
+  // Pass i takes input i mod n with option set (i / n) mod k: every input with each of the
+  // first k option sets once before any pair comes round again. k is all 32 sets when the
+  // passes allow each pair twice, fewer for a short run.
+  const long n = static_cast<long>(inputs.size());
+  const unsigned option_sets = static_cast<unsigned>(std::clamp(passes / (2 * n), 1L, 32L));
   const std::size_t pairs = inputs.size() * 32;
   std::vector<std::uint64_t> first_hash(pairs, 0);
   std::vector<std::size_t> first_lines(pairs, 0);
@@ -139,11 +142,11 @@ TEST(Soak, ManyPassesKeepMemoryFlatAndOutputsEqual) {
 
   ConversionState state;  // one state for the whole run, as in the window
   const long warm_up = std::min<long>(passes / 5, static_cast<long>(inputs.size()) * 4);
-  std::size_t resident_after_warm_up = 0;
+  [[maybe_unused]] std::size_t resident_after_warm_up = 0;  // read only where checked
   for (long i = 0; i < passes; ++i) {
     if (i == warm_up) resident_after_warm_up = ResidentBytes();
     const std::size_t which = static_cast<std::size_t>(i) % inputs.size();
-    const unsigned options_bits = static_cast<unsigned>((static_cast<std::size_t>(i) / inputs.size()) % 32);
+    const unsigned options_bits = static_cast<unsigned>((i / n) % option_sets);
     PassOptions options;
     options.add_gps_weight = (options_bits & 1) != 0;
     options.debug = (options_bits & 2) != 0;
@@ -167,7 +170,7 @@ TEST(Soak, ManyPassesKeepMemoryFlatAndOutputsEqual) {
       ASSERT_EQ(sinks.hash, first_hash[pair]) << inputs[which].name << " options " << options_bits << " pass " << i;
     }
   }
-  const std::size_t resident_at_end = ResidentBytes();
+  [[maybe_unused]] const std::size_t resident_at_end = ResidentBytes();
   DatumIndex = 1;
 
   EXPECT_GT(repeats, 0) << "too few passes for any input to come round again";
