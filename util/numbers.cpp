@@ -299,15 +299,19 @@ void AppendKept(std::string& out, bool negative, std::uint64_t kept, int decimal
   }
 }
 
-std::string GroupDigits(std::string digits, std::string_view separator) {
+// The digits of a decimal integer text with the separator in front of every complete group
+// of three that has a digit to its left; a leading "-" stays in front.
+std::string GroupDigits(std::string_view digits, std::string_view separator) {
   const bool negative = !digits.empty() && digits.front() == '-';
-  if (negative) digits.erase(0, 1);
+  if (negative) digits.remove_prefix(1);
   std::string result;
   result.reserve(digits.size() + digits.size() / 3 * separator.size() + 1);
   if (negative) result += '-';
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) result += separator;
-    result += digits[i];
+  // The first group holds one to three digits, every later one three.
+  std::size_t group = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+  for (std::size_t start = 0; start < digits.size(); start += group, group = 3) {
+    if (start > 0) result += separator;
+    result.append(digits.substr(start, group));
   }
   return result;
 }
@@ -420,7 +424,9 @@ std::string FormatFixed(real value, int decimals, const NumberFormat& format) {
 }
 
 std::string IntToGrouped(std::int64_t value, const NumberFormat& format) {
-  return GroupDigits(std::to_string(value), format.thousands);
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return GroupDigits(std::string_view(digits, static_cast<std::size_t>(end - digits)), format.thousands);
 }
 
 std::string IntToGrouped(std::int64_t value) { return IntToGrouped(value, RegionalFormat()); }
