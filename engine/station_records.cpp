@@ -23,6 +23,13 @@ void AppendCount(std::string& out, long long value) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
+// A point's debug description, built in the pass's reused line.
+void AddDescription(PassContext& pass, const tGPS& point) {
+  std::string& text = pass.StartLine();
+  AppendPointDescription(text, point);
+  pass.AddDebug(text);
+}
+
 }  // namespace
 
 void HandleBasePoint(PassContext& pass, std::string_view line) {
@@ -40,7 +47,7 @@ void HandleBasePoint(PassContext& pass, std::string_view line) {
   pass.AddDebugLine("#");
   pass.AddDebugLine("#");
   pass.AddDebugLine("# BASE");
-  pass.AddDebug(DescribePoint(base));
+  AddDescription(pass, base);
 }
 
 void HandleRoverPoint(PassContext& pass, std::string_view line) {
@@ -57,7 +64,7 @@ void HandleRoverPoint(PassContext& pass, std::string_view line) {
     pass.AddDebugLine("#");
     pass.AddDebugLine("#");
     pass.AddDebugLine("# ROVER");
-    pass.AddDebug(DescribePoint(rover));
+    AddDescription(pass, rover);
     std::string& deltas = pass.StartLine();
     deltas += "#  dX ";
     AppendFixed(deltas, rover.X - base.X, 6);

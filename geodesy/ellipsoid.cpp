@@ -44,23 +44,45 @@ real DegToRad(real degrees) {
   return degrees * kPi / 180.0L;
 }
 
-void GeodeticToECEF(real Lat, real Lon, real H, real& X, real& Y, real& Z) {
-  real a = 0, b = 0, e = 0, e2 = 0;
-  EllipsoidParams(a, b, e, e2);
+GeodeticNormal NormalAt(real Lat, real Lon) {
+  // Derived once per datum, the same way as EllipsoidParams derives them: a square root per
+  // point for constants showed in the profile.
+  struct Params {
+    real a = 0, b = 0, e = 0, e2 = 0;
+  };
+  static const Params grs80 = [] {
+    Params p;
+    GRS80Params(p.a, p.b, p.e, p.e2);
+    return p;
+  }();
+  static const Params wgs84 = [] {
+    Params p;
+    WGS84Params(p.a, p.b, p.e, p.e2);
+    return p;
+  }();
+  const Params& params = DatumIndex == 0 ? grs80 : wgs84;
 
+  GeodeticNormal normal;
   const real phi = DegToRad(Lat);
   const real lambda = DegToRad(Lon);
-  const real cosPhi = std::cos(phi);
-  const real sinPhi = std::sin(phi);
-  const real cosLambda = std::cos(lambda);
-  const real sinLambda = std::sin(lambda);
-
+  normal.cosPhi = std::cos(phi);
+  normal.sinPhi = std::sin(phi);
+  normal.cosLambda = std::cos(lambda);
+  normal.sinLambda = std::sin(lambda);
+  normal.e2 = params.e2;
   // Prime-vertical radius of curvature.
-  const real N = a / std::sqrt(1.0L - e2 * sinPhi * sinPhi);
+  normal.N = params.a / std::sqrt(1.0L - params.e2 * normal.sinPhi * normal.sinPhi);
+  return normal;
+}
 
-  X = (N + H) * cosPhi * cosLambda;
-  Y = (N + H) * cosPhi * sinLambda;
-  Z = (N * (1.0L - e2) + H) * sinPhi;
+void NormalToECEF(const GeodeticNormal& normal, real H, real& X, real& Y, real& Z) {
+  X = (normal.N + H) * normal.cosPhi * normal.cosLambda;
+  Y = (normal.N + H) * normal.cosPhi * normal.sinLambda;
+  Z = (normal.N * (1.0L - normal.e2) + H) * normal.sinPhi;
+}
+
+void GeodeticToECEF(real Lat, real Lon, real H, real& X, real& Y, real& Z) {
+  NormalToECEF(NormalAt(Lat, Lon), H, X, Y, Z);
 }
 
 }  // namespace tamsel

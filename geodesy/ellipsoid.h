@@ -18,6 +18,17 @@ void EllipsoidParams(real& a, real& b, real& e, real& e2);
 // degrees * pi / 180, multiplication first.
 real DegToRad(real degrees);
 
+// What the conversion needs of one latitude and longitude on the datum selected now; points
+// on the same normal (a phase centre and its ground mark) share it, and its trigonometry.
+struct GeodeticNormal {
+  real N = 0;  // prime-vertical radius of curvature
+  real cosPhi = 0, sinPhi = 0, cosLambda = 0, sinLambda = 0;
+  real e2 = 0;
+};
+GeodeticNormal NormalAt(real Lat, real Lon);
+// The point H metres above the ellipsoid on that normal; as GeodeticToECEF computes it.
+void NormalToECEF(const GeodeticNormal& normal, real H, real& X, real& Y, real& Z);
+
 // Lat, Lon: decimal degrees, north and east positive, not normalised.
 // H: metres above the ellipsoid. X, Y, Z: metres, on the ellipsoid DatumIndex selects now.
 void GeodeticToECEF(real Lat, real Lon, real H, real& X, real& Y, real& Z);

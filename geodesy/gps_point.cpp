@@ -1,19 +1,13 @@
 // Reset, derivation and debug description of one surveyed point.
 #include "geodesy/gps_point.h"
 
+#include <string_view>
+
 #include "geodesy/ellipsoid.h"
 #include "geodesy/units.h"
 #include "util/numbers.h"
 
 namespace tamsel {
-
-namespace {
-
-std::string Fixed(real value, int decimals) {
-  return FormatFixed(value, decimals, FileFormat());
-}
-
-}  // namespace
 
 void ClearPoint(tGPS& point) {
   // The ECEF values stay: only a new derivation replaces them.
@@ -35,29 +29,52 @@ void DerivePoint(tGPS& point) {
   point.GMLat = point.Lat;
   point.GMLon = point.Lon;
   point.GMH = point.H - point.HR;
-  GeodeticToECEF(point.Lat, point.Lon, point.H, point.pcX, point.pcY, point.pcZ);
-  GeodeticToECEF(point.GMLat, point.GMLon, point.GMH, point.X, point.Y, point.Z);
+  // Both lie on one normal: its sines and cosines are computed once.
+  const GeodeticNormal normal = NormalAt(point.Lat, point.Lon);
+  NormalToECEF(normal, point.H, point.pcX, point.pcY, point.pcZ);
+  NormalToECEF(normal, point.GMH, point.X, point.Y, point.Z);
+}
+
+void AppendPointDescription(std::string& out, const tGPS& point) {
+  // Every label after the first line is 19 characters wide, so the values line up. Written
+  // piece by piece into out: a point's description is the bulk of the debug output.
+  const auto fixed = [&out](std::string_view label, real value, int decimals) {
+    out += label;
+    AppendFixed(out, value, decimals, FileFormat());
+  };
+  const auto dms = [&out](std::string_view label, real value) {
+    out += label;
+    AppendDMS(out, value, 5);
+  };
+  out += "# ID '";
+  out += point.PID;
+  out += "'\r\n";
+  fixed("# Phase Center Lat ", point.Lat, 9);
+  fixed("   Lon ", point.Lon, 9);
+  fixed("   Elv ", point.H, 5);
+  dms("\r\n#              Lat ", point.Lat);
+  dms("  Lon ", point.Lon);
+  fixed("  Elv ", point.H, 5);
+  fixed("\r\n#        PC ECEF X ", point.pcX, 6);
+  fixed("  Y ", point.pcY, 6);
+  fixed("    Z ", point.pcZ, 6);
+  fixed("\r\n#               HR ", point.HR, 5);
+  fixed("  HI ", point.HI, 5);
+  fixed("  L1 ", point.L1, 5);
+  fixed("\r\n#          GRP Lat ", point.GMLat, 9);
+  fixed("   Lon ", point.GMLon, 9);
+  fixed("   Elv ", point.GMH, 5);
+  dms("\r\n#          GRP Lat ", point.GMLat);
+  dms("  Lon ", point.GMLon);
+  fixed("  Elv ", point.GMH, 5);
+  fixed("\r\n#       GRP ECEF X ", point.X, 6);
+  fixed("  Y ", point.Y, 6);
+  fixed("    Z ", point.Z, 6);
 }
 
 std::string DescribePoint(const tGPS& point) {
-  // Every label after the first line is 19 characters wide, so the values line up.
-  const char* const eol = "\r\n";
   std::string text;
-  text += "# ID '" + point.PID + "'" + eol;
-  text += "# Phase Center Lat " + Fixed(point.Lat, 9) + "   Lon " + Fixed(point.Lon, 9) +
-          "   Elv " + Fixed(point.H, 5) + eol;
-  text += "#              Lat " + FormatDMS(point.Lat, 5) + "  Lon " + FormatDMS(point.Lon, 5) +
-          "  Elv " + Fixed(point.H, 5) + eol;
-  text += "#        PC ECEF X " + Fixed(point.pcX, 6) + "  Y " + Fixed(point.pcY, 6) +
-          "    Z " + Fixed(point.pcZ, 6) + eol;
-  text += "#               HR " + Fixed(point.HR, 5) + "  HI " + Fixed(point.HI, 5) +
-          "  L1 " + Fixed(point.L1, 5) + eol;
-  text += "#          GRP Lat " + Fixed(point.GMLat, 9) + "   Lon " + Fixed(point.GMLon, 9) +
-          "   Elv " + Fixed(point.GMH, 5) + eol;
-  text += "#          GRP Lat " + FormatDMS(point.GMLat, 5) + "  Lon " +
-          FormatDMS(point.GMLon, 5) + "  Elv " + Fixed(point.GMH, 5) + eol;
-  text += "#       GRP ECEF X " + Fixed(point.X, 6) + "  Y " + Fixed(point.Y, 6) + "    Z " +
-          Fixed(point.Z, 6);
+  AppendPointDescription(text, point);
   return text;
 }
 

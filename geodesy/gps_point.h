@@ -28,5 +28,7 @@ void DerivePoint(tGPS& point);
 
 // Eight "#" lines joined by CR LF, without a final line break.
 std::string DescribePoint(const tGPS& point);
+// DescribePoint appended to out.
+void AppendPointDescription(std::string& out, const tGPS& point);
 
 }  // namespace tamsel

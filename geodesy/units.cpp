@@ -21,14 +21,33 @@ constexpr real kInternationalFoot = 0.3048L;
 // A whole number as plain decimal digits. Values no 64-bit integer holds, and NaN or infinity
 // from absurd input, never reach an integer conversion: they are written as every other
 // number of a point's description is.
-std::string WholeNumberText(real value) {
+void AppendWholeNumber(std::string& out, real value) {
   if (!(std::isfinite(value) && std::fabs(value) < 9.0e18L)) {
-    return FormatFixed(value, 0, FileFormat());
+    AppendFixed(out, value, 0, FileFormat());
+    return;
   }
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
-  return std::string(buffer, result.ptr);
+  out.append(buffer, result.ptr);
 }
+
+// The digits of text, at most 19 of them, as one integer; false for any other character
+// and for longer runs, which the general reading takes.
+bool ReadDigits(std::string_view text, std::uint64_t& value) {
+  if (text.size() > 19) return false;
+  std::uint64_t digits = 0;
+  for (const char ch : text) {
+    const unsigned digit = static_cast<unsigned char>(ch) - static_cast<unsigned>('0');
+    if (digit > 9) return false;
+    digits = digits * 10 + digit;
+  }
+  value = digits;
+  return true;
+}
+
+// Powers of ten a long double holds exactly, for the seconds' decimals.
+constexpr real kTensUpTo17[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,
+                                1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L};
 
 }  // namespace
 
@@ -64,18 +83,33 @@ real ParseRW5Angle(std::string_view text) {
   const std::string_view minutes = text.substr(point + 1, 2);
   const std::string_view rest = text.substr(point + 1 + minutes.size());
 
+  real sign = 1;
+  if (!degrees.empty() && degrees.front() == '-') {
+    sign = -1;
+    degrees.remove_prefix(1);
+  }
+
+  // The usual text is plain digits in every piece: read in place, with the same exact
+  // conversions and the one division the strict reading would make, without building the
+  // seconds' text. Anything else goes the general way below.
+  std::uint64_t d_digits = 0;
+  std::uint64_t m_digits = 0;
+  std::uint64_t s_digits = 0;
+  if (!degrees.empty() && !minutes.empty() && ReadDigits(degrees, d_digits) && ReadDigits(minutes, m_digits) &&
+      ReadDigits(rest, s_digits)) {
+    const std::size_t decimals = rest.size() > 2 ? rest.size() - 2 : 0;
+    const real d = static_cast<real>(d_digits);
+    const real m = static_cast<real>(m_digits);
+    const real s = static_cast<real>(s_digits) / kTensUpTo17[decimals];
+    return sign * ((d + m / 60.0L) + s / 3600.0L);
+  }
+
   // The seconds carry no decimal point of their own: the first two digits are whole seconds.
   std::string seconds;
   if (rest.size() < 2) {
     seconds = std::string(rest) + ".";
   } else {
     seconds = std::string(rest.substr(0, 2)) + "." + std::string(rest.substr(2));
-  }
-
-  real sign = 1;
-  if (!degrees.empty() && degrees.front() == '-') {
-    sign = -1;
-    degrees.remove_prefix(1);
   }
 
   try {
@@ -100,11 +134,10 @@ real ParseLabelledLength(std::string_view text) {
   return ToMeters(unit, ParseFloatDef(value, 0, FileFormat()));
 }
 
-std::string FormatDMS(real degrees, int decimals) {
-  std::string sign;
+void AppendDMS(std::string& out, real degrees, int decimals) {
   real value = degrees;
   if (value < 0) {
-    sign = "-";
+    out += '-';
     value = -value;
   }
   real d = std::trunc(value);
@@ -112,16 +145,29 @@ std::string FormatDMS(real degrees, int decimals) {
   real m = std::trunc(mr);
   const real sr = (mr - m) * 60.0L;
 
-  std::string seconds = FormatFixed(sr, decimals, FileFormat());
+  // Short enough to stay in the string's own storage: no allocation per angle.
+  std::string seconds;
+  AppendFixed(seconds, sr, decimals, FileFormat());
   if (seconds.starts_with("60")) {
-    seconds = FormatFixed(sr - 60.0L, decimals, FileFormat());
+    seconds.clear();
+    AppendFixed(seconds, sr - 60.0L, decimals, FileFormat());
     m += 1;
   }
   if (m >= 60) {
     m -= 60;
     d += 1;
   }
-  return sign + WholeNumberText(d) + " " + WholeNumberText(m) + " " + seconds;
+  AppendWholeNumber(out, d);
+  out += ' ';
+  AppendWholeNumber(out, m);
+  out += ' ';
+  out += seconds;
+}
+
+std::string FormatDMS(real degrees, int decimals) {
+  std::string text;
+  AppendDMS(text, degrees, decimals);
+  return text;
 }
 
 }  // namespace tamsel

@@ -21,5 +21,7 @@ real ParseLabelledLength(std::string_view text);
 
 // "-111 45 30.12300": degrees, minutes and seconds with decimals (0 to 18) for the seconds.
 std::string FormatDMS(real degrees, int decimals);
+// FormatDMS appended to out.
+void AppendDMS(std::string& out, real degrees, int decimals);
 
 }  // namespace tamsel
