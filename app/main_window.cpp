@@ -16,10 +16,10 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextDocument>
 
 #include "app/command_guard.h"
 #include "app/height_calculator.h"
+#include "app/line_editor.h"
 #include "app/message_boxes.h"
 #include "app/window_sinks.h"
 #include "geodesy/ellipsoid.h"
@@ -49,9 +49,8 @@ void TfTamsel::ConnectCommands() {
   connect(btWriteFile, &QPushButton::clicked, this, run(&TfTamsel::btWriteFileClick));
   connect(btAddRover, &QPushButton::clicked, this, run(&TfTamsel::btAddRoverClick));
   connect(rgDatumButtons, &QButtonGroup::idClicked, this, run(&TfTamsel::rgDatumClick));
-  connect(mInputFile, &QPlainTextEdit::textChanged, this, run(&TfTamsel::mInputFileChange));
-  connect(mInputFile->document(), &QTextDocument::modificationChanged, this,
-          run(&TfTamsel::mInputFileChange));
+  connect(mInputFile, &LineEditor::textChanged, this, run(&TfTamsel::mInputFileChange));
+  connect(mInputFile, &LineEditor::modificationChanged, this, run(&TfTamsel::mInputFileChange));
 }
 
 void TfTamsel::ShowStatus(const QString& text) { sinks_->ShowStatusNow(text); }
@@ -59,7 +58,7 @@ void TfTamsel::ShowStatus(const QString& text) { sinks_->ShowStatusNow(text); }
 void TfTamsel::AddLog(const QString& text) { AppendLogLine(LogMemo, text); }
 
 void TfTamsel::mInputFileChange() {
-  btSaveInputChanges->setEnabled(busy_depth_ == 0 && mInputFile->document()->isModified());
+  btSaveInputChanges->setEnabled(busy_depth_ == 0 && mInputFile->isModified());
 }
 
 void TfTamsel::rgDatumClick() { DatumIndex = DatumSelection(); }
@@ -132,7 +131,7 @@ void TfTamsel::closeEvent(QCloseEvent* event) {
   }
   // Unsaved input is not lost silently: the user chooses. At logout or on a signal nobody may
   // be there to answer, and the text is neither saved nor asked about.
-  if (!closing_by_signal_ && mInputFile->document()->isModified()) {
+  if (!closing_by_signal_ && mInputFile->isModified()) {
     const QString question =
         QStringLiteral("The input text has unsaved changes.\nSave them to %1?").arg(eInFN->text());
     switch (AskSaveDiscardCancel(this, QStringLiteral("Tamsel"), question)) {

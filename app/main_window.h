@@ -25,6 +25,7 @@ class QTabWidget;
 
 namespace tamsel {
 
+class LineEditor;
 class TForm1;
 class WindowSinks;
 
@@ -120,8 +121,8 @@ class TfTamsel : public QMainWindow {
   QLabel* Label2 = nullptr;
   QPushButton* btReadFile = nullptr;
   QPushButton* btWriteFile = nullptr;
-  QPlainTextEdit* mOutFile = nullptr;
-  QPlainTextEdit* mInputFile = nullptr;
+  LineEditor* mOutFile = nullptr;
+  LineEditor* mInputFile = nullptr;
   QPushButton* btSaveInputChanges = nullptr;
   QCheckBox* cbDEBUG = nullptr;
   QGroupBox* rgDatum = nullptr;

@@ -5,14 +5,12 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QCheckBox>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include "app/height_calculator.h"
+#include "app/line_editor.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/text_editor_file.h"
@@ -50,10 +48,9 @@ void TfTamsel::btReadFileClick() {
   BusyScope busy(this);
   ShowStatus(QStringLiteral(" Read input file"));
   const std::string name = eInFN->text().toStdString();
-  const LoadedFile loaded =
-      LoadEditorFile(mInputFile, name, [] { QCoreApplication::processEvents(); });
+  const LoadedFile loaded = LoadEditorFile(mInputFile, name);
   input_encoding_ = loaded.encoding;
-  mInputFile->document()->setModified(false);
+  mInputFile->setModified(false);
   AddLog(QStringLiteral(" Read ") + Grouped(loaded.lines) + QStringLiteral(" lines from ") +
          Utf8(name));
   ShowStatus(QString());
@@ -73,7 +70,7 @@ void TfTamsel::SaveInputText() {
   SaveEditorText(mInputFile, name, input_encoding_);
   // Logged once the file is really written.
   AddLog(QStringLiteral("Input file modifications saved to ") + Utf8(name));
-  mInputFile->document()->setModified(false);
+  mInputFile->setModified(false);
   btSaveInputChanges->setEnabled(false);
 }
 
@@ -118,7 +115,7 @@ void TfTamsel::RunPass(const std::string& name, const std::string& date_time) {
   options.date_time = date_time;
 
   // The editor's current text, saved or not; the pass reads views into this copy.
-  const std::string text = EditorText(mInputFile);
+  const std::string text = mInputFile->toUtf8();
   const std::vector<std::string_view> lines = SplitLines(text);
 
   // A pass's output is no edit a user would undo, and its history would cost memory.
@@ -161,10 +158,9 @@ void TfTamsel::btAddRoverClick() {
       "Add Rover HR", state.Rover.HR, state.Rover.HI, state.Rover.L1, state.HeightUnit);
   if (line.empty()) return;
   // In front of the caret or the selection, on a line of its own; the selection stays.
-  QTextCursor insert(mInputFile->document());
-  insert.setPosition(mInputFile->textCursor().selectionStart());
-  insert.insertText(QStringLiteral("\n") + Utf8(line) + QStringLiteral("\n"));
-  mInputFile->document()->setModified(true);
+  mInputFile->insertTextAt(mInputFile->selectionStartPos(),
+                           QStringLiteral("\n") + Utf8(line) + QStringLiteral("\n"));
+  mInputFile->setModified(true);
   mInputFileChange();
 }
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/line_editor.h"
 #include "app/main_window.h"
 
 namespace tamsel {
@@ -29,9 +29,16 @@ Widget* Named(const char* name, Args&&... args) {
   return widget;
 }
 
-QPlainTextEdit* Editor(const char* name, const QString& design_text, bool fixed_font) {
+// An editor of a file's text: lines in a fixed-width font, painted only where they show.
+LineEditor* FileEditor(const char* name, const QString& design_text) {
+  auto* editor = Named<LineEditor>(name);
+  editor->setTabChangesFocus(true);
+  editor->setPlainText(design_text);
+  return editor;
+}
+
+QPlainTextEdit* LogEditor(const char* name, const QString& design_text) {
   auto* editor = Named<QPlainTextEdit>(name);
-  if (fixed_font) editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   editor->setLineWrapMode(QPlainTextEdit::NoWrap);
   editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -122,7 +129,7 @@ void TfTamsel::BuildTopArea(QWidget* central) {
 void TfTamsel::BuildPages() {
   tsInput = Named<QWidget>("tsInput");
   btAddRover = Named<QPushButton>("btAddRover", QStringLiteral("Add Rover HR"));
-  mInputFile = Editor("mInputFile", QStringLiteral(".input."), true);
+  mInputFile = FileEditor("mInputFile", QStringLiteral(".input."));
   auto* input = new QVBoxLayout(tsInput);
   input->setContentsMargins(4, 4, 4, 4);
   input->setSpacing(4);
@@ -130,7 +137,7 @@ void TfTamsel::BuildPages() {
   input->addWidget(mInputFile, 1);
 
   tsOutput = Named<QWidget>("tsOutput");
-  mOutFile = Editor("mOutFile", QStringLiteral(".output."), true);
+  mOutFile = FileEditor("mOutFile", QStringLiteral(".output."));
   auto* output = new QVBoxLayout(tsOutput);
   output->setContentsMargins(4, 4, 4, 4);
   output->addWidget(mOutFile);
@@ -140,7 +147,7 @@ void TfTamsel::BuildPages() {
 
   tsLog = Named<QWidget>("tsLog");
   // The design text is "---" and an empty line.
-  LogMemo = Editor("LogMemo", QStringLiteral("---\n"), false);
+  LogMemo = LogEditor("LogMemo", QStringLiteral("---\n"));
   LogMemo->setReadOnly(true);
   LogMemo->setUndoRedoEnabled(false);
   auto* log = new QVBoxLayout(tsLog);

@@ -3,14 +3,13 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include "util/text_file.h"
 
-class QPlainTextEdit;
-
 namespace tamsel {
+
+class LineEditor;
 
 struct LoadedFile {
   TextEncoding encoding = TextEncoding::Utf8;
@@ -18,23 +17,16 @@ struct LoadedFile {
 };
 // Replaces the editor's text with the file's and clears its modified flag. Returns the
 // encoding used and the number of lines. Throws FileError and leaves the editor untouched
-// when the file cannot be read or decoded. A long text goes in in pieces of some ten
-// thousand lines, with between_pieces called in between, so that the window can stay
-// responsive while a million lines load.
-LoadedFile LoadEditorFile(QPlainTextEdit* editor, const std::string& path,
-                          const std::function<void()>& between_pieces = {});
-
-// The editor's text as UTF-8 with "\n" between lines, every character kept as typed.
-std::string EditorText(const QPlainTextEdit* editor);
+// when the file cannot be read or decoded.
+LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path);
 
 // Writes the whole text with CR LF line ends in encoding (with its byte-order mark where it
 // has one); a final line break only when the text ends with one. Atomic; throws FileError.
-void SaveEditorText(const QPlainTextEdit* editor, const std::string& path,
-                    TextEncoding encoding);
+void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncoding encoding);
 
 // Writes every line followed by CR LF in encoding; an empty last line after the final break
 // is no line. Returns the number of lines written. Atomic; throws FileError.
-std::size_t SaveEditorLines(const QPlainTextEdit* editor, const std::string& path,
+std::size_t SaveEditorLines(const LineEditor* editor, const std::string& path,
                             TextEncoding encoding);
 
 }  // namespace tamsel

@@ -1,6 +1,8 @@
 // The window's sinks: batched output, the trimmed log, a throttled status bar.
 #include "app/window_sinks.h"
 
+#include "app/line_editor.h"
+
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -31,7 +33,7 @@ void AppendLogLine(QPlainTextEdit* log, const QString& line) {
   log->appendPlainText(line);
 }
 
-WindowSinks::WindowSinks(QPlainTextEdit* out, QPlainTextEdit* log, QStatusBar* status)
+WindowSinks::WindowSinks(LineEditor* out, QPlainTextEdit* log, QStatusBar* status)
     : out_(out), log_(log), status_(status) {}
 
 void WindowSinks::AddOut(std::string_view line) {
@@ -63,12 +65,8 @@ void WindowSinks::BeginOutput() {
 
 void WindowSinks::Flush() {
   if (!has_pending_) return;
-  QTextCursor cursor(out_->document());
-  cursor.beginEditBlock();
-  cursor.movePosition(QTextCursor::End);
-  if (out_has_lines_) cursor.insertBlock();
-  cursor.insertText(QString::fromUtf8(pending_));
-  cursor.endEditBlock();
+  if (out_has_lines_) out_->appendUtf8("\n");
+  out_->appendUtf8(pending_);
   out_has_lines_ = true;
   pending_.clear();
   has_pending_ = false;

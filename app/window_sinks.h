@@ -14,6 +14,8 @@ class QStatusBar;
 
 namespace tamsel {
 
+class LineEditor;
+
 // The log keeps at most 261 lines: past 260, the oldest go until 250 remain, then the new
 // line is appended; trimming and appending cost one repaint.
 void AppendLogLine(QPlainTextEdit* log, const QString& line);
@@ -22,7 +24,7 @@ void AppendLogLine(QPlainTextEdit* log, const QString& line);
 // loop runs and at Flush(); a million lines must not mean a million re-layouts.
 class WindowSinks final : public Sinks {
  public:
-  WindowSinks(QPlainTextEdit* out, QPlainTextEdit* log, QStatusBar* status);
+  WindowSinks(LineEditor* out, QPlainTextEdit* log, QStatusBar* status);
 
   void AddOut(std::string_view line) override;
   void AddLog(std::string_view line) override;
@@ -39,12 +41,12 @@ class WindowSinks final : public Sinks {
  private:
   void RunEvents();
 
-  QPlainTextEdit* out_;
+  LineEditor* out_;
   QPlainTextEdit* log_;
   QStatusBar* status_;
   std::string pending_;  // collected lines, "\n" between them
   bool has_pending_ = false;
-  bool out_has_lines_ = false;  // an empty first line leaves the document looking empty
+  bool out_has_lines_ = false;  // an empty first line leaves the editor looking empty
   QElapsedTimer since_events_;
 };
 

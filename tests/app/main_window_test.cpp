@@ -11,7 +11,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextCursor>
 #include <QTimer>
 
 #include "app/height_calculator.h"
@@ -53,8 +52,8 @@ TEST_F(MainWindow, StartsWithDesignValuesAndTwoLogLines) {
             QStringList({QStringLiteral("---"), QString(),
                          QStringLiteral("Running from ") + Utf8(ExecutablePath()),
                          QStringLiteral("Reading settings from ") + SettingsFile()}));
-  EXPECT_EQ(Find<QPlainTextEdit>(*window, "mInputFile")->toPlainText(), ".input.");
-  EXPECT_EQ(Find<QPlainTextEdit>(*window, "mOutFile")->toPlainText(), ".output.");
+  EXPECT_EQ(Find<LineEditor>(*window, "mInputFile")->toPlainText(), ".input.");
+  EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->toPlainText(), ".output.");
   EXPECT_EQ(Find<QLineEdit>(*window, "eOutExt")->text(), ".GPS");
   EXPECT_TRUE(Find<QCheckBox>(*window, "cbAddGPSW")->isChecked());
   EXPECT_FALSE(Find<QCheckBox>(*window, "cbDEBUG")->isChecked());
@@ -91,7 +90,7 @@ TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup
   EXPECT_EQ(ReadBytes(backup), WithCrLf(original));
   EXPECT_TRUE(written.startsWith(".GPS WEIGHT COVARIANCE\r\n"));
   // What the output editor shows is what the file holds.
-  EXPECT_EQ(Find<QPlainTextEdit>(*window, "mOutFile")->toPlainText() + '\n',
+  EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->toPlainText() + '\n',
             QString::fromUtf8(written).replace("\r\n", "\n"));
 
   // A later read of a changed file keeps the first backup, bytes and time.
@@ -192,11 +191,11 @@ TEST_F(MainWindow, EditedTextIsProcessedUnsavedUntilSaveChanges) {
   Find<QCheckBox>(*window, "cbKeepStats")->setChecked(true);
   Find<QLineEdit>(*window, "eInFN")->setText(input);
   Click(*window, "btReadFile");
-  auto* editor = Find<QPlainTextEdit>(*window, "mInputFile");
+  auto* editor = Find<LineEditor>(*window, "mInputFile");
   auto* save = Find<QPushButton>(*window, "btSaveInputChanges");
   EXPECT_FALSE(save->isEnabled());
 
-  editor->moveCursor(QTextCursor::Start);
+  editor->setCursorPos({0, 0});
   QTest::keyClicks(editor, "--EDITMARK");
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_TRUE(save->isEnabled());
@@ -209,7 +208,7 @@ TEST_F(MainWindow, EditedTextIsProcessedUnsavedUntilSaveChanges) {
   save->click();
   EXPECT_EQ(ReadBytes(input), "--EDITMARK\r\n" + original);
   EXPECT_FALSE(save->isEnabled());
-  EXPECT_FALSE(editor->document()->isModified());
+  EXPECT_FALSE(editor->isModified());
   const QStringList log = LogLines(*window);
   const qsizetype saved = log.indexOf(QStringLiteral("Input file modifications saved to ") + input);
   ASSERT_GE(saved, 0);
@@ -238,7 +237,7 @@ TEST_F(MainWindow, SavesTheInputBackInTheEncodingItWasReadIn) {
     EXPECT_EQ(ReadBytes(ChangeFileExt(input.toStdString(), ".bkk").c_str()), c.bytes);
 
     WriteBytes(input, "changed on disk");
-    Find<QPlainTextEdit>(*window, "mInputFile")->document()->setModified(true);
+    Find<LineEditor>(*window, "mInputFile")->setModified(true);
     Click(*window, "btSaveInputChanges");
     EXPECT_EQ(ReadBytes(input), c.bytes);
     const QByteArray output = ReadBytes(Utf8(ChangeFileExt(input.toStdString(), ".gps")));
@@ -249,8 +248,8 @@ TEST_F(MainWindow, SavesTheInputBackInTheEncodingItWasReadIn) {
 
 TEST_F(MainWindow, FailedReadChangesNothing) {
   const auto window = MakeWindow();
-  auto* editor = Find<QPlainTextEdit>(*window, "mInputFile");
-  editor->moveCursor(QTextCursor::End);
+  auto* editor = Find<LineEditor>(*window, "mInputFile");
+  editor->setCursorPosition(editor->toPlainText().size());
   QTest::keyClicks(editor, "typed");
   const QStringList log_before = LogLines(*window);
   const QString missing = Path("missing.rw5");
@@ -261,7 +260,7 @@ TEST_F(MainWindow, FailedReadChangesNothing) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].contains(missing)) << messages_[0].toStdString();
   EXPECT_EQ(editor->toPlainText(), ".input.typed");
-  EXPECT_TRUE(editor->document()->isModified());
+  EXPECT_TRUE(editor->isModified());
   EXPECT_EQ(LogLines(*window), log_before);
   EXPECT_EQ(Status(*window), " Read input file");
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList());
@@ -309,7 +308,7 @@ TEST_F(MainWindow, CommandsAreOutOfReachWhileAPassRuns) {
     enabled_during = 0;
     for (const char* button : buttons) enabled_during += Find<QPushButton>(*window, button)->isEnabled();
     enabled_during += Find<QWidget>(*window, "tsConfig")->isEnabled();
-    editor_read_only = Find<QPlainTextEdit>(*window, "mInputFile")->isReadOnly();
+    editor_read_only = Find<LineEditor>(*window, "mInputFile")->isReadOnly();
     close_accepted = window->close();  // waits for the chain to end
   });
   Click(*window, "btReadFile");
@@ -318,7 +317,7 @@ TEST_F(MainWindow, CommandsAreOutOfReachWhileAPassRuns) {
   EXPECT_TRUE(editor_read_only);
   EXPECT_FALSE(close_accepted);
   EXPECT_TRUE(Find<QPushButton>(*window, "btProcess")->isEnabled());
-  EXPECT_FALSE(Find<QPlainTextEdit>(*window, "mInputFile")->isReadOnly());
+  EXPECT_FALSE(Find<LineEditor>(*window, "mInputFile")->isReadOnly());
   EXPECT_FALSE(QFileInfo::exists(SettingsFile()));
   QTRY_VERIFY(!window->isVisible());
   EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
@@ -340,12 +339,10 @@ TEST_F(MainWindow, AddRoverInsertsTheRecordLineInFrontOfTheSelection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " at " + std::to_string(c.selection_start));
     const auto window = MakeWindow();
-    auto* editor = Find<QPlainTextEdit>(*window, "mInputFile");
+    auto* editor = Find<LineEditor>(*window, "mInputFile");
     editor->setPlainText("A\nB");
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(c.selection_start);
-    cursor.setPosition(c.selection_end, QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
+    editor->setCursorPosition(c.selection_start);
+    editor->setCursorPosition(c.selection_end, true);
     ConversionState& state = window->State();
     state.Rover.HR = 2.0L;
     state.Rover.HI = 1.9375L;
@@ -360,7 +357,7 @@ TEST_F(MainWindow, AddRoverInsertsTheRecordLineInFrontOfTheSelection) {
     Click(*window, "btAddRover");
     const bool inserted = c.expected != "A\nB";
     EXPECT_EQ(editor->toPlainText(), c.expected);
-    EXPECT_EQ(editor->document()->isModified(), inserted);
+    EXPECT_EQ(editor->isModified(), inserted);
     EXPECT_EQ(Find<QPushButton>(*window, "btSaveInputChanges")->isEnabled(), inserted);
   }
 }
@@ -494,8 +491,8 @@ TEST_F(MainWindow, ClosingWithUnsavedInputAsksSaveDiscardOrCancel) {
     const auto window = MakeWindow();
     Find<QLineEdit>(*window, "eInFN")->setText(Path("a.rw5"));
     Click(*window, "btReadFile");
-    auto* editor = Find<QPlainTextEdit>(*window, "mInputFile");
-    editor->moveCursor(QTextCursor::End);
+    auto* editor = Find<LineEditor>(*window, "mInputFile");
+    editor->setCursorPosition(editor->toPlainText().size());
     QTest::keyClicks(editor, "more");
     QTest::keyClick(editor, Qt::Key_Return);
 
@@ -517,9 +514,9 @@ TEST_F(MainWindow, TerminationSignalClosesWithoutAskingAndSavesNothingButTheSett
   window->show();
   Find<QLineEdit>(*window, "eInFN")->setText(Path("a.rw5"));
   Click(*window, "btReadFile");
-  auto* editor = Find<QPlainTextEdit>(*window, "mInputFile");
+  auto* editor = Find<LineEditor>(*window, "mInputFile");
   QTest::keyClicks(editor, "unsaved");
-  ASSERT_TRUE(editor->document()->isModified());
+  ASSERT_TRUE(editor->isModified());
 
   window->CloseBySignal();
   QTRY_VERIFY(!window->isVisible());

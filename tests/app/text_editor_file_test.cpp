@@ -1,10 +1,10 @@
 // An editor's text to and from files: every character kept, CR LF written, the final line
 // break only where the text had one.
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "app/line_editor.h"
 #include "app/text_editor_file.h"
 #include "util/errors.h"
 
@@ -39,30 +39,26 @@ TEST(TextEditorFile, LoadAndSaveKeepTheTextAndWriteCrLf) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(c.file);
     file.close();
-    QPlainTextEdit editor;
-    editor.document()->setModified(true);
+    LineEditor editor;
+    editor.setModified(true);
     const LoadedFile loaded = LoadEditorFile(&editor, in);
     EXPECT_EQ(loaded.lines, c.lines);
-    EXPECT_FALSE(editor.document()->isModified());
+    EXPECT_FALSE(editor.isModified());
     SaveEditorText(&editor, out.toStdString(), loaded.encoding);
     EXPECT_EQ(ReadAll(out), c.saved);
   }
 }
 
-TEST(TextEditorFile, LongTextGoesInPiecesWithTheWindowLetRunInBetween) {
-  struct Case {
-    const char* line_end;
-    bool in_pieces;  // only a line feed ends a piece
-  };
+TEST(TextEditorFile, LongTextLoadsWholeWithEveryKindOfLineEnd) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath("long.rw5");
-  for (const Case c : {Case{"\r\n", true}, Case{"\n", true}, Case{"\r", false}}) {
-    SCOPED_TRACE(QByteArray(c.line_end).toHex().toStdString());
+  for (const char* line_end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(QByteArray(line_end).toHex().toStdString());
     QByteArray bytes;
     QStringList expected;
     for (int i = 0; i < 100000; ++i) {
-      bytes += "GPS,PN" + QByteArray::number(i) + c.line_end;
+      bytes += "GPS,PN" + QByteArray::number(i) + line_end;
       expected << QStringLiteral("GPS,PN%1").arg(i);
     }
     expected << QString();  // the final line break
@@ -71,15 +67,16 @@ TEST(TextEditorFile, LongTextGoesInPiecesWithTheWindowLetRunInBetween) {
     file.write(bytes);
     file.close();
 
-    QPlainTextEdit editor;
-    int pieces = 0;
-    const LoadedFile loaded = LoadEditorFile(&editor, path.toStdString(), [&] { ++pieces; });
-    EXPECT_EQ(pieces > 0, c.in_pieces);
+    LineEditor editor;
+    editor.setPlainText(QStringLiteral("before"));
+    editor.setCursorPosition(3);
+    editor.insertText(QStringLiteral("x"));
+    const LoadedFile loaded = LoadEditorFile(&editor, path.toStdString());
     EXPECT_EQ(loaded.lines, 100000u);
     EXPECT_EQ(editor.toPlainText().split('\n'), expected);
-    EXPECT_FALSE(editor.document()->isModified());
-    EXPECT_TRUE(editor.document()->isUndoRedoEnabled());
-    EXPECT_EQ(editor.textCursor().position(), 0);
+    EXPECT_FALSE(editor.isModified());
+    EXPECT_FALSE(editor.isUndoAvailable()) << "the load is no edit to undo";
+    EXPECT_EQ(editor.cursorPosition(), 0);
   }
 }
 
@@ -87,7 +84,7 @@ TEST(TextEditorFile, SavedLinesEachEndInCrLfAndAnEmptyLastLineIsNone) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString out = dir.filePath("out.gps");
-  QPlainTextEdit editor;
+  LineEditor editor;
   editor.setPlainText(QStringLiteral("G0\n\n# \u00B0\n"));
   EXPECT_EQ(SaveEditorLines(&editor, out.toStdString(), TextEncoding::Windows1252), 3u);
   EXPECT_EQ(ReadAll(out), "G0\r\n\r\n# \xB0\r\n");
@@ -96,13 +93,13 @@ TEST(TextEditorFile, SavedLinesEachEndInCrLfAndAnEmptyLastLineIsNone) {
 TEST(TextEditorFile, FailedLoadLeavesTheEditorAlone) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  QPlainTextEdit editor;
+  LineEditor editor;
   editor.setPlainText(QStringLiteral("kept"));
-  editor.document()->setModified(true);
+  editor.setModified(true);
   EXPECT_THROW(LoadEditorFile(&editor, dir.filePath("missing").toStdString()), FileError);
   EXPECT_THROW(LoadEditorFile(&editor, dir.path().toStdString()), FileError);
   EXPECT_EQ(editor.toPlainText(), "kept");
-  EXPECT_TRUE(editor.document()->isModified());
+  EXPECT_TRUE(editor.isModified());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "app/line_editor.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "geodesy/ellipsoid.h"

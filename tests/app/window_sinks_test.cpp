@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/line_editor.h"
 #include "app/window_sinks.h"
 
 namespace tamsel {
@@ -32,7 +33,7 @@ TEST(WindowSinks, LogGrowsTo261LinesThenDropsTheOldestDownTo250BeforeAppending) 
 }
 
 TEST(WindowSinks, OutputArrivesInBatchesAndKeepsEveryLineEmptyOnesIncluded) {
-  QPlainTextEdit out;
+  LineEditor out;
   QPlainTextEdit log;
   QStatusBar status;
   out.setPlainText(QStringLiteral(".output."));
@@ -52,7 +53,7 @@ TEST(WindowSinks, OutputArrivesInBatchesAndKeepsEveryLineEmptyOnesIncluded) {
 }
 
 TEST(WindowSinks, StatusTextIsSetOnEveryCallAndEventsRunAtMostEvery30Ms) {
-  QPlainTextEdit out;
+  LineEditor out;
   QPlainTextEdit log;
   QStatusBar status;
   WindowSinks sinks(&out, &log, &status);

@@ -1,0 +1,188 @@
+// A plain-text editor that holds its text as lines and paints only the lines in view, so that
+// a file of a million lines loads in milliseconds and scrolls as lightly as a short one.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QString>
+
+namespace tamsel {
+
+// A place in the text: a line and a column in UTF-16 units within it.
+struct TextPos {
+  qsizetype line = 0;
+  qsizetype column = 0;
+  friend bool operator==(const TextPos&, const TextPos&) = default;
+  friend auto operator<=>(const TextPos&, const TextPos&) = default;
+};
+
+class LineEditor : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit LineEditor(QWidget* parent = nullptr);
+  ~LineEditor() override;
+
+  // The whole text, lines split at CR LF, LF and CR. Setting it clears the undo history and
+  // the modified flag and puts the caret at the start.
+  void setPlainText(const QString& text);
+  void setUtf8Text(std::string text);
+  QString toPlainText() const;
+  // The text as UTF-8 with "\n" between the lines.
+  std::string toUtf8() const;
+  void clear() { setPlainText(QString()); }
+  // Appends text at the very end (a line break in it starts a new line); not undoable, and
+  // the undo history is dropped, so a long output costs no memory twice.
+  void appendUtf8(std::string_view text);
+
+  // Lines held, an empty last one included (an empty text is one empty line).
+  qsizetype lineCount() const { return static_cast<qsizetype>(lines_.size()); }
+  QString lineText(qsizetype line) const;
+  // A line's UTF-8 bytes, valid until the next change of the text.
+  std::string_view lineUtf8(qsizetype line) const {
+    const Span& span = lines_[static_cast<std::size_t>(line)];
+    return std::string_view(buffer_).substr(span.offset, span.length);
+  }
+
+  bool isModified() const { return modified_; }
+  void setModified(bool modified);
+  bool isReadOnly() const { return read_only_; }
+  void setReadOnly(bool read_only);
+  // Tab moves the focus on (as in a dialog) instead of typing a tab character.
+  void setTabChangesFocus(bool changes) { tab_changes_focus_ = changes; }
+  void setUndoRedoEnabled(bool enabled);
+  bool isUndoAvailable() const { return done_ > 0; }
+  bool isRedoAvailable() const { return done_ < undo_.size(); }
+
+  // The caret and the other end of the selection; both equal when nothing is selected.
+  TextPos cursorPos() const { return caret_; }
+  TextPos anchorPos() const { return anchor_; }
+  TextPos selectionStartPos() const { return std::min(caret_, anchor_); }
+  TextPos selectionEndPos() const { return std::max(caret_, anchor_); }
+  bool hasSelection() const { return caret_ != anchor_; }
+  QString selectedText() const;
+  void setCursorPos(TextPos pos, bool keep_anchor = false);
+  void selectAll();
+
+  // The same places as character offsets from the start, a line break counting one.
+  qsizetype cursorPosition() const { return OffsetOf(caret_); }
+  qsizetype selectionStart() const { return OffsetOf(selectionStartPos()); }
+  qsizetype selectionEnd() const { return OffsetOf(selectionEndPos()); }
+  void setCursorPosition(qsizetype offset, bool keep_anchor = false);
+  qsizetype OffsetOf(TextPos pos) const;
+  TextPos PosOf(qsizetype offset) const;
+
+  // Types text over the selection, as a user would; sets the modified flag.
+  void insertText(const QString& text);
+  // Inserts text at a place without touching the selection, which moves along with the text
+  // behind it; undoable, sets the modified flag. Read-only mode bars the user, not this.
+  void insertTextAt(TextPos at, const QString& text);
+
+  void undo();
+  void redo();
+  void cut();
+  void copy() const;
+  void paste();
+
+  // The lines painted last, for checking that a paint touches only what is in view.
+  qsizetype lastPaintedFirst() const { return painted_first_; }
+  qsizetype lastPaintedCount() const { return painted_count_; }
+
+ signals:
+  void textChanged();
+  void modificationChanged(bool modified);
+  void cursorPositionChanged();
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  // A line's bytes in buffer_, its line break not included.
+  struct Span {
+    std::size_t offset;
+    std::size_t length;
+  };
+  // One replacement of a range by a text, and what it replaced, for undo and redo.
+  struct Edit {
+    TextPos from;
+    QString removed;
+    QString inserted;
+    TextPos caret_before, anchor_before;
+    TextPos caret_after, anchor_after;
+  };
+
+  void ResetLines();
+  void SplitInto(std::size_t from, std::size_t to, std::vector<Span>& out) const;
+  // Replaces [from, to) by text (breaks "\n"); returns the end of the inserted text.
+  TextPos Replace(TextPos from, TextPos to, const QString& text);
+  QString TextBetween(TextPos from, TextPos to) const;
+  // A user's edit: replaced, recorded for undo, modified flag and signals.
+  void Perform(TextPos from, TextPos to, const QString& text, bool caret_to_end);
+  void ApplyUndoEntry(const Edit& edit, bool forward);
+  void UpdateModified();
+  void DropHistory();
+
+  TextPos Clamp(TextPos pos) const;
+  TextPos NextChar(TextPos pos) const;
+  TextPos PreviousChar(TextPos pos) const;
+  TextPos NextWord(TextPos pos) const;
+  TextPos PreviousWord(TextPos pos) const;
+  void MoveCaret(TextPos pos, bool keep_anchor, bool keep_goal_column = false);
+  void MoveVertically(qsizetype lines, bool keep_anchor);
+  bool HandleKey(QKeyEvent* event);
+
+  // Layout in a fixed-width font: lines are rows, characters are cells, a tab reaches the
+  // next multiple of eight cells.
+  int LineHeight() const;
+  qreal CellWidth() const;
+  int VisibleLines() const;
+  qsizetype CellOf(const QString& line, qsizetype column) const;
+  qsizetype ColumnAtCell(const QString& line, qreal cell) const;
+  TextPos PosAt(const QPoint& point) const;
+  QRect CaretRect() const;
+  void UpdateScrollBars();
+  void EnsureCaretVisible();
+  void TextEdited();
+  void RestartBlink();
+
+  std::string buffer_;       // the text as loaded, then every edited line appended behind it
+  std::vector<Span> lines_;  // at least one
+  std::size_t widest_ = 0;   // the longest line in bytes: an upper bound of its cells
+  TextPos caret_;
+  TextPos anchor_;
+  qsizetype goal_cell_ = -1;  // the cell that Up and Down aim at
+  std::vector<Edit> undo_;
+  std::size_t done_ = 0;                           // entries of undo_ in effect
+  std::size_t clean_ = 0;                          // done_ at the last unmodified state
+  static constexpr std::size_t kNoClean = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kUndoLimit = 1000;
+  bool undo_enabled_ = true;
+  bool modified_ = false;
+  bool read_only_ = false;
+  bool tab_changes_focus_ = false;
+  bool caret_shown_ = true;
+  QBasicTimer blink_;
+  qsizetype painted_first_ = 0;
+  qsizetype painted_count_ = 0;
+};
+
+}  // namespace tamsel
