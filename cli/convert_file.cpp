@@ -82,11 +82,11 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   ConvertResult result;
   if (to_file) result.output_path = OutputPathFor(input_path, options.extension);
 
-  const DecodedText input = DecodeText(ReadFileBytes(input_path), input_path);
+  const DecodedBytes input = DecodeText(ReadFileBuffer(input_path), input_path);
   // The lines are found as the pass goes; they are counted beforehand only for a progress
   // report, which shows the count.
-  TextLineSource lines(input.utf8);
-  const std::size_t line_count = report.progress ? CountLines(input.utf8) : 0;
+  TextLineSource lines(input.utf8());
+  const std::size_t line_count = report.progress ? CountLines(input.utf8()) : 0;
 
   PassOptions pass;
   pass.add_gps_weight = options.add_gps_weight;
@@ -98,7 +98,7 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
 
   DatumIndex = options.datum;
   ConversionState state;
-  const TextEncoding encoding = OutputEncodingFor(input.encoding);
+  const TextEncoding encoding = OutputEncodingFor(input.encoding());
   std::optional<AtomicFileWriter> file;  // removed again unless the whole output is written
   if (to_file) file.emplace(result.output_path);
   OutputSinks sinks(report, line_count, encoding, file ? &*file : nullptr);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "errors.h"
@@ -325,13 +326,19 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-DecodedText DecodeText(std::string bytes, std::string_view file_name) {
-  DecodedText result;
+namespace {
+
+// How a file's bytes decode: the encoding, the bytes of a byte-order mark in front, and
+// whether what follows must be converted to become UTF-8 or already is UTF-8.
+struct Decoding {
+  TextEncoding encoding = TextEncoding::Utf8;
+  std::size_t mark = 0;
+  bool convert = false;
+};
+
+Decoding Classify(std::string_view bytes, std::string_view file_name) {
   if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-    bytes.erase(0, 3);
-    result.encoding = TextEncoding::Utf8Bom;
-    result.utf8 = IsValidUtf8(bytes) ? std::move(bytes) : ReplaceMalformedUtf8(bytes);
-    return result;
+    return {TextEncoding::Utf8Bom, 3, !IsValidUtf8(bytes.substr(3))};
   }
   const bool le = StartsWith(bytes, "\xFF\xFE");
   if (le || StartsWith(bytes, "\xFE\xFF")) {
@@ -339,16 +346,54 @@ DecodedText DecodeText(std::string bytes, std::string_view file_name) {
       const std::string cause = "not a valid UTF-16 text file (odd number of bytes)";
       throw FileError(file_name.empty() ? cause : std::string(file_name) + ": " + cause);
     }
-    result.encoding = le ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
-    result.utf8 = DecodeUtf16(std::string_view(bytes).substr(2), !le);
-    return result;
+    return {le ? TextEncoding::Utf16LE : TextEncoding::Utf16BE, 2, true};
   }
-  if (IsValidUtf8(bytes)) {
-    result.encoding = TextEncoding::Utf8;
-    result.utf8 = std::move(bytes);
+  if (IsValidUtf8(bytes)) return {TextEncoding::Utf8, 0, false};
+  return {TextEncoding::Windows1252, 0, true};
+}
+
+// The UTF-8 text of the bytes after the mark, for a decoding that converts.
+std::string Convert(std::string_view bytes, const Decoding& decoding) {
+  const std::string_view rest = bytes.substr(decoding.mark);
+  switch (decoding.encoding) {
+    case TextEncoding::Utf8Bom:
+      return ReplaceMalformedUtf8(rest);
+    case TextEncoding::Utf16LE:
+      return DecodeUtf16(rest, false);
+    case TextEncoding::Utf16BE:
+      return DecodeUtf16(rest, true);
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252:
+      break;
+  }
+  return DecodeWindows1252(rest);
+}
+
+}  // namespace
+
+DecodedText DecodeText(std::string bytes, std::string_view file_name) {
+  const Decoding decoding = Classify(bytes, file_name);
+  DecodedText result;
+  result.encoding = decoding.encoding;
+  if (decoding.convert) {
+    result.utf8 = Convert(bytes, decoding);
   } else {
-    result.encoding = TextEncoding::Windows1252;
-    result.utf8 = DecodeWindows1252(bytes);
+    bytes.erase(0, decoding.mark);
+    result.utf8 = std::move(bytes);
+  }
+  return result;
+}
+
+DecodedBytes DecodeText(FileBytes bytes, std::string_view file_name) {
+  const Decoding decoding = Classify(bytes.view(), file_name);
+  DecodedBytes result;
+  result.encoding_ = decoding.encoding;
+  if (decoding.convert) {
+    result.converted_ = Convert(bytes.view(), decoding);
+    result.is_converted_ = true;
+  } else {
+    result.mark_ = decoding.mark;
+    result.bytes_ = std::move(bytes);
   }
   return result;
 }
@@ -414,7 +459,12 @@ std::string EncodeLines(const std::vector<std::string>& lines, TextEncoding enco
   return encoding == TextEncoding::Utf8 ? text : EncodeText(text, encoding);
 }
 
-std::string ReadFileBytes(const std::string& path) {
+namespace {
+
+// Reads the whole file into storage.Grow(capacity), which keeps the bytes read so far and
+// returns where they stand; returns the number of bytes read.
+template <class Storage>
+std::size_t ReadWholeFile(const std::string& path, Storage& storage) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) ThrowFileError(path, ErrnoText(errno));
   struct stat st {};
@@ -423,13 +473,15 @@ std::string ReadFileBytes(const std::string& path) {
 
   // The size from fstat sizes the buffer; reading on to the end also serves files whose
   // size the system does not know in advance (pipes, /proc).
-  std::string bytes;
   std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
   std::size_t done = 0;
+  char* data = storage.Grow(capacity);
   for (;;) {
-    if (done == capacity) capacity *= 2;
-    bytes.resize(capacity);
-    const ssize_t n = ::read(fd.get(), bytes.data() + done, capacity - done);
+    if (done == capacity) {
+      capacity *= 2;
+      data = storage.Grow(capacity);
+    }
+    const ssize_t n = ::read(fd.get(), data + done, capacity - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowFileError(path, ErrnoText(errno));
@@ -437,8 +489,51 @@ std::string ReadFileBytes(const std::string& path) {
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
-  bytes.resize(done);
+  return done;
+}
+
+struct StringStorage {
+  std::string& bytes;
+  char* Grow(std::size_t capacity) {
+    bytes.resize(capacity);
+    return bytes.data();
+  }
+};
+
+// Grown with realloc, which neither zero-fills nor copies more than it must: the buffer's
+// pages are first touched by read() itself.
+struct MallocStorage {
+  char* data = nullptr;
+  char* Grow(std::size_t capacity) {
+    char* const grown = static_cast<char*>(std::realloc(data, capacity));
+    if (grown == nullptr) throw std::bad_alloc();
+    data = grown;
+    return data;
+  }
+};
+
+}  // namespace
+
+void FileBytes::Free::operator()(char* data) const noexcept { std::free(data); }
+
+std::string ReadFileBytes(const std::string& path) {
+  std::string bytes;
+  StringStorage storage{bytes};
+  bytes.resize(ReadWholeFile(path, storage));
   return bytes;
+}
+
+FileBytes ReadFileBuffer(const std::string& path) {
+  MallocStorage storage;
+  FileBytes result;
+  try {
+    result.size_ = ReadWholeFile(path, storage);
+  } catch (...) {
+    std::free(storage.data);
+    throw;
+  }
+  result.data_.reset(storage.data);
+  return result;
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {

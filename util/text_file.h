@@ -1,6 +1,7 @@
 // Reading and writing the program's text files: encodings, line ends, atomic replacement.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,42 @@ struct DecodedText {
 // Throws FileError (naming file_name) for bytes that cannot be text, such as UTF-16 with an
 // odd number of bytes.
 DecodedText DecodeText(std::string bytes, std::string_view file_name = {});
+
+// A whole file's bytes in storage that is not zero-filled before the file is read into it:
+// for a large input that fill costs as much as the reading itself.
+class FileBytes {
+ public:
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  friend FileBytes ReadFileBuffer(const std::string& path);
+  struct Free {
+    void operator()(char* data) const noexcept;
+  };
+  std::unique_ptr<char, Free> data_;
+  std::size_t size_ = 0;
+};
+
+// DecodeText's result for bytes read into a FileBytes: UTF-8 input is used where it was
+// read, other encodings are converted.
+class DecodedBytes {
+ public:
+  std::string_view utf8() const {
+    return is_converted_ ? std::string_view(converted_) : bytes_.view().substr(mark_);
+  }
+  TextEncoding encoding() const { return encoding_; }
+
+ private:
+  friend DecodedBytes DecodeText(FileBytes bytes, std::string_view file_name);
+  FileBytes bytes_;
+  std::size_t mark_ = 0;  // the byte-order mark's bytes in front of UTF-8 kept in bytes_
+  std::string converted_;
+  bool is_converted_ = false;
+  TextEncoding encoding_ = TextEncoding::Utf8;
+};
+
+// DecodeText for bytes read by ReadFileBuffer, with the same decoding and errors.
+DecodedBytes DecodeText(FileBytes bytes, std::string_view file_name = {});
 
 // The lines of text: CR LF, LF and CR each end a line; no empty last line after a final break.
 std::vector<std::string_view> SplitLines(std::string_view text);
@@ -57,6 +94,8 @@ std::string EncodeLines(const std::vector<std::string>& lines, TextEncoding enco
 
 // The whole file; throws FileError "PATH: cause" when it cannot be read or is a folder.
 std::string ReadFileBytes(const std::string& path);
+// The same into a FileBytes, for inputs read once and passed over whole.
+FileBytes ReadFileBuffer(const std::string& path);
 
 // Writes a file through a temporary file beside it, which Commit() renames over the target.
 // Destroyed without Commit(), it removes the temporary file: the target stays as it was.
