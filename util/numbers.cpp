@@ -283,19 +283,54 @@ char* WriteAllDigits(char* p, std::uint64_t n) {
   return p;
 }
 
-// Writes the rounded value kept x 10^-decimals: written backwards into a small buffer, two
-// digits at a time, and appended at once.
+// Writes the rounded value kept x 10^-decimals: sign, digits and separator are written
+// backwards into a small buffer, two digits at a time, and appended at once.
 void AppendKept(std::string& out, bool negative, std::uint64_t kept, int decimals, std::string_view separator) {
-  char buffer[48];
+  char buffer[64];
   char* const end = buffer + sizeof buffer;
   std::uint64_t rest = kept;
   char* const fraction = WriteLowDigits(end, rest, decimals);  // with its leading zeros
-  char* whole = WriteAllDigits(fraction, rest);
-  if (negative && kept != 0) *--whole = '-';  // no "-" for a value that rounds to zero
-  out.append(whole, static_cast<std::size_t>(fraction - whole));
-  if (decimals > 0) {
-    out.append(separator);
-    out.append(fraction, static_cast<std::size_t>(end - fraction));
+  // Any separator a locale gives fits in the gap; a longer one is appended on its own.
+  const bool separator_inside = decimals > 0 && separator.size() <= 8;
+  char* start = fraction;
+  if (separator_inside) {
+    start -= separator.size();
+    std::memcpy(start, separator.data(), separator.size());
+  }
+  start = WriteAllDigits(start, rest);
+  if (negative && kept != 0) *--start = '-';  // no "-" for a value that rounds to zero
+  if (separator_inside || decimals == 0) {
+    out.append(start, static_cast<std::size_t>(end - start));
+    return;
+  }
+  out.append(start, static_cast<std::size_t>(fraction - start));
+  out.append(separator);
+  out.append(fraction, static_cast<std::size_t>(end - fraction));
+}
+
+// q / 10^n for n from 0 to 18, each by a constant: a 64-bit division by a value read from a
+// table takes several times as long as the multiplication a constant allows.
+std::uint64_t DivideByPowerOfTen(std::uint64_t q, long long n) {
+  switch (n) {
+    case 0: return q;
+    case 1: return q / 10ULL;
+    case 2: return q / 100ULL;
+    case 3: return q / 1000ULL;
+    case 4: return q / 10000ULL;
+    case 5: return q / 100000ULL;
+    case 6: return q / 1000000ULL;
+    case 7: return q / 10000000ULL;
+    case 8: return q / 100000000ULL;
+    case 9: return q / 1000000000ULL;
+    case 10: return q / 10000000000ULL;
+    case 11: return q / 100000000000ULL;
+    case 12: return q / 1000000000000ULL;
+    case 13: return q / 10000000000000ULL;
+    case 14: return q / 100000000000000ULL;
+    case 15: return q / 1000000000000000ULL;
+    case 16: return q / 10000000000000000ULL;
+    case 17: return q / 100000000000000000ULL;
+    default: return q / kPowersOfTen[static_cast<std::size_t>(n)];
   }
 }
 
@@ -380,7 +415,7 @@ void AppendFixed(std::string& out, real value, int decimals, const NumberFormat&
     // Cut after `decimals` places, halves away from zero on the first dropped digit.
     std::uint64_t kept = 0;
     if (dropped <= 18) {
-      const std::uint64_t with_first_dropped = q / kPowersOfTen[static_cast<std::size_t>(dropped - 1)];
+      const std::uint64_t with_first_dropped = DivideByPowerOfTen(q, dropped - 1);
       kept = with_first_dropped / 10 + (with_first_dropped % 10 >= 5 ? 1 : 0);
     }
     AppendKept(out, value < 0, kept, decimals, format.decimal);

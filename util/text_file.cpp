@@ -411,18 +411,62 @@ std::size_t CountLines(std::string_view text) {
   return count;
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// One bit for each CR or LF among the 64 bytes at p.
+std::uint64_t LineBreakBits64(const char* p) {
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    bits |= static_cast<std::uint64_t>(detail::LineBreakBits(p + 16 * i)) << (16 * i);
+  }
+  return bits;
+}
+#endif
+
+}  // namespace
+
 std::size_t LineSplitter::Next(std::string_view* lines, std::size_t max) {
   std::size_t count = 0;
-  while (count < max && pos_ != end_) {
-    const char* const stop = detail::FindLineBreakIn(pos_, end_);
-    lines[count++] = std::string_view(pos_, static_cast<std::size_t>(stop - pos_));
+  const char* p = pos_;
+#if defined(__SSE2__)
+  // The line breaks among the 64 bytes from `block`, found once for all the lines that end
+  // in them: RW5 lines are short, so one block holds one or two line ends.
+  const char* block = nullptr;
+  std::uint64_t breaks = 0;
+#endif
+  while (count < max && p != end_) {
+#if defined(__SSE2__)
+    const char* stop = nullptr;
+    for (const char* from = p; stop == nullptr;) {
+      if (block == nullptr || from >= block + 64) {
+        if (end_ - from < 64) {
+          stop = detail::FindLineBreakIn(from, end_);
+          block = nullptr;
+          break;
+        }
+        block = from;
+        breaks = LineBreakBits64(block);
+      }
+      const std::uint64_t ahead = breaks & (~0ULL << (from - block));
+      if (ahead != 0) {
+        stop = block + __builtin_ctzll(ahead);
+      } else {
+        from = block + 64;
+      }
+    }
+#else
+    const char* const stop = detail::FindLineBreakIn(p, end_);
+#endif
+    lines[count++] = std::string_view(p, static_cast<std::size_t>(stop - p));
     if (stop == end_) {
-      pos_ = end_;
+      p = end_;
       break;
     }
     // CR LF is one line end; a break at the very end leaves no empty last line.
-    pos_ = (*stop == '\r' && stop + 1 < end_ && stop[1] == '\n') ? stop + 2 : stop + 1;
+    p = (*stop == '\r' && stop + 1 < end_ && stop[1] == '\n') ? stop + 2 : stop + 1;
   }
+  pos_ = p;
   return count;
 }
 
