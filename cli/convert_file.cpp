@@ -26,8 +26,7 @@ class OutputSinks : public Sinks {
 
   void AddOut(std::string_view line) override {
     text_.append(line);
-    text_ += '\r';
-    text_ += '\n';
+    text_.append("\r\n", 2);
     ++lines_;
     if (file_ != nullptr && text_.size() >= kBlock) Flush();
   }
