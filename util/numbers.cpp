@@ -263,6 +263,14 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 // Writes the `count` lowest decimal digits of n backwards, ending at p, and takes them off
 // n; returns where they begin.
 char* WriteLowDigits(char* p, std::uint64_t& n, int count) {
+  // Four digits per 64-bit division, split in two with 32-bit arithmetic, which is cheaper.
+  for (; count >= 4; count -= 4) {
+    const auto four = static_cast<std::uint32_t>(n % 10000);
+    n /= 10000;
+    p -= 4;
+    std::memcpy(p, &kDigitPairs[2 * (four / 100)], 2);
+    std::memcpy(p + 2, &kDigitPairs[2 * (four % 100)], 2);
+  }
   for (; count >= 2; count -= 2) {
     p -= 2;
     std::memcpy(p, &kDigitPairs[2 * (n % 100)], 2);
@@ -277,6 +285,7 @@ char* WriteLowDigits(char* p, std::uint64_t& n, int count) {
 
 // Writes all decimal digits of n (at least one) backwards, ending at p.
 char* WriteAllDigits(char* p, std::uint64_t n) {
+  while (n >= 10000) p = WriteLowDigits(p, n, 4);
   while (n >= 100) p = WriteLowDigits(p, n, 2);
   if (n >= 10) return WriteLowDigits(p, n, 2);
   *--p = static_cast<char>('0' + n);
@@ -295,7 +304,11 @@ void AppendKept(std::string& out, bool negative, std::uint64_t kept, int decimal
   char* start = fraction;
   if (separator_inside) {
     start -= separator.size();
-    std::memcpy(start, separator.data(), separator.size());
+    if (separator.size() == 1) {
+      *start = separator.front();  // the usual case, without a call to copy one byte
+    } else {
+      std::memcpy(start, separator.data(), separator.size());
+    }
   }
   start = WriteAllDigits(start, rest);
   if (negative && kept != 0) *--start = '-';  // no "-" for a value that rounds to zero
