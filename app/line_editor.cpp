@@ -165,6 +165,29 @@ std::string LineEditor::toUtf8() const {
   return text;
 }
 
+std::vector<std::string_view> LineEditor::fileLinesUtf8() const {
+  std::size_t count = lines_.size();
+  if (lines_.back().length == 0) --count;
+  std::vector<std::string_view> lines;
+  lines.reserve(count);
+  const std::string_view buffer(buffer_);
+  for (std::size_t i = 0; i < count; ++i) {
+    lines.push_back(buffer.substr(lines_[i].offset, lines_[i].length));
+  }
+  return lines;
+}
+
+std::optional<std::string_view> LineEditor::heldWithCrLf() const {
+  for (std::size_t i = 1; i < lines_.size(); ++i) {
+    const std::size_t end = lines_[i - 1].offset + lines_[i - 1].length;
+    if (lines_[i].offset != end + 2 || buffer_[end] != '\r' || buffer_[end + 1] != '\n') {
+      return std::nullopt;
+    }
+  }
+  const std::size_t begin = lines_.front().offset;
+  return std::string_view(buffer_).substr(begin, lines_.back().offset + lines_.back().length - begin);
+}
+
 QString LineEditor::toPlainText() const { return QString::fromStdString(toUtf8()); }
 
 QString LineEditor::TextBetween(TextPos from, TextPos to) const {

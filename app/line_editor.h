@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,16 @@ class LineEditor : public QAbstractScrollArea {
   // Lines held, an empty last one included (an empty text is one empty line).
   qsizetype lineCount() const { return static_cast<qsizetype>(lines_.size()); }
   QString lineText(qsizetype line) const;
+  // Every line's UTF-8 bytes, without the empty line after a final line break, as a file's
+  // lines are counted; valid until the next change of the text.
+  std::vector<std::string_view> fileLinesUtf8() const;
+  // Lines as a file counts them: the empty line after a final line break is none.
+  qsizetype fileLineCount() const {
+    return lineCount() - (lines_.back().length == 0 ? 1 : 0);
+  }
+  // The whole text with CR LF between the lines when the editor holds it that way in one
+  // piece, as after loading a file with CR LF line ends; valid until the next change.
+  std::optional<std::string_view> heldWithCrLf() const;
   // A line's UTF-8 bytes, valid until the next change of the text.
   std::string_view lineUtf8(qsizetype line) const {
     const Span& span = lines_[static_cast<std::size_t>(line)];

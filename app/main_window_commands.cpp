@@ -1,8 +1,10 @@
 // The file commands of the main window: choose, read (with the one-time backup), save
 // changes, process, write the output, and the rover height record.
 #include <exception>
+#include <functional>
+#include <thread>
 
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +28,26 @@ namespace {
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text); }
 
+// Reading or writing a large file takes the disk's time (a write waits until its bytes are
+// on the disk): the step runs on a thread of its own while the window keeps handling its
+// events, and the command goes on when the step is done. The busy state keeps the editors
+// and commands still meanwhile.
+void RunBesideEvents(const std::function<void()>& step) {
+  QEventLoop loop;
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      step();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
 QString Grouped(std::size_t count) {
   return Utf8(IntToGrouped(static_cast<std::int64_t>(count)));
 }
@@ -48,7 +70,7 @@ void TfTamsel::btReadFileClick() {
   BusyScope busy(this);
   ShowStatus(QStringLiteral(" Read input file"));
   const std::string name = eInFN->text().toStdString();
-  const LoadedFile loaded = LoadEditorFile(mInputFile, name);
+  const LoadedFile loaded = LoadEditorFile(mInputFile, name, RunBesideEvents);
   input_encoding_ = loaded.encoding;
   mInputFile->setModified(false);
   AddLog(QStringLiteral(" Read ") + Grouped(loaded.lines) + QStringLiteral(" lines from ") +
@@ -58,7 +80,7 @@ void TfTamsel::btReadFileClick() {
   // The backup keeps the first version of the input ever read: it is never overwritten.
   const std::string backup = ChangeFileExt(name, ".bkk");
   if (!FileExistsSafe(backup)) {
-    SaveEditorText(mInputFile, backup, input_encoding_);
+    SaveEditorText(mInputFile, backup, input_encoding_, RunBesideEvents);
     AddLog(QStringLiteral("The input file has not been backed up, '") + Utf8(backup) +
            QStringLiteral("' created."));
   }
@@ -66,8 +88,10 @@ void TfTamsel::btReadFileClick() {
 }
 
 void TfTamsel::SaveInputText() {
+  // Also on closing: the editor must stay still while its text is written beside the events.
+  BusyScope busy(this);
   const std::string name = eInFN->text().toStdString();
-  SaveEditorText(mInputFile, name, input_encoding_);
+  SaveEditorText(mInputFile, name, input_encoding_, RunBesideEvents);
   // Logged once the file is really written.
   AddLog(QStringLiteral("Input file modifications saved to ") + Utf8(name));
   mInputFile->setModified(false);
@@ -114,9 +138,9 @@ void TfTamsel::RunPass(const std::string& name, const std::string& date_time) {
   options.input_name = name;
   options.date_time = date_time;
 
-  // The editor's current text, saved or not; the pass reads views into this copy.
-  const std::string text = mInputFile->toUtf8();
-  const std::vector<std::string_view> lines = SplitLines(text);
+  // The editor's current text, saved or not, read in place: the editor stays read-only and
+  // nothing else changes it while the pass runs.
+  const std::vector<std::string_view> lines = mInputFile->fileLinesUtf8();
 
   // A pass's output is no edit a user would undo, and its history would cost memory.
   mOutFile->setUndoRedoEnabled(false);
@@ -145,7 +169,7 @@ void TfTamsel::btWriteFileClick() {
   const std::string out_name = ChangeFileExt(in_name, out_ext);
   ShowStatus(QStringLiteral("Write output file ") + Utf8(out_name));
   const std::size_t lines =
-      SaveEditorLines(mOutFile, out_name, OutputEncodingFor(input_encoding_));
+      SaveEditorLines(mOutFile, out_name, OutputEncodingFor(input_encoding_), RunBesideEvents);
   AddLog(QStringLiteral(" Wrote ") + Grouped(lines) + QStringLiteral(" lines to ") +
          Utf8(out_name));
   ShowStatus(QString());

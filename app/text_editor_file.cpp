@@ -1,60 +1,86 @@
 // An editor's text to and from the program's text files.
 #include "app/text_editor_file.h"
 
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/line_editor.h"
 
 namespace tamsel {
 namespace {
 
-void WriteEncoded(const std::string& path, const std::string& utf8, TextEncoding encoding) {
-  // UTF-8 is written as it is held, without a copy of a text that may be tens of megabytes.
-  if (encoding == TextEncoding::Utf8) {
-    WriteFileAtomically(path, utf8);
-  } else {
-    WriteFileAtomically(path, EncodeText(utf8, encoding));
-  }
+std::string Encoded(std::string utf8, TextEncoding encoding) {
+  // UTF-8 stays as it is held, without a copy of a text that may be tens of megabytes.
+  return encoding == TextEncoding::Utf8 ? std::move(utf8) : EncodeText(utf8, encoding);
 }
 
-std::size_t BytesOf(const LineEditor* editor, qsizetype lines) {
-  std::size_t bytes = 0;
-  for (qsizetype line = 0; line < lines; ++line) bytes += editor->lineUtf8(line).size() + 2;
-  return bytes;
+void Run(const FileStepRunner& run_step, const std::function<void()>& step) {
+  if (run_step) {
+    run_step(step);
+  } else {
+    step();
+  }
 }
 
 }  // namespace
 
-LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path) {
-  DecodedText decoded = DecodeText(ReadFileBytes(path), path);
-  const LoadedFile loaded{decoded.encoding, CountLines(decoded.utf8)};
+LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path,
+                          const FileStepRunner& run_step) {
+  DecodedText decoded;
+  Run(run_step, [&] { decoded = DecodeText(ReadFileBytes(path), path); });
   // The editor splits lines at CR LF, LF and CR itself and keeps the bytes as they are.
   editor->setUtf8Text(std::move(decoded.utf8));
-  return loaded;
+  return {decoded.encoding, static_cast<std::size_t>(editor->fileLineCount())};
 }
 
-void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncoding encoding) {
-  const qsizetype lines = editor->lineCount();
-  std::string crlf;
-  crlf.reserve(BytesOf(editor, lines));
-  for (qsizetype line = 0; line < lines; ++line) {
-    if (line > 0) crlf += "\r\n";
-    crlf += editor->lineUtf8(line);
+void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncoding encoding,
+                    const FileStepRunner& run_step) {
+  const std::optional<std::string_view> held = editor->heldWithCrLf();
+  if (held && encoding == TextEncoding::Utf8) {
+    // A text just loaded with CR LF line ends is held as the very bytes to write.
+    Run(run_step, [&] { WriteFileAtomically(path, *held); });
+    return;
   }
-  WriteEncoded(path, crlf, encoding);
+  std::string crlf;
+  if (held) {
+    crlf.assign(*held);
+  } else {
+    const qsizetype lines = editor->lineCount();
+    std::size_t bytes = 0;
+    for (qsizetype line = 0; line < lines; ++line) bytes += editor->lineUtf8(line).size() + 2;
+    crlf.reserve(bytes);
+    for (qsizetype line = 0; line < lines; ++line) {
+      if (line > 0) crlf += "\r\n";
+      crlf += editor->lineUtf8(line);
+    }
+  }
+  const std::string bytes = Encoded(std::move(crlf), encoding);
+  Run(run_step, [&] { WriteFileAtomically(path, bytes); });
 }
 
 std::size_t SaveEditorLines(const LineEditor* editor, const std::string& path,
-                            TextEncoding encoding) {
-  qsizetype lines = editor->lineCount();
-  if (editor->lineUtf8(lines - 1).empty()) --lines;
+                            TextEncoding encoding, const FileStepRunner& run_step) {
+  const qsizetype lines = editor->fileLineCount();
   std::string crlf;
-  crlf.reserve(BytesOf(editor, lines));
-  for (qsizetype line = 0; line < lines; ++line) {
-    crlf += editor->lineUtf8(line);
-    crlf += "\r\n";
+  if (const auto held = editor->heldWithCrLf()) {
+    // Output collected with CR LF between its lines needs only the last line's end.
+    crlf.reserve(held->size() + 2);
+    crlf.assign(*held);
+    if (lines == editor->lineCount()) crlf += "\r\n";
+  } else {
+    const std::vector<std::string_view> views = editor->fileLinesUtf8();
+    std::size_t bytes = 0;
+    for (const std::string_view line : views) bytes += line.size() + 2;
+    crlf.reserve(bytes);
+    for (const std::string_view line : views) {
+      crlf += line;
+      crlf += "\r\n";
+    }
   }
-  WriteEncoded(path, crlf, encoding);
+  const std::string bytes = Encoded(std::move(crlf), encoding);
+  Run(run_step, [&] { WriteFileAtomically(path, bytes); });
   return static_cast<std::size_t>(lines);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "util/text_file.h"
@@ -11,22 +12,30 @@ namespace tamsel {
 
 class LineEditor;
 
+// Runs one step of reading or writing a file. A window may run the step beside its event
+// loop; the step touches no widget. Without one, the step simply runs.
+using FileStepRunner = std::function<void(const std::function<void()>& step)>;
+
 struct LoadedFile {
   TextEncoding encoding = TextEncoding::Utf8;
   std::size_t lines = 0;
 };
 // Replaces the editor's text with the file's and clears its modified flag. Returns the
 // encoding used and the number of lines. Throws FileError and leaves the editor untouched
-// when the file cannot be read or decoded.
-LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path);
+// when the file cannot be read or decoded. Reading and decoding run through run_step.
+LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path,
+                          const FileStepRunner& run_step = {});
 
 // Writes the whole text with CR LF line ends in encoding (with its byte-order mark where it
 // has one); a final line break only when the text ends with one. Atomic; throws FileError.
-void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncoding encoding);
+// The writing runs through run_step; the editor must not change until it has returned.
+void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncoding encoding,
+                    const FileStepRunner& run_step = {});
 
 // Writes every line followed by CR LF in encoding; an empty last line after the final break
-// is no line. Returns the number of lines written. Atomic; throws FileError.
+// is no line. Returns the number of lines written. Atomic; throws FileError. The writing
+// runs through run_step.
 std::size_t SaveEditorLines(const LineEditor* editor, const std::string& path,
-                            TextEncoding encoding);
+                            TextEncoding encoding, const FileStepRunner& run_step = {});
 
 }  // namespace tamsel

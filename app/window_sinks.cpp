@@ -37,7 +37,8 @@ WindowSinks::WindowSinks(LineEditor* out, QPlainTextEdit* log, QStatusBar* statu
     : out_(out), log_(log), status_(status) {}
 
 void WindowSinks::AddOut(std::string_view line) {
-  if (has_pending_) pending_ += '\n';
+  // CR LF between the lines: the editor then holds the output as the file's bytes.
+  if (has_pending_) pending_ += "\r\n";
   pending_.append(line);
   has_pending_ = true;
 }
@@ -46,12 +47,26 @@ void WindowSinks::AddLog(std::string_view line) {
   AppendLogLine(log_, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
+bool WindowSinks::EventsDue() const {
+  return !since_events_.isValid() || since_events_.elapsed() >= kEventIntervalMs;
+}
+
 void WindowSinks::ShowStatus(std::string_view text) {
+  pending_progress_ = -1;
   status_->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  if (!since_events_.isValid() || since_events_.elapsed() >= kEventIntervalMs) RunEvents();
+  if (EventsDue()) RunEvents();
+}
+
+void WindowSinks::Progress(std::int64_t line_index) {
+  if (!EventsDue()) {
+    pending_progress_ = line_index;
+    return;
+  }
+  Sinks::Progress(line_index);  // through ShowStatus, which lets the events run
 }
 
 void WindowSinks::ShowStatusNow(const QString& text) {
+  pending_progress_ = -1;
   status_->showMessage(text);
   RunEvents();
 }
@@ -59,13 +74,19 @@ void WindowSinks::ShowStatusNow(const QString& text) {
 void WindowSinks::BeginOutput() {
   pending_.clear();
   has_pending_ = false;
+  pending_progress_ = -1;
   out_->clear();
   out_has_lines_ = false;
 }
 
 void WindowSinks::Flush() {
+  FlushOutput();
+  if (pending_progress_ >= 0) Sinks::Progress(pending_progress_);
+}
+
+void WindowSinks::FlushOutput() {
   if (!has_pending_) return;
-  if (out_has_lines_) out_->appendUtf8("\n");
+  if (out_has_lines_) out_->appendUtf8("\r\n");
   out_->appendUtf8(pending_);
   out_has_lines_ = true;
   pending_.clear();
@@ -73,7 +94,7 @@ void WindowSinks::Flush() {
 }
 
 void WindowSinks::RunEvents() {
-  Flush();
+  FlushOutput();
   QCoreApplication::processEvents();
   since_events_.start();
 }

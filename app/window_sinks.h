@@ -1,6 +1,7 @@
 // The window's side of a conversion pass: output editor, log, status bar.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,22 +31,29 @@ class WindowSinks final : public Sinks {
   void AddLog(std::string_view line) override;
   // Sets the text on every call; lets waiting events run at most every ~30 ms.
   void ShowStatus(std::string_view text) override;
+  // The line count in the status bar. Between two runs of the event loop nobody can see the
+  // status bar, so the text is made only for the line that is current when events run (and
+  // at Flush); a million status texts would cost more than the pass itself.
+  void Progress(std::int64_t line_index) override;
 
   // Sets the text and lets waiting events run now: for the few status texts of a command.
   void ShowStatusNow(const QString& text);
   // Empties the output editor for a new pass.
   void BeginOutput();
-  // Appends the collected output lines to the editor.
+  // Appends the collected output lines to the editor and shows the latest progress.
   void Flush();
 
  private:
+  void FlushOutput();
   void RunEvents();
+  bool EventsDue() const;
 
   LineEditor* out_;
   QPlainTextEdit* log_;
   QStatusBar* status_;
-  std::string pending_;  // collected lines, "\n" between them
+  std::string pending_;  // collected lines, CR LF between them
   bool has_pending_ = false;
+  std::int64_t pending_progress_ = -1;  // a line index not yet shown
   bool out_has_lines_ = false;  // an empty first line leaves the editor looking empty
   QElapsedTimer since_events_;
 };

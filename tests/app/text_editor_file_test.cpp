@@ -1,5 +1,9 @@
 // An editor's text to and from files: every character kept, CR LF written, the final line
 // break only where the text had one.
+#include <exception>
+#include <functional>
+#include <thread>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -81,13 +85,68 @@ TEST(TextEditorFile, LongTextLoadsWholeWithEveryKindOfLineEnd) {
 }
 
 TEST(TextEditorFile, SavedLinesEachEndInCrLfAndAnEmptyLastLineIsNone) {
+  // Texts held with LF between the lines, and with CR LF as the window collects its output.
+  struct Case {
+    std::string text;
+    std::size_t lines;
+    QByteArray saved;
+  };
+  const Case cases[] = {
+      {"G0\n\n# \xC2\xB0\n", 3, "G0\r\n\r\n# \xB0\r\n"},
+      {"G0\r\n\r\n# \xC2\xB0", 3, "G0\r\n\r\n# \xB0\r\n"},
+      {"G0\r\n", 1, "G0\r\n"},
+      {"", 0, ""},
+  };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString out = dir.filePath("out.gps");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LineEditor editor;
+    editor.setUtf8Text(c.text);
+    EXPECT_EQ(SaveEditorLines(&editor, out.toStdString(), TextEncoding::Windows1252), c.lines);
+    EXPECT_EQ(ReadAll(out), c.saved);
+  }
+}
+
+TEST(TextEditorFile, FileStepsRunThroughTheRunnerAndTheirFailuresComeBack) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  int steps = 0;
+  // As the window runs them: on a thread of their own.
+  const FileStepRunner on_a_thread = [&](const std::function<void()>& step) {
+    ++steps;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+      try {
+        step();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+  };
   LineEditor editor;
-  editor.setPlainText(QStringLiteral("G0\n\n# \u00B0\n"));
-  EXPECT_EQ(SaveEditorLines(&editor, out.toStdString(), TextEncoding::Windows1252), 3u);
-  EXPECT_EQ(ReadAll(out), "G0\r\n\r\n# \xB0\r\n");
+  editor.setPlainText(QStringLiteral("A\nB"));
+  const std::string path = dir.filePath("s.rw5").toStdString();
+  SaveEditorText(&editor, path, TextEncoding::Utf16LE, on_a_thread);
+  EXPECT_EQ(steps, 1);
+  editor.setModified(true);
+  const LoadedFile loaded = LoadEditorFile(&editor, path, on_a_thread);
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(loaded.encoding, TextEncoding::Utf16LE);
+  EXPECT_EQ(editor.toPlainText(), "A\nB");
+  EXPECT_FALSE(editor.isModified());
+
+  editor.setModified(true);
+  EXPECT_THROW(LoadEditorFile(&editor, dir.filePath("missing").toStdString(), on_a_thread),
+               FileError);
+  EXPECT_THROW(SaveEditorLines(&editor, dir.path().toStdString(), TextEncoding::Utf8, on_a_thread),
+               FileError);
+  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(editor.toPlainText(), "A\nB");
+  EXPECT_TRUE(editor.isModified());
 }
 
 TEST(TextEditorFile, FailedLoadLeavesTheEditorAlone) {

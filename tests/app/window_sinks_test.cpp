@@ -6,9 +6,12 @@
 
 #include "app/line_editor.h"
 #include "app/window_sinks.h"
+#include "util/numbers.h"
 
 namespace tamsel {
 namespace {
+
+const NumberFormat kCommaThousands{",", "."};
 
 QStringList Lines(const QPlainTextEdit& editor) {
   return editor.toPlainText().split(QLatin1Char('\n'));
@@ -74,6 +77,27 @@ TEST(WindowSinks, StatusTextIsSetOnEveryCallAndEventsRunAtMostEvery30Ms) {
   EXPECT_EQ(status.currentMessage(), " @ 999");
   // A thousand calls within a few milliseconds run the events at most a few times.
   EXPECT_LE(timer_runs - after_first, 3);
+}
+
+TEST(WindowSinks, ProgressShowsTheCurrentLineWheneverEventsRunAndAtFlush) {
+  SetRegionalFormatForTesting(&kCommaThousands);
+  LineEditor out;
+  QPlainTextEdit log;
+  QStatusBar status;
+  WindowSinks sinks(&out, &log, &status);
+  sinks.BeginOutput();
+  sinks.Progress(0);  // events are due at the start: shown at once
+  EXPECT_EQ(status.currentMessage(), " @    0");
+  for (int line = 1; line < 12345; ++line) sinks.Progress(line);
+  sinks.Flush();
+  EXPECT_EQ(status.currentMessage(), " @ 12,344") << "the latest line, not a stale one";
+
+  // A text shown after the last progress stays.
+  sinks.Progress(20000);
+  sinks.ShowStatus("Write output file x.gps");
+  sinks.Flush();
+  EXPECT_EQ(status.currentMessage(), "Write output file x.gps");
+  SetRegionalFormatForTesting(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// tamsel-window-chain: times the window's whole chain on one file, in-process: Read File,
+// the input shown, the backup, the pass, the output file written and the output shown. A
+// timer that should fire every few milliseconds notes how late it comes, and the longest gap
+// between its firings is the longest time the window could not handle events. With --convert,
+// the converter is timed on the same file for comparison.
+//
+// usage: tamsel-window-chain [--convert PATH] [--runs N] FILE
+// The file is copied to a temporary folder first, so that its backup and output land there.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/main_window.h"
+
+namespace {
+
+constexpr int kTickMs = 5;
+
+void Print(const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stdout);
+  std::fflush(stdout);
+}
+
+QString Ms(qint64 nanoseconds) { return QString::number(static_cast<double>(nanoseconds) / 1e6, 'f', 1); }
+
+int Usage() {
+  std::fputs("usage: tamsel-window-chain [--convert PATH] [--runs N] FILE\n", stderr);
+  return 2;
+}
+
+bool SameBytes(const QString& a, const QString& b) {
+  QFile first(a);
+  QFile second(b);
+  return first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly) &&
+         first.readAll() == second.readAll();
+}
+
+struct ChainResult {
+  qint64 total_ns = 0;
+  qint64 longest_gap_ns = 0;
+  bool written = false;
+};
+
+ChainResult RunChain(tamsel::TfTamsel& window, const QString& input, const QString& output) {
+  QFile::remove(output);
+  QFile::remove(QFileInfo(input).path() + QLatin1Char('/') + QFileInfo(input).completeBaseName() +
+                QStringLiteral(".bkk"));
+  window.findChild<QLineEdit*>(QStringLiteral("eInFN"))->setText(input);
+  auto* read = window.findChild<QPushButton*>(QStringLiteral("btReadFile"));
+
+  ChainResult result;
+  QElapsedTimer clock;
+  qint64 last_tick = 0;
+  bool measuring = false;
+  QTimer ticks;
+  ticks.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    if (!measuring) return;
+    const qint64 now = clock.nsecsElapsed();
+    result.longest_gap_ns = std::max(result.longest_gap_ns, now - last_tick);
+    last_tick = now;
+  });
+  ticks.start(kTickMs);
+
+  QTimer::singleShot(0, &window, [&] {
+    clock.start();
+    measuring = true;
+    read->click();  // returns when the whole chain has run
+    // The output as it stands on the screen.
+    QCoreApplication::processEvents();
+    const qint64 now = clock.nsecsElapsed();
+    result.total_ns = now;
+    result.longest_gap_ns = std::max(result.longest_gap_ns, now - last_tick);
+    measuring = false;
+    QCoreApplication::exit(0);
+  });
+  QCoreApplication::exec();
+  result.written = QFileInfo(output).size() > 0;
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The same moment in the header line of every output, the converter's included.
+  qputenv("SOURCE_DATE_EPOCH", "1471770902");
+  QTemporaryDir folder;
+  if (!folder.isValid()) return 1;
+  // The window's settings go to the temporary folder, not to the user's.
+  qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
+  QDir().mkpath(folder.filePath(QStringLiteral("config")));
+
+  QApplication app(argc, argv);
+  QStringList arguments = QCoreApplication::arguments().mid(1);
+  QString convert;
+  int runs = 3;
+  while (arguments.size() > 1) {
+    if (arguments[0] == QStringLiteral("--convert")) {
+      convert = arguments[1];
+    } else if (arguments[0] == QStringLiteral("--runs")) {
+      runs = std::max(1, arguments[1].toInt());
+    } else {
+      break;
+    }
+    arguments = arguments.mid(2);
+  }
+  if (arguments.size() != 1) return Usage();
+
+  const QString input = folder.filePath(QStringLiteral("job.rw5"));
+  const QString output = folder.filePath(QStringLiteral("job.gps"));
+  if (!QFile::copy(arguments[0], input)) {
+    Print(QStringLiteral("cannot copy %1\n").arg(arguments[0]));
+    return 1;
+  }
+
+  qint64 best_convert = std::numeric_limits<qint64>::max();
+  if (!convert.isEmpty()) {
+    for (int run = 0; run < runs; ++run) {
+      QFile::remove(output);
+      QElapsedTimer clock;
+      clock.start();
+      const int status = QProcess::execute(convert, {input});
+      const qint64 elapsed = clock.nsecsElapsed();
+      if (status != 0 || QFileInfo(output).size() == 0) {
+        Print(QStringLiteral("converter failed (%1)\n").arg(status));
+        return 1;
+      }
+      best_convert = std::min(best_convert, elapsed);
+      Print(QStringLiteral("converter run %1: %2 ms\n").arg(run + 1).arg(Ms(elapsed)));
+    }
+  }
+  // The window must write what the converter writes.
+  const QString converted = folder.filePath(QStringLiteral("converted.gps"));
+  if (!convert.isEmpty()) QFile::rename(output, converted);
+
+  tamsel::TfTamsel window;
+  window.show();
+  QCoreApplication::processEvents();
+  qint64 best_chain = std::numeric_limits<qint64>::max();
+  qint64 worst_gap = 0;
+  for (int run = 0; run < runs; ++run) {
+    const ChainResult result = RunChain(window, input, output);
+    if (!result.written) {
+      Print(QStringLiteral("the window wrote no output; status: %1\n")
+                .arg(window.findChild<QStatusBar*>()->currentMessage()));
+      return 1;
+    }
+    if (!convert.isEmpty() && !SameBytes(output, converted)) {
+      Print(QStringLiteral("the window's output differs from the converter's\n"));
+      return 1;
+    }
+    best_chain = std::min(best_chain, result.total_ns);
+    worst_gap = std::max(worst_gap, result.longest_gap_ns);
+    Print(QStringLiteral("window chain run %1: %2 ms, longest gap in event handling %3 ms\n")
+              .arg(run + 1)
+              .arg(Ms(result.total_ns), Ms(result.longest_gap_ns)));
+  }
+  Print(QStringLiteral("best window chain %1 ms; longest gap of all runs %2 ms\n")
+            .arg(Ms(best_chain), Ms(worst_gap)));
+  if (!convert.isEmpty()) {
+    Print(QStringLiteral("best converter %1 ms; window / converter = %2\n")
+              .arg(Ms(best_convert))
+              .arg(static_cast<double>(best_chain) / static_cast<double>(best_convert), 0, 'f', 2));
+  }
+  return 0;
+}
