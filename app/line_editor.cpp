@@ -100,7 +100,23 @@ void LineEditor::ResetLines() {
   lines_.clear();
   SplitInto(0, buffer_.size(), lines_);
   widest_ = 0;
-  for (const Span& span : lines_) widest_ = std::max(widest_, span.length);
+  live_bytes_ = 0;
+  for (const Span& span : lines_) {
+    widest_ = std::max(widest_, span.length);
+    live_bytes_ += span.length;
+  }
+}
+
+void LineEditor::Compact() {
+  std::string packed;
+  packed.reserve(live_bytes_ + 2 * lines_.size());
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (i > 0) packed += "\r\n";
+    const std::size_t offset = packed.size();
+    packed.append(buffer_, lines_[i].offset, lines_[i].length);
+    lines_[i].offset = offset;
+  }
+  buffer_ = std::move(packed);
 }
 
 void LineEditor::setPlainText(const QString& text) { setUtf8Text(text.toStdString()); }
@@ -136,8 +152,10 @@ void LineEditor::appendUtf8(std::string_view text) {
   SplitInto(start, buffer_.size(), pieces);
   lines_.back().length += pieces.front().length;
   widest_ = std::max(widest_, lines_.back().length);
+  live_bytes_ += pieces.front().length;
   for (auto piece = pieces.begin() + 1; piece != pieces.end(); ++piece) {
     widest_ = std::max(widest_, piece->length);
+    live_bytes_ += piece->length;
   }
   lines_.insert(lines_.end(), pieces.begin() + 1, pieces.end());
   const bool was_modified = modified_;
@@ -218,9 +236,11 @@ TextPos LineEditor::Replace(TextPos from, TextPos to, const QString& text) {
     spans.push_back({buffer_.size(), static_cast<std::size_t>(bytes.size())});
     buffer_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     widest_ = std::max(widest_, spans.back().length);
+    live_bytes_ += spans.back().length;
   }
   const auto first = lines_.begin() + from.line;
   const qsizetype replaced = to.line - from.line + 1;
+  for (auto line = first; line != first + replaced; ++line) live_bytes_ -= line->length;
   const qsizetype common = std::min<qsizetype>(replaced, parts.size());
   std::copy(spans.begin(), spans.begin() + common, first);
   if (replaced > common) {
@@ -228,6 +248,8 @@ TextPos LineEditor::Replace(TextPos from, TextPos to, const QString& text) {
   } else if (static_cast<qsizetype>(spans.size()) > common) {
     lines_.insert(first + common, spans.begin() + common, spans.end());
   }
+  // Every edit leaves its old lines behind in the buffer; past twice the text, they go.
+  if (buffer_.size() > 2 * (live_bytes_ + 2 * lines_.size()) + kCompactSlack) Compact();
   return end;
 }
 

@@ -54,6 +54,8 @@ class LineEditor : public QAbstractScrollArea {
   // The whole text with CR LF between the lines when the editor holds it that way in one
   // piece, as after loading a file with CR LF line ends; valid until the next change.
   std::optional<std::string_view> heldWithCrLf() const;
+  // Bytes held for the text, with what earlier edits left behind.
+  std::size_t heldBytes() const { return buffer_.size(); }
   // A line's UTF-8 bytes, valid until the next change of the text.
   std::string_view lineUtf8(qsizetype line) const {
     const Span& span = lines_[static_cast<std::size_t>(line)];
@@ -142,6 +144,8 @@ class LineEditor : public QAbstractScrollArea {
   };
 
   void ResetLines();
+  // The lines packed into a new buffer with CR LF between them, the edits' leftovers gone.
+  void Compact();
   void SplitInto(std::size_t from, std::size_t to, std::vector<Span>& out) const;
   // Replaces [from, to) by text (breaks "\n"); returns the end of the inserted text.
   TextPos Replace(TextPos from, TextPos to, const QString& text);
@@ -175,9 +179,11 @@ class LineEditor : public QAbstractScrollArea {
   void TextEdited();
   void RestartBlink();
 
-  std::string buffer_;       // the text as loaded, then every edited line appended behind it
+  std::string buffer_;  // the text as loaded, then every edited line appended behind it
   std::vector<Span> lines_;  // at least one
   std::size_t widest_ = 0;   // the longest line in bytes: an upper bound of its cells
+  std::size_t live_bytes_ = 0;  // bytes of the lines themselves, the rest being leftovers
+  static constexpr std::size_t kCompactSlack = std::size_t{1} << 20;
   TextPos caret_;
   TextPos anchor_;
   qsizetype goal_cell_ = -1;  // the cell that Up and Down aim at

@@ -321,6 +321,23 @@ TEST(LineEditor, MouseSetsTheCaretExtendsWithShiftAndSelectsByDragAndWord) {
   EXPECT_EQ(editor->toPlainText(), "GPS,PN10\nLS,HR2.000\nshort");
 }
 
+TEST(LineEditor, EditsInALongLineLeaveNoGrowingLeftoversAndTheTextStaysWhole) {
+  // Every edit writes its line anew; the old copies are dropped once they outweigh the text.
+  const std::string long_line(100000, 'x');
+  LineEditor editor;
+  editor.setUtf8Text("first\r\n" + long_line + "\r\nlast");
+  editor.setCursorPos({1, 50000});
+  for (int i = 0; i < 200; ++i) QTest::keyClick(&editor, Qt::Key_A);
+  const std::string expected =
+      "first\n" + long_line.substr(0, 50000) + std::string(200, 'a') + long_line.substr(50000) + "\nlast";
+  EXPECT_EQ(editor.toUtf8(), expected);
+  // Some 20 MB without the clean-up.
+  EXPECT_LT(editor.heldBytes(), 3 * expected.size() + (std::size_t{1} << 20));
+  editor.undo();
+  EXPECT_EQ(editor.lineText(1).size(), 100199);
+  EXPECT_EQ(editor.lineText(2), "last");
+}
+
 TEST(LineEditor, AMillionLinesLoadWholeAndAPaintTouchesOnlyTheLinesInView) {
   std::string text;
   for (int i = 0; i < 1000000; ++i) text += "GPS,PN" + std::to_string(i) + ",LA40.1,LN-105.2\r\n";
