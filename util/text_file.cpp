@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -544,15 +545,29 @@ struct StringStorage {
   }
 };
 
-// Grown with realloc, which neither zero-fills nor copies more than it must: the buffer's
-// pages are first touched by read() itself.
+// Grown with realloc, which neither zero-fills nor copies more than it must.
 struct MallocStorage {
   char* data = nullptr;
   char* Grow(std::size_t capacity) {
     char* const grown = static_cast<char*>(std::realloc(data, capacity));
     if (grown == nullptr) throw std::bad_alloc();
     data = grown;
+    Prefault(capacity);
     return data;
+  }
+
+  // A large buffer's pages are mapped in one call rather than one fault at a time as read()
+  // fills them; on a kernel without this request, the faults simply happen as before.
+  void Prefault(std::size_t capacity) const {
+#if defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    if (capacity < (1u << 20)) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + capacity) & ~(kPage - 1);
+    if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)capacity;
+#endif
   }
 };
 

@@ -30,7 +30,7 @@ TEST_F(FileBytesOnDisk, DecodesAsTheStringReading) {
   const std::string mixed = "A\xC2\xB0\xE2\x82\xAC";
   const std::string contents[] = {
       "",
-      std::string("BP,PN1\r\n\0x", 10) + std::string(300000, 'z'),
+      std::string("BP,PN1\r\n\0x", 10) + std::string(3000000, 'z'),  // past the prefault size
       mixed,
       "\xEF\xBB\xBF" + mixed,
       "\xEF\xBB\xBF" "bad\xC0",
