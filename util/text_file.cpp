@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 
@@ -337,9 +339,14 @@ struct Decoding {
   bool convert = false;
 };
 
-Decoding Classify(std::string_view bytes, std::string_view file_name) {
+// known_valid: whether all of bytes is valid UTF-8, when that is known already. A UTF-8
+// byte-order mark is a whole character, so it does not change the answer for the rest.
+Decoding Classify(std::string_view bytes, std::string_view file_name, std::optional<bool> known_valid = {}) {
+  const auto valid_from = [&](std::size_t start) {
+    return known_valid ? *known_valid : IsValidUtf8(bytes.substr(start));
+  };
   if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-    return {TextEncoding::Utf8Bom, 3, !IsValidUtf8(bytes.substr(3))};
+    return {TextEncoding::Utf8Bom, 3, !valid_from(3)};
   }
   const bool le = StartsWith(bytes, "\xFF\xFE");
   if (le || StartsWith(bytes, "\xFE\xFF")) {
@@ -349,7 +356,7 @@ Decoding Classify(std::string_view bytes, std::string_view file_name) {
     }
     return {le ? TextEncoding::Utf16LE : TextEncoding::Utf16BE, 2, true};
   }
-  if (IsValidUtf8(bytes)) return {TextEncoding::Utf8, 0, false};
+  if (valid_from(0)) return {TextEncoding::Utf8, 0, false};
   return {TextEncoding::Windows1252, 0, true};
 }
 
@@ -386,7 +393,7 @@ DecodedText DecodeText(std::string bytes, std::string_view file_name) {
 }
 
 DecodedBytes DecodeText(FileBytes bytes, std::string_view file_name) {
-  const Decoding decoding = Classify(bytes.view(), file_name);
+  const Decoding decoding = Classify(bytes.view(), file_name, bytes.valid_utf8_);
   DecodedBytes result;
   result.encoding_ = decoding.encoding;
   if (decoding.convert) {
@@ -526,28 +533,54 @@ std::size_t ReadWholeFile(const std::string& path, Storage& storage) {
       capacity *= 2;
       data = storage.Grow(capacity);
     }
-    const ssize_t n = ::read(fd.get(), data + done, capacity - done);
+    const ssize_t n = ::read(fd.get(), data + done, std::min(capacity - done, Storage::kReadSize));
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowFileError(path, ErrnoText(errno));
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
+    storage.Filled(done);
   }
+  storage.Finished(done);
   return done;
 }
 
 struct StringStorage {
+  static constexpr std::size_t kReadSize = std::numeric_limits<std::size_t>::max();
   std::string& bytes;
   char* Grow(std::size_t capacity) {
     bytes.resize(capacity);
     return bytes.data();
   }
+  void Filled(std::size_t) {}
+  void Finished(std::size_t) {}
 };
 
-// Grown with realloc, which neither zero-fills nor copies more than it must.
+// Grown with realloc, which neither zero-fills nor copies more than it must. Read a piece
+// at a time, each piece checked for UTF-8 while it is still in the processor's cache rather
+// than in a second pass over the whole file.
 struct MallocStorage {
+  static constexpr std::size_t kReadSize = std::size_t{256} << 10;
   char* data = nullptr;
+  std::size_t checked = 0;  // the bytes before this are valid UTF-8, unless valid is false
+  bool valid = true;
+
+  // Checks up to just after the last ASCII byte near the end: no UTF-8 sequence holds one,
+  // so the text is valid exactly when the pieces on both sides of it are. A piece with no
+  // ASCII byte near its end is checked with the next.
+  void Filled(std::size_t done) {
+    if (!valid) return;
+    std::size_t end = done;
+    while (end > checked && done - end < 64 && static_cast<unsigned char>(data[end - 1]) >= 0x80) --end;
+    if (end == checked || static_cast<unsigned char>(data[end - 1]) >= 0x80) return;
+    valid = IsValidUtf8(std::string_view(data + checked, end - checked));
+    checked = end;
+  }
+  void Finished(std::size_t done) {
+    if (valid && checked < done) valid = IsValidUtf8(std::string_view(data + checked, done - checked));
+    checked = done;
+  }
   char* Grow(std::size_t capacity) {
     char* const grown = static_cast<char*>(std::realloc(data, capacity));
     if (grown == nullptr) throw std::bad_alloc();
@@ -587,6 +620,7 @@ FileBytes ReadFileBuffer(const std::string& path) {
   FileBytes result;
   try {
     result.size_ = ReadWholeFile(path, storage);
+    result.valid_utf8_ = storage.valid;
   } catch (...) {
     std::free(storage.data);
     throw;

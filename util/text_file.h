@@ -23,6 +23,8 @@ struct DecodedText {
 // odd number of bytes.
 DecodedText DecodeText(std::string bytes, std::string_view file_name = {});
 
+class DecodedBytes;
+
 // A whole file's bytes in storage that is not zero-filled before the file is read into it:
 // for a large input that fill costs as much as the reading itself.
 class FileBytes {
@@ -34,8 +36,10 @@ class FileBytes {
   struct Free {
     void operator()(char* data) const noexcept;
   };
+  friend DecodedBytes DecodeText(FileBytes bytes, std::string_view file_name);
   std::unique_ptr<char, Free> data_;
   std::size_t size_ = 0;
+  bool valid_utf8_ = true;  // checked as the file was read; nothing read is valid
 };
 
 // DecodeText's result for bytes read into a FileBytes: UTF-8 input is used where it was

@@ -59,6 +59,29 @@ TEST_F(FileBytesOnDisk, UnknownSizeGrowsTheBufferWithoutLosingBytes) {
   EXPECT_EQ(decoded.utf8(), bytes);
 }
 
+TEST_F(FileBytesOnDisk, CharactersAcrossThePiecesReadAtATimeDecodeAsAWhole) {
+  // Valid and broken UTF-8 placed at and around the places where a file read a piece at a
+  // time is cut, including a run of characters longer than the look-back for an ASCII byte.
+  std::string run;
+  for (int i = 0; i < 100; ++i) run += "\xE2\x82\xAC";
+  const std::string pieces[] = {"\xC2\xB0", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E", run,
+                                "\x80",     "\xE2\x82",     "\xC0\xAF",         run + "\xE2"};
+  for (const std::size_t cut : {std::size_t{1} << 17, std::size_t{1} << 18, std::size_t{1} << 19}) {
+    for (const std::string& piece : pieces) {
+      for (int shift = -4; shift <= 4; ++shift) {
+        std::string bytes(cut + 1000, 'a');
+        const std::size_t at = cut + static_cast<std::size_t>(shift) - (piece.size() > 8 ? 150 : 0);
+        bytes.replace(at, piece.size(), piece);
+        WriteRaw(folder_ / "f.rw5", bytes);
+        const DecodedText expected = DecodeText(std::string(bytes));
+        const DecodedBytes decoded = DecodeText(ReadFileBuffer(folder_ / "f.rw5"));
+        ASSERT_EQ(decoded.encoding(), expected.encoding) << cut << " " << at << " " << piece.substr(0, 4);
+        ASSERT_EQ(decoded.utf8(), expected.utf8) << cut << " " << at;
+      }
+    }
+  }
+}
+
 TEST_F(FileBytesOnDisk, ErrorsNameFileAndCause) {
   WriteRaw(folder_ / "odd.rw5", std::string("\xFF\xFE" "A", 3));
   try {
