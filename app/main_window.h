@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "engine/conversion_state.h"
+#include "util/settings_file.h"
 #include "util/text_file.h"
 
 class QButtonGroup;
@@ -93,6 +94,8 @@ class TfTamsel : public QMainWindow {
   void FormConstrainedResize();
 
   void ApplyOptionsFromSettings();
+  // The eleven settings as the window holds them now: its normal outer bounds and controls.
+  Options OptionsFromControls() const;
   void SaveInputText();
   void RunPass(const std::string& name, const std::string& date_time);
   void EndProcessing();

@@ -40,18 +40,9 @@ void TfTamsel::FormCreate() {
 
 void TfTamsel::ApplyOptionsFromSettings() {
   // Every key defaults to what the window holds now.
-  Options options;
+  Options options = OptionsFromControls();
   options.Top = kUnplaced;
   options.Left = kUnplaced;
-  options.Width = NormalOuterGeometry(this).width();
-  options.Height = NormalOuterGeometry(this).height();
-  options.InputFilename = eInFN->text().toStdString();
-  options.OutputFileExtension = eOutExt->text().toStdString();
-  options.AddGPSW = cbAddGPSW->isChecked();
-  options.DATUM = DatumSelection();
-  options.DEBUG = cbDEBUG->isChecked();
-  options.KeepStats = cbKeepStats->isChecked();
-  options.DoSummary = cbSummary->isChecked();
   ReadOptions(SettingsPath(), options);
 
   QRect outer = NormalOuterGeometry(this);
@@ -100,7 +91,7 @@ void TfTamsel::FormShow() {
   }
 }
 
-void TfTamsel::FormDestroy() {
+Options TfTamsel::OptionsFromControls() const {
   const QRect outer = NormalOuterGeometry(this);
   Options options;
   options.Top = outer.top();
@@ -114,8 +105,10 @@ void TfTamsel::FormDestroy() {
   options.DEBUG = cbDEBUG->isChecked();
   options.KeepStats = cbKeepStats->isChecked();
   options.DoSummary = cbSummary->isChecked();
-  WriteOptions(SettingsPath(), options);
+  return options;
 }
+
+void TfTamsel::FormDestroy() { WriteOptions(SettingsPath(), OptionsFromControls()); }
 
 void TfTamsel::FormConstrainedResize() { SetMinimumOuterSize(this, QSize(400, 150)); }
 
