@@ -2,6 +2,7 @@
 // changes, process, write the output, and the rover height record.
 #include <exception>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <QEventLoop>
@@ -158,15 +159,12 @@ void TfTamsel::RunPass(const std::string& name, const std::string& date_time) {
 void TfTamsel::btWriteFileClick() {
   BusyScope busy(this);
   const std::string in_name = eInFN->text().toStdString();
-  const std::string in_ext = AsciiLower(ExtractFileExt(in_name));
-  const std::string out_ext = AsciiLower(Trim(eOutExt->text().toStdString()));
-  if (in_ext == out_ext) {
-    ShowCriticalMessage(this, QStringLiteral("Tamsel"),
-                        QStringLiteral("NO! The output extension CAN NOT be the same as the "
-                                       "input extension. Can not continue!"));
+  const std::optional<std::string> output = OutputFileName(in_name, eOutExt->text().toStdString());
+  if (!output) {
+    ShowCriticalMessage(this, QStringLiteral("Tamsel"), QString::fromUtf8(kSameExtensionRefusal));
     return;
   }
-  const std::string out_name = ChangeFileExt(in_name, out_ext);
+  const std::string& out_name = *output;
   ShowStatus(QStringLiteral("Write output file ") + Utf8(out_name));
   const std::size_t lines =
       SaveEditorLines(mOutFile, out_name, OutputEncodingFor(input_encoding_), RunBesideEvents);

@@ -69,11 +69,9 @@ class OutputSinks : public Sinks {
 }  // namespace
 
 std::string OutputPathFor(const std::string& input_path, std::string_view extension) {
-  const std::string out_ext = AsciiLower(Trim(extension));
-  if (AsciiLower(ExtractFileExt(input_path)) == out_ext) {
-    throw Error(input_path + ": NO! The output extension CAN NOT be the same as the input extension. Can not continue!");
-  }
-  return ChangeFileExt(input_path, out_ext);
+  std::optional<std::string> output = OutputFileName(input_path, extension);
+  if (!output) throw Error(input_path + ": " + kSameExtensionRefusal);
+  return *std::move(output);
 }
 
 ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "util/text.h"
+
 namespace tamsel {
 namespace {
 
@@ -119,6 +121,12 @@ std::string ExecutablePath() {
     if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::optional<std::string> OutputFileName(std::string_view input_path, std::string_view extension) {
+  const std::string out_ext = AsciiLower(Trim(extension));
+  if (AsciiLower(ExtractFileExt(input_path)) == out_ext) return std::nullopt;
+  return ChangeFileExt(input_path, out_ext);
 }
 
 }  // namespace tamsel

@@ -1,6 +1,7 @@
 // File-name rules ("/" is the only delimiter), the settings folder and a safe exists test.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,14 @@ std::string ExtractFileExt(std::string_view path);
 
 // Cuts the old extension (with its dot) and appends ext unchanged; no dot is added.
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
+
+// The output file's name beside input_path: the extension trimmed and lower-cased, put in
+// place of the input's. Empty when that extension equals the input's own (lower-cased).
+std::optional<std::string> OutputFileName(std::string_view input_path, std::string_view extension);
+
+// The refusal shown when OutputFileName gives nothing.
+inline constexpr const char* kSameExtensionRefusal =
+    "NO! The output extension CAN NOT be the same as the input extension. Can not continue!";
 
 // Everything up to and including the last "/"; the name part is the rest.
 std::string ExtractFilePath(std::string_view path);
