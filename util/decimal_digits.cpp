@@ -5,6 +5,7 @@
 #include "util/decimal_digits.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -30,6 +31,21 @@ constexpr std::array<std::uint64_t, kMaxScale + 1> kPowersOfFive = [] {
   for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
   return powers;
 }();
+
+// 10^0 to 10^19.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// The number of decimal digits of value; 0 for 0.
+int DecimalDigitCount(std::uint64_t value) {
+  // bit_width x 1233 / 4096 (just above log10 2) is the count or one more.
+  const int guess = (std::bit_width(value) * 1233) >> 12;
+  return guess + (value >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
 
 // magnitude = mantissa / 2^shift with the mantissa's top bit set; false for zero, subnormal
 // and non-finite values.
@@ -121,6 +137,37 @@ bool SignificantDigits18Scaled(real magnitude, Digits18Int& out) {
     return true;
   }
   return false;
+}
+
+bool RoundedAtDecimals(real magnitude, int decimals, std::uint64_t& kept) {
+  std::uint64_t mantissa = 0;
+  int shift = 0;  // magnitude = mantissa / 2^shift
+  if (decimals < 0 || decimals > 18 || !SplitBinary(std::fabs(magnitude), mantissa, shift)) return false;
+
+  // y = magnitude x 10^decimals = mantissa x 5^decimals / 2^right, its whole part and the
+  // binary fraction after it.
+  const int right = shift - decimals;
+  if (right <= 0 || right > 126) return false;
+  const u128 product = static_cast<u128>(mantissa) * kPowersOfFive[static_cast<std::size_t>(decimals)];
+  const u128 whole = product >> right;
+  if (whole >= kLowest18) return false;
+  const u128 fraction = product & ((static_cast<u128>(1) << right) - 1);
+  const u128 half = static_cast<u128>(1) << (right - 1);
+  const auto y = static_cast<std::uint64_t>(whole);
+  if (fraction >= half) {  // at or past a half: so is its 18-digit rounding
+    kept = y + 1;
+    return true;
+  }
+
+  // The 18 significant digits reach `extra` places below the cut (more when y is 0). Below
+  // a half by more than half a unit of the last of them, the rounding cannot reach the half;
+  // the margin taken, 2^-floor(extra log2 10) >= 10^-extra, is twice that.
+  const int extra = kSignificant - DecimalDigitCount(y);
+  const int margin_bits = right - (extra * 850) / 256;  // 850/256 < log2 10
+  const u128 margin = margin_bits > 0 ? static_cast<u128>(1) << margin_bits : 1;
+  if (half - fraction <= margin) return false;
+  kept = y;
+  return true;
 }
 
 bool SignificantDigits18Exact(real magnitude, Digits18& out) {

@@ -24,6 +24,13 @@ struct Digits18Int {
 };
 Digits18Int SignificantDigits18Int(real value);
 
+// magnitude rounded to 18 significant digits and then, halves away from zero, to `decimals`
+// places (0 to 18), as a whole number of 10^-decimals: what FormatFixed writes, found with one
+// product for the values a survey file holds. False when it cannot tell that way: a value
+// with more than 17 digits before the cut, far out of range, or so close below a half that
+// the 18-digit rounding may decide; the 18 digits must be taken then.
+bool RoundedAtDecimals(real magnitude, int decimals, std::uint64_t& kept);
+
 // The ways SignificantDigits18 takes, for the tests that hold them equal: one 128-bit product
 // for magnitudes from about 1e-10 to 1e17 (false elsewhere), exact integer arithmetic digit by
 // digit where the value allows it (false elsewhere), and the general formatter.

@@ -419,6 +419,12 @@ void AppendFixed(std::string& out, real value, int decimals, const NumberFormat&
     return;
   }
 
+  std::uint64_t rounded = 0;
+  if (RoundedAtDecimals(value, decimals, rounded)) {
+    AppendKept(out, value < 0, rounded, decimals, format.decimal);
+    return;
+  }
+
   // The 18-digit value is q x 10^(exponent - 17); `dropped` of q's digits lie beyond the
   // last decimal written.
   const Digits18Int significant = SignificantDigits18Int(value);
