@@ -6,7 +6,8 @@
 #
 # usage: bench/run-large-file.sh [BUILD_DIR]        (default: build/release in the repository)
 # The jobs and every output go to $TAMSEL_BENCH_DIR (default $TMPDIR/tamsel-large-files); the
-# jobs are generated once and reused. TAMSEL_BENCH_RUNS sets the runs per command (default 5).
+# jobs are generated once and reused. TAMSEL_BENCH_RUNS sets the runs per command (default 5),
+# TAMSEL_BENCH_SIZES the line counts (default "100000 1000000 5000000").
 set -euo pipefail
 export LC_ALL=C
 
@@ -14,7 +15,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$repo/build/release}
 work=${TAMSEL_BENCH_DIR:-${TMPDIR:-/tmp}/tamsel-large-files}
 runs=${TAMSEL_BENCH_RUNS:-5}
-sizes=(100000 1000000 5000000)
+read -r -a sizes <<< "${TAMSEL_BENCH_SIZES:-100000 1000000 5000000}"
 
 generate=$build/bench/tamsel-gen-rw5
 measure=$build/bench/tamsel-measure
@@ -100,7 +101,9 @@ done
 
 printf '\ncpu: median user + system seconds. Peak memory is the resident set, MB = 2^20 bytes;\n'
 printf 'the bound is 1.5 x input + 32 MB.\n'
-printf 'Linearity, 5M time / 1M time (5.0 is linear): wall off %s, all %s; cpu off %s, all %s\n' \
-  "$(ratio "${wall[5000000]}" "${wall[1000000]}" 2)" "$(ratio "${wall[all5000000]}" "${wall[all1000000]}" 2)" \
-  "$(ratio "${cpu[5000000]}" "${cpu[1000000]}" 2)" "$(ratio "${cpu[all5000000]}" "${cpu[all1000000]}" 2)"
+if [[ -n ${wall[1000000]:-} && -n ${wall[5000000]:-} ]]; then
+  printf 'Linearity, 5M time / 1M time (5.0 is linear): wall off %s, all %s; cpu off %s, all %s\n' \
+    "$(ratio "${wall[5000000]}" "${wall[1000000]}" 2)" "$(ratio "${wall[all5000000]}" "${wall[all1000000]}" 2)" \
+    "$(ratio "${cpu[5000000]}" "${cpu[1000000]}" 2)" "$(ratio "${cpu[all5000000]}" "${cpu[all1000000]}" 2)"
+fi
 printf 'Inputs and outputs are in %s\n' "$work"
