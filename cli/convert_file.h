@@ -30,7 +30,8 @@ struct ConvertResult {
 // What a conversion reports while it runs: log lines and, for long files, progress.
 struct ConvertReport {
   std::function<void(std::string_view)> log;
-  std::function<void(std::int64_t line_index, std::size_t line_count)> progress;  // may be empty
+  // The line reached and how much of the file that is, from 0 to 1; may be empty.
+  std::function<void(std::int64_t line_index, double done)> progress;
 };
 
 // The output file's name: the input with its extension changed to the trimmed, lower-cased

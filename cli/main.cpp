@@ -22,15 +22,14 @@ void PrintLine(std::string_view text) {
   std::cerr << text << '\n';
 }
 
-// "\r @ 123,456 of 1,000,000" on a terminal, cleared when the file is done.
+// "\r @ 123,456 (12%)" on a terminal, cleared when the file is done.
 tamsel::ConvertReport MakeReport(bool show_progress) {
   tamsel::ConvertReport report;
   report.log = PrintLine;
   if (show_progress) {
-    report.progress = [](std::int64_t index, std::size_t count) {
-      if (count < 200'000) return;
-      std::cerr << "\r @ " << tamsel::IntToGrouped(index) << " of " << tamsel::IntToGrouped(static_cast<std::int64_t>(count))
-                << std::flush;
+    report.progress = [](std::int64_t index, double done) {
+      if (index == 0) return;
+      std::cerr << "\r @ " << tamsel::IntToGrouped(index) << " (" << static_cast<int>(done * 100) << "%)" << std::flush;
     };
   }
   return report;

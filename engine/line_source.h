@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/streamed_lines.h"
 #include "util/text_file.h"
 
 namespace tamsel {
@@ -42,6 +43,24 @@ class TextLineSource : public LineSource {
  private:
   LineSplitter lines_;
   std::array<std::string_view, 256> run_;
+  std::size_t count_ = 0;
+};
+
+// The lines of a UTF-8 file as they are read, a block at a time.
+class StreamedLineSource : public LineSource {
+ public:
+  explicit StreamedLineSource(StreamedLines& lines) : lines_(lines) {}
+
+  std::span<const std::string_view> NextLines() override {
+    const std::span<const std::string_view> run = lines_.Next();
+    count_ += run.size();
+    return run;
+  }
+  bool MayHoldLineBreaks() const override { return false; }
+  std::size_t count() const { return count_; }
+
+ private:
+  StreamedLines& lines_;
   std::size_t count_ = 0;
 };
 

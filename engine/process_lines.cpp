@@ -164,10 +164,11 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
   state = ConversionState{};
 
   const DispatchIndex& dispatch = DispatchIndex::For(options);
+  const long long progress_mask = sinks.progress_every > 1 ? sinks.progress_every - 1 : 0;
   long long index = 0;
   for (std::span<const std::string_view> run = lines.NextLines(); !run.empty(); run = lines.NextLines()) {
     for (const std::string_view line : run) {
-      sinks.Progress(index);
+      if ((index & progress_mask) == 0) sinks.Progress(index);
       dispatch.Dispatch(pass, line, index);
       if (options.keep_stats && StartsWith("--", line)) {
         std::string& echo = pass.StartLine();

@@ -17,9 +17,13 @@ class Sinks {
   virtual void AddLog(std::string_view line) = 0;
   // The status text; a window also lets waiting events run here.
   virtual void ShowStatus(std::string_view text) = 0;
-  // Called before each input line with its zero-based index. The default shows " @ N"
-  // through ShowStatus; a sink with no status bar may make it cheaper.
+  // Called before each input line with its zero-based index (but see progress_every). The
+  // default shows " @ N" through ShowStatus; a sink with no status bar may make it cheaper.
   virtual void Progress(std::int64_t line_index);
+
+  // The pass calls Progress only for the lines whose index is a multiple of this power of
+  // two: a sink that reports rarely spares a call on every line.
+  std::int64_t progress_every = 1;
 };
 
 }  // namespace tamsel

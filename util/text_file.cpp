@@ -2,13 +2,13 @@
 #include "text_file.h"
 
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "errors.h"
+#include "file_descriptor.h"
 #include "line_breaks.h"
 #include "paths.h"
 #include "text_file_testing.h"
@@ -115,19 +116,6 @@ std::size_t AsciiRunLength(std::string_view text) {
   return static_cast<std::size_t>(p - begin);
 }
 
-bool IsValidUtf8(std::string_view text) {
-  std::size_t pos = 0;
-  const std::size_t size = text.size();
-  while (pos < size) {
-    pos += AsciiRunLength(text.substr(pos));
-    if (pos >= size) break;
-    char32_t cp;
-    const std::size_t length = Utf8SequenceLength(text, pos, &cp);
-    if (length == 0) return false;
-    pos += length;
-  }
-  return true;
-}
 
 // Calls emit(code point) for each character of text; a malformed byte gives U+FFFD.
 template <typename Emit>
@@ -261,44 +249,19 @@ void ForEachLine(std::string_view text, OnLine on_line) {
 
 // ---- Files ------------------------------------------------------------------------------
 
-// System error texts in English whatever LC_MESSAGES says.
-std::string ErrnoText(int error) {
-  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  if (c_locale == locale_t{}) return "error " + std::to_string(error);
-  return strerror_l(error, c_locale);
-}
+// Bytes a file may take before its writes fail, for the tests; -1 for no limit. Read by the
+// threads that write.
+std::atomic<std::int64_t> g_write_failure_after{-1};
 
-[[noreturn]] void ThrowFileError(const std::string& path, const std::string& cause) {
-  throw FileError(path + ": " + cause);
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now, so that the error close reports can be seen; 0 or an errno value.
-  int Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
-
-std::optional<std::size_t> g_write_failure_after;
-
-// Writes all of bytes; 0 or the errno value of the failure.
-int WriteAll(int fd, std::string_view bytes) {
+// Writes all of bytes to a file that already holds `written`; 0 or the errno value of the
+// failure.
+int WriteAll(int fd, std::string_view bytes, std::uint64_t written) {
   std::size_t done = 0;
   std::size_t limit = bytes.size();
-  if (g_write_failure_after && *g_write_failure_after < limit) limit = *g_write_failure_after;
+  if (const std::int64_t failure_after = g_write_failure_after.load(); failure_after >= 0) {
+    const auto room = static_cast<std::uint64_t>(failure_after);
+    limit = std::min<std::uint64_t>(limit, room > written ? room - written : 0);
+  }
   while (done < limit) {
     const ssize_t n = ::write(fd, bytes.data() + done, limit - done);
     if (n < 0) {
@@ -404,6 +367,20 @@ DecodedBytes DecodeText(FileBytes bytes, std::string_view file_name) {
     result.bytes_ = std::move(bytes);
   }
   return result;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  const std::size_t size = text.size();
+  while (pos < size) {
+    pos += AsciiRunLength(text.substr(pos));
+    if (pos >= size) break;
+    char32_t cp;
+    const std::size_t length = Utf8SequenceLength(text, pos, &cp);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -517,11 +494,8 @@ namespace {
 // returns where they stand; returns the number of bytes read.
 template <class Storage>
 std::size_t ReadWholeFile(const std::string& path, Storage& storage) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) ThrowFileError(path, ErrnoText(errno));
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) ThrowFileError(path, ErrnoText(errno));
-  if (S_ISDIR(st.st_mode)) ThrowFileError(path, "is a folder");
+  const FileDescriptor fd = OpenForReading(path, st);
 
   // The size from fstat sizes the buffer; reading on to the end also serves files whose
   // size the system does not know in advance (pipes, /proc).
@@ -533,13 +507,9 @@ std::size_t ReadWholeFile(const std::string& path, Storage& storage) {
       capacity *= 2;
       data = storage.Grow(capacity);
     }
-    const ssize_t n = ::read(fd.get(), data + done, std::min(capacity - done, Storage::kReadSize));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(path, ErrnoText(errno));
-    }
+    const std::size_t n = ReadSome(fd, path, data + done, std::min(capacity - done, Storage::kReadSize));
     if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    done += n;
     storage.Filled(done);
   }
   storage.Finished(done);
@@ -679,7 +649,16 @@ void AtomicFileWriter::Fail(int error) {
 
 void AtomicFileWriter::Write(std::string_view bytes) {
   if (fd_ < 0) ThrowFileError(path_, "already closed");
-  if (const int error = WriteAll(fd_, bytes)) Fail(error);
+  if (const int error = WriteAll(fd_, bytes, written_)) Fail(error);
+  written_ += bytes.size();
+}
+
+void AtomicFileWriter::StartWriteback() noexcept {
+  if (fd_ < 0 || written_ == writeback_started_) return;
+  // Only a request: a failure shows again, and is reported, at the flush.
+  static_cast<void>(::sync_file_range(fd_, static_cast<off64_t>(writeback_started_),
+                                      static_cast<off64_t>(written_ - writeback_started_), SYNC_FILE_RANGE_WRITE));
+  writeback_started_ = written_;
 }
 
 void AtomicFileWriter::Commit() {
@@ -707,7 +686,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 void SetWriteFailureForTesting(std::optional<std::size_t> bytes_before_failure) {
-  g_write_failure_after = bytes_before_failure;
+  g_write_failure_after = bytes_before_failure ? static_cast<std::int64_t>(*bytes_before_failure) : -1;
 }
 
 }  // namespace tamsel

@@ -1,6 +1,7 @@
 // Reading and writing the program's text files: encodings, line ends, atomic replacement.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,9 @@ class DecodedBytes {
 // DecodeText for bytes read by ReadFileBuffer, with the same decoding and errors.
 DecodedBytes DecodeText(FileBytes bytes, std::string_view file_name = {});
 
+// Whether text is well-formed UTF-8: no overlong forms, surrogates or values above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
 // The lines of text: CR LF, LF and CR each end a line; no empty last line after a final break.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
@@ -112,6 +116,9 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void Write(std::string_view bytes);
+  // Starts the disk writing the bytes written so far, without waiting for it, so that the
+  // flush in Commit() has little left to wait for.
+  void StartWriteback() noexcept;
   // Flushes the data to the disk, then renames.
   void Commit();
 
@@ -123,6 +130,8 @@ class AtomicFileWriter {
   std::string target_;  // the file replaced: path_ with a link followed
   std::string temp_;
   int fd_ = -1;
+  std::uint64_t written_ = 0;
+  std::uint64_t writeback_started_ = 0;
 };
 
 // Writes bytes to a temporary file beside path and renames it over path, so a failure leaves

@@ -127,6 +127,28 @@ TEST(BadInput, FiftyMegabyteLineConverts) {
   EXPECT_EQ(ReadFile(job.backup), kBackup);
 }
 
+// A file is converted as it is read, as UTF-8; a byte that is not UTF-8 megabytes in means
+// the whole file was Windows-1252 all along. The output is that of the whole file read so,
+// and what was logged before the byte is not logged twice.
+TEST(BadInput, NonUtf8ByteFarIntoTheFileGivesTheWindows1252Output) {
+  std::string body;
+  for (int i = 0; i < 40000; ++i) body += "GPS,PN" + std::to_string(i) + ",LA1.0,LN2.0,EL3.0,--caf\xC3\xA9\r\n";
+  const std::string early = "G0,A1\r\n";      // logged: too few tokens, line 0
+  const std::string late = "GPS,PN9,LA1.0,LN2.0,EL3.0,--Caf\xE9\r\n";
+  Job job(early + body + late);
+  ASSERT_GT(body.size(), 1u << 20);
+  const ProcessResult result = RunProcess(Converter(), {job.input}, kEnv);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "Ignoring G0; too few tokens on line 0\n Wrote 120,005 lines to " + job.output + "\n");
+  const std::string written = ReadFile(job.output);
+  // Windows-1252 in, Windows-1252 out: the UTF-8 "é" of the early lines was two characters,
+  // each written back as its byte; the late one is the byte it was.
+  EXPECT_NE(written.find("C 0 'caf\xC3\xA9\r\n"), std::string::npos);
+  EXPECT_EQ(written.substr(written.size() - 11), "C 9 'Caf\xE9\r\n");
+  EXPECT_EQ(ReadFile(job.backup), kBackup);
+  EXPECT_EQ(Snapshot(job.dir.path()).size(), 3u);
+}
+
 TEST(BadInput, RefusedInputsAndOutputsLeaveEveryFileAsItWas) {
   struct Case {
     const char* what;
@@ -239,7 +261,9 @@ TEST(BadInput, FullDiskWhileWritingKeepsTheOldOutput) {
   for (int i = 0; i < 60000; ++i) input += "G1,BP1,PN" + std::to_string(i) + ",DX1.000,DY2.000,DZ3.000\r\n";
   Job job(input);
   const auto before = Snapshot(job.dir.path());
-  for (const std::size_t bytes_before_failure : {std::size_t{0}, std::size_t{1000}, std::size_t{1} << 19}) {
+  // Failing in the first block, at the end, and in a block written while the pass goes on.
+  for (const std::size_t bytes_before_failure :
+       {std::size_t{0}, std::size_t{1000}, std::size_t{1} << 19, std::size_t{3} << 19}) {
     SCOPED_TRACE(bytes_before_failure);
     SetWriteFailureForTesting(bytes_before_failure);
     try {
@@ -249,7 +273,7 @@ TEST(BadInput, FullDiskWhileWritingKeepsTheOldOutput) {
       EXPECT_EQ(std::string(error.what()), job.output + ": No space left on device");
     }
     SetWriteFailureForTesting(std::nullopt);
-    EXPECT_EQ(Snapshot(job.dir.path()), before);
+    EXPECT_TRUE(Snapshot(job.dir.path()) == before) << "the folder changed";  // megabytes: no diff
   }
   // The same folder converts once the disk has room again.
   EXPECT_NO_THROW(ConvertFile(job.input, ConvertOptions{}, ConvertReport{}));
