@@ -34,7 +34,9 @@ void AppendLogLine(QPlainTextEdit* log, const QString& line) {
 }
 
 WindowSinks::WindowSinks(LineEditor* out, QPlainTextEdit* log, QStatusBar* status)
-    : out_(out), log_(log), status_(status) {}
+    : out_(out), log_(log), status_(status) {
+  progress_every = 64;
+}
 
 void WindowSinks::AddOut(std::string_view line) {
   // CR LF between the lines: the editor then holds the output as the file's bytes.

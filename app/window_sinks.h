@@ -33,8 +33,14 @@ class WindowSinks final : public Sinks {
   void ShowStatus(std::string_view text) override;
   // The line count in the status bar. Between two runs of the event loop nobody can see the
   // status bar, so the text is made only for the line that is current when events run (and
-  // at Flush); a million status texts would cost more than the pass itself.
+  // at Flush); a million status texts would cost more than the pass itself. Asked for every
+  // 64th line: a look at the clock on every line was a sixth of a long pass, and 64 lines
+  // take microseconds.
   void Progress(std::int64_t line_index) override;
+
+  // The last line of the pass, for the status Flush shows: the pass reports only every
+  // progress_every-th line.
+  void NoteLastLine(std::int64_t line_index) { pending_progress_ = line_index; }
 
   // Sets the text and lets waiting events run now: for the few status texts of a command.
   void ShowStatusNow(const QString& text);
