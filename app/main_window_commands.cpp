@@ -2,6 +2,7 @@
 // changes, process, write the output, and the rover height record.
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -12,6 +13,8 @@
 #include <QTabWidget>
 #include <QCheckBox>
 
+#include "app/backup_copy.h"
+#include "app/editor_line_source.h"
 #include "app/height_calculator.h"
 #include "app/line_editor.h"
 #include "app/main_window.h"
@@ -71,17 +74,20 @@ void TfTamsel::btReadFileClick() {
   BusyScope busy(this);
   ShowStatus(QStringLiteral(" Read input file"));
   const std::string name = eInFN->text().toStdString();
-  const LoadedFile loaded = LoadEditorFile(mInputFile, name, RunBesideEvents);
+  // The backup keeps the first version of the input ever read: it is never overwritten. It
+  // is started with the reading and finished after it; a failed read leaves none.
+  const std::string backup = ChangeFileExt(name, ".bkk");
+  std::unique_ptr<BackupCopy> backup_copy;
+  const LoadedFile loaded = LoadEditorFile(mInputFile, name, RunBesideEvents,
+                                           FileExistsSafe(backup) ? std::string() : backup, backup_copy);
   input_encoding_ = loaded.encoding;
   mInputFile->setModified(false);
   AddLog(QStringLiteral(" Read ") + Grouped(loaded.lines) + QStringLiteral(" lines from ") +
          Utf8(name));
   ShowStatus(QString());
 
-  // The backup keeps the first version of the input ever read: it is never overwritten.
-  const std::string backup = ChangeFileExt(name, ".bkk");
-  if (!FileExistsSafe(backup)) {
-    SaveEditorText(mInputFile, backup, input_encoding_, RunBesideEvents);
+  if (backup_copy) {
+    backup_copy->Finish(mInputFile, input_encoding_, RunBesideEvents);
     AddLog(QStringLiteral("The input file has not been backed up, '") + Utf8(backup) +
            QStringLiteral("' created."));
   }
@@ -141,18 +147,21 @@ void TfTamsel::RunPass(const std::string& name, const std::string& date_time) {
 
   // The editor's current text, saved or not, read in place: the editor stays read-only and
   // nothing else changes it while the pass runs.
-  const std::vector<std::string_view> lines = mInputFile->fileLinesUtf8();
+  EditorLineSource lines(*mInputFile);
 
   // A pass's output is no edit a user would undo, and its history would cost memory.
   mOutFile->setUndoRedoEnabled(false);
   sinks_->BeginOutput();
   struct FinishOutput {
     TfTamsel* window;
+    const EditorLineSource& lines;
     ~FinishOutput() {
+      // The status ends on the last line's number, as if every line had reported it.
+      if (lines.given() > 0) window->sinks_->NoteLastLine(lines.given() - 1);
       window->sinks_->Flush();
       window->mOutFile->setUndoRedoEnabled(true);
     }
-  } finish{this};
+  } finish{this, lines};
   ProcessLines(lines, options, state_, *sinks_);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/backup_copy.h"
 #include "app/line_editor.h"
 
 namespace tamsel {
@@ -28,10 +29,27 @@ void Run(const FileStepRunner& run_step, const std::function<void()>& step) {
 
 LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path,
                           const FileStepRunner& run_step) {
+  std::unique_ptr<BackupCopy> none;
+  return LoadEditorFile(editor, path, run_step, std::string(), none);
+}
+
+LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const FileStepRunner& run_step,
+                          const std::string& backup_path, std::unique_ptr<BackupCopy>& backup) {
   DecodedText decoded;
-  Run(run_step, [&] { decoded = DecodeText(ReadFileBytes(path), path); });
+  std::unique_ptr<BackupCopy> copy;
+  if (backup_path.empty()) {
+    Run(run_step, [&] { decoded = DecodeText(ReadFileBytes(path), path); });
+  } else {
+    // The copy is written from the bytes as read while the text is decoded from a copy of
+    // them: the disk's time overlaps the rest of the loading.
+    std::shared_ptr<const std::string> read;
+    Run(run_step, [&] { read = std::make_shared<const std::string>(ReadFileBytes(path)); });
+    copy = std::make_unique<BackupCopy>(backup_path, read);
+    Run(run_step, [&] { decoded = DecodeText(*read, path); });
+  }
   // The editor splits lines at CR LF, LF and CR itself and keeps the bytes as they are.
   editor->setUtf8Text(std::move(decoded.utf8));
+  backup = std::move(copy);
   return {decoded.encoding, static_cast<std::size_t>(editor->fileLineCount())};
 }
 

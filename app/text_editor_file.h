@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "util/text_file.h"
 
 namespace tamsel {
 
+class BackupCopy;
 class LineEditor;
 
 // Runs one step of reading or writing a file. A window may run the step beside its event
@@ -25,6 +27,10 @@ struct LoadedFile {
 // when the file cannot be read or decoded. Reading and decoding run through run_step.
 LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path,
                           const FileStepRunner& run_step = {});
+// The same, and when backup_path is not empty, the backup copy of the file started from the
+// bytes read, for the caller to finish (or to drop, which leaves nothing behind).
+LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const FileStepRunner& run_step,
+                          const std::string& backup_path, std::unique_ptr<BackupCopy>& backup);
 
 // Writes the whole text with CR LF line ends in encoding (with its byte-order mark where it
 // has one); a final line break only when the text ends with one. Atomic; throws FileError.

@@ -8,9 +8,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include "app/backup_copy.h"
 #include "app/line_editor.h"
 #include "app/text_editor_file.h"
 #include "util/errors.h"
+#include "util/text_file_testing.h"
 
 namespace tamsel {
 namespace {
@@ -51,6 +55,72 @@ TEST(TextEditorFile, LoadAndSaveKeepTheTextAndWriteCrLf) {
     SaveEditorText(&editor, out.toStdString(), loaded.encoding);
     EXPECT_EQ(ReadAll(out), c.saved);
   }
+}
+
+// The backup is started from the bytes read, before the text is in the editor; it must end
+// up as the bytes that saving the loaded text writes, whatever the file held.
+TEST(TextEditorFile, BackupStartedWhileLoadingIsWhatSavingTheTextWrites) {
+  const QByteArray cases[] = {
+      "GPS,PN1\r\nG1,BP1\r\n",                 // taken as read
+      "\xEF\xBB\xBF" "BP\r\nLS,HR1\r\n",            // taken as read, mark and all
+      "GPS,PN1\nG1,BP1\n",                       // LF: saved anew with CR LF
+      "a\r\nb\nc\rd",                           // mixed line ends
+      "Caf\xE9\r\n",                             // Windows-1252
+      QByteArray("\xFF\xFE" "A\0\r\0\n\0", 8),     // UTF-16
+      "",
+      QByteArray(300000, 'x') + "\r\n" + QByteArray(5, 'y'),
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string in = dir.filePath("in.rw5").toStdString();
+  const std::string backup = dir.filePath("in.bkk").toStdString();
+  const QString saved = dir.filePath("saved.rw5");
+  for (const QByteArray& bytes : cases) {
+    SCOPED_TRACE(bytes.left(20).toStdString());
+    QFile::remove(QString::fromStdString(backup));
+    QFile file(QString::fromStdString(in));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    LineEditor editor;
+    std::unique_ptr<BackupCopy> copy;
+    const LoadedFile loaded = LoadEditorFile(&editor, in, {}, backup, copy);
+    ASSERT_TRUE(copy);
+    copy->Finish(&editor, loaded.encoding, {});
+    SaveEditorText(&editor, saved.toStdString(), loaded.encoding);
+    EXPECT_EQ(ReadAll(QString::fromStdString(backup)), ReadAll(saved));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);  // no temporary left
+  }
+}
+
+TEST(TextEditorFile, BackupThatCannotBeWrittenLeavesNothing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string in = dir.filePath("in.rw5").toStdString();
+  const std::string backup = dir.filePath("in.bkk").toStdString();
+  QFile file(QString::fromStdString(in));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("GPS,PN1\r\nG1,BP1\r\n");
+  file.close();
+  LineEditor editor;
+  {
+    // Dropped unfinished, as when the read fails after it was started.
+    std::unique_ptr<BackupCopy> copy;
+    LoadEditorFile(&editor, in, {}, backup, copy);
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"in.rw5"});
+
+  SetWriteFailureForTesting(5);  // a full disk
+  std::unique_ptr<BackupCopy> copy;
+  const LoadedFile loaded = LoadEditorFile(&editor, in, {}, backup, copy);
+  try {
+    copy->Finish(&editor, loaded.encoding, {});
+    ADD_FAILURE() << "the failed backup was not reported";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()), backup + ": No space left on device");
+  }
+  SetWriteFailureForTesting(std::nullopt);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"in.rw5"});
 }
 
 TEST(TextEditorFile, LongTextLoadsWholeWithEveryKindOfLineEnd) {
