@@ -95,7 +95,9 @@ TEST(StreamedLines, GivesTheWholeFilesLinesWhereverTheBlocksEnd) {
       EXPECT_EQ(streamed.encoding, DecodeText(cases[c]).encoding);
       ASSERT_EQ(streamed.lines.size(), expected.size());
       EXPECT_EQ(streamed.lines, expected);
-      if (!expected.empty()) EXPECT_EQ(streamed.bytes_done, cases[c].size());
+      if (!expected.empty()) {
+        EXPECT_EQ(streamed.bytes_done, cases[c].size());
+      }
     }
   }
 }
