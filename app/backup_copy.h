@@ -1,12 +1,12 @@
-// The backup copy of a file being read, written from the bytes just read while the editor
-// takes the text, so that the disk's time for the copy overlaps the loading.
+// The backup copy of a file being read, written piece by piece as the file is read, so that
+// the disk is busy with it while the rest of the loading goes on.
 #pragma once
 
+#include <cstdint>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
+#include <string_view>
 
 #include "app/text_editor_file.h"
 #include "util/text_file.h"
@@ -17,24 +17,26 @@ class LineEditor;
 
 class BackupCopy {
  public:
-  // Starts writing bytes, the file as it was read, to a temporary file beside path.
-  BackupCopy(std::string path, std::shared_ptr<const std::string> bytes);
-  // Waits for the writing; the temporary file goes unless Finish kept it.
-  ~BackupCopy();
+  explicit BackupCopy(std::string path) : path_(std::move(path)) {}
+  // Without Finish, the temporary file goes and nothing is left at the path.
+  ~BackupCopy() = default;
   BackupCopy(const BackupCopy&) = delete;
   BackupCopy& operator=(const BackupCopy&) = delete;
 
-  // Makes path the backup of the editor's text as read in encoding: the copy started, when it
+  // The next piece of the file as read. A failure to write it is kept for Finish: the
+  // reading goes on.
+  void Add(std::string_view piece) noexcept;
+
+  // Makes the path the backup of the editor's text as read in encoding: the copy, when it
   // holds exactly the bytes that saving the text would write; else the text saved anew.
-  // Throws FileError as SaveEditorText does; nothing is left at path then.
+  // Throws FileError as SaveEditorText does; nothing is left at the path then.
   void Finish(const LineEditor* editor, TextEncoding encoding, const FileStepRunner& run_step);
 
  private:
   std::string path_;
-  std::shared_ptr<const std::string> bytes_;
   std::optional<AtomicFileWriter> copy_;
+  std::uint64_t copied_ = 0;
   std::exception_ptr failure_;
-  std::thread writer_;
 };
 
 }  // namespace tamsel

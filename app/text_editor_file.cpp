@@ -40,12 +40,11 @@ LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const Fil
   if (backup_path.empty()) {
     Run(run_step, [&] { decoded = DecodeText(ReadFileBytes(path), path); });
   } else {
-    // The copy is written from the bytes as read while the text is decoded from a copy of
-    // them: the disk's time overlaps the rest of the loading.
-    std::shared_ptr<const std::string> read;
-    Run(run_step, [&] { read = std::make_shared<const std::string>(ReadFileBytes(path)); });
-    copy = std::make_unique<BackupCopy>(backup_path, read);
-    Run(run_step, [&] { decoded = DecodeText(*read, path); });
+    // The copy is written as the file is read: the disk's time overlaps the rest of the
+    // loading.
+    copy = std::make_unique<BackupCopy>(backup_path);
+    const auto add = [&copy](std::string_view piece) { copy->Add(piece); };
+    Run(run_step, [&] { decoded = DecodeText(ReadFileBytes(path, add), path); });
   }
   // The editor splits lines at CR LF, LF and CR itself and keeps the bytes as they are.
   editor->setUtf8Text(std::move(decoded.utf8));

@@ -527,6 +527,23 @@ struct StringStorage {
   void Finished(std::size_t) {}
 };
 
+// A string read a megabyte at a time, each piece handed on as soon as it is read.
+struct PieceByPieceStorage {
+  static constexpr std::size_t kReadSize = std::size_t{1} << 20;
+  std::string& bytes;
+  const std::function<void(std::string_view)>& on_piece;
+  std::size_t handed = 0;
+  char* Grow(std::size_t capacity) {
+    bytes.resize(capacity);
+    return bytes.data();
+  }
+  void Filled(std::size_t done) {
+    on_piece(std::string_view(bytes.data() + handed, done - handed));
+    handed = done;
+  }
+  void Finished(std::size_t) {}
+};
+
 // Grown with realloc, which neither zero-fills nor copies more than it must. Read a piece
 // at a time, each piece checked for UTF-8 while it is still in the processor's cache rather
 // than in a second pass over the whole file.
@@ -581,6 +598,13 @@ void FileBytes::Free::operator()(char* data) const noexcept { std::free(data); }
 std::string ReadFileBytes(const std::string& path) {
   std::string bytes;
   StringStorage storage{bytes};
+  bytes.resize(ReadWholeFile(path, storage));
+  return bytes;
+}
+
+std::string ReadFileBytes(const std::string& path, const std::function<void(std::string_view)>& on_piece) {
+  std::string bytes;
+  PieceByPieceStorage storage{bytes, on_piece};
   bytes.resize(ReadWholeFile(path, storage));
   return bytes;
 }

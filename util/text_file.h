@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,6 +103,8 @@ std::string EncodeLines(const std::vector<std::string>& lines, TextEncoding enco
 
 // The whole file; throws FileError "PATH: cause" when it cannot be read or is a folder.
 std::string ReadFileBytes(const std::string& path);
+// The same, handing each piece of up to a megabyte to on_piece as soon as it is read.
+std::string ReadFileBytes(const std::string& path, const std::function<void(std::string_view)>& on_piece);
 // The same into a FileBytes, for inputs read once and passed over whole.
 FileBytes ReadFileBuffer(const std::string& path);
 
