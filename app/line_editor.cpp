@@ -2,6 +2,7 @@
 // behind it, painting limited to the rows in view.
 #include "app/line_editor.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -21,6 +22,8 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyleHints>
+
+#include "util/text_file.h"
 
 namespace tamsel {
 namespace {
@@ -76,24 +79,18 @@ LineEditor::~LineEditor() = default;
 // ---- The text ----
 
 void LineEditor::SplitInto(std::size_t from, std::size_t to, std::vector<Span>& out) const {
-  const char* base = buffer_.data();
-  std::size_t start = from;
-  for (;;) {
-    const void* found = std::memchr(base + start, '\n', to - start);
-    const std::size_t line_feed = found ? static_cast<const char*>(found) - base : to;
-    const void* cr = std::memchr(base + start, '\r', line_feed - start);
-    if (cr) {
-      const std::size_t at = static_cast<const char*>(cr) - base;
-      out.push_back({start, at - start});
-      start = found && at + 1 == line_feed ? line_feed + 1 : at + 1;
-    } else if (found) {
-      out.push_back({start, line_feed - start});
-      start = line_feed + 1;
-    } else {
-      out.push_back({start, to - start});
-      return;
+  const char* const base = buffer_.data();
+  const std::string_view text(base + from, to - from);
+  LineSplitter lines(text);
+  std::array<std::string_view, 256> run;
+  for (std::size_t count; (count = lines.Next(run.data(), run.size())) > 0;) {
+    for (std::size_t i = 0; i < count; ++i) {
+      out.push_back({static_cast<std::size_t>(run[i].data() - base), run[i].size()});
     }
   }
+  // A final line break leaves an empty last line, as an empty text is one empty line; the
+  // splitter, counting as a file does, gives neither.
+  if (text.empty() || text.back() == '\n' || text.back() == '\r') out.push_back({to, 0});
 }
 
 void LineEditor::ResetLines() {

@@ -21,7 +21,7 @@
 #include "app/height_calculator.h"
 #include "app/line_editor.h"
 #include "app/message_boxes.h"
-#include "app/window_sinks.h"
+#include "app/log_memo.h"
 #include "geodesy/ellipsoid.h"
 
 namespace tamsel {
@@ -29,7 +29,6 @@ namespace tamsel {
 TfTamsel::TfTamsel(QStringList arguments, QWidget* parent)
     : QMainWindow(parent), arguments_(std::move(arguments)) {
   BuildControls();
-  sinks_ = std::make_unique<WindowSinks>(mOutFile, LogMemo, StatusBar);
   ConnectCommands();
   FormConstrainedResize();
   RunCommand(this, [this] { FormCreate(); });
@@ -53,7 +52,10 @@ void TfTamsel::ConnectCommands() {
   connect(mInputFile, &LineEditor::modificationChanged, this, run(&TfTamsel::mInputFileChange));
 }
 
-void TfTamsel::ShowStatus(const QString& text) { sinks_->ShowStatusNow(text); }
+void TfTamsel::ShowStatus(const QString& text) {
+  StatusBar->showMessage(text);
+  QCoreApplication::processEvents();
+}
 
 void TfTamsel::AddLog(const QString& text) { AppendLogLine(LogMemo, text); }
 

@@ -2,6 +2,7 @@
 // read → backup → process → write.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,6 @@ namespace tamsel {
 
 class LineEditor;
 class TForm1;
-class WindowSinks;
 
 class TfTamsel : public QMainWindow {
   Q_OBJECT
@@ -98,6 +98,8 @@ class TfTamsel : public QMainWindow {
   Options OptionsFromControls() const;
   void SaveInputText();
   void RunPass(const std::string& name, const std::string& date_time);
+  // " @ N" for the line a pass has reached; nothing before its first line.
+  void ShowReachedLine(std::int64_t line_index);
   void EndProcessing();
   void EnterBusy();
   void LeaveBusy();
@@ -134,7 +136,6 @@ class TfTamsel : public QMainWindow {
   QCheckBox* cbSummary = nullptr;
   QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
 
-  std::unique_ptr<WindowSinks> sinks_;
   ConversionState state_;
   TextEncoding input_encoding_ = TextEncoding::Utf8;  // of the last file loaded
   QStringList arguments_;

@@ -10,7 +10,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QCheckBox>
 
 #include "app/backup_copy.h"
@@ -20,7 +22,7 @@
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/text_editor_file.h"
-#include "app/window_sinks.h"
+#include "app/pass_collector.h"
 #include "engine/process_lines.h"
 #include "util/datetime.h"
 #include "util/numbers.h"
@@ -51,6 +53,9 @@ void RunBesideEvents(const std::function<void()>& step) {
   worker.join();
   if (failure) std::rethrow_exception(failure);
 }
+
+// How often the status shows the line a running pass has reached.
+constexpr int kProgressIntervalMs = 30;
 
 QString Grouped(std::size_t count) {
   return Utf8(IntToGrouped(static_cast<std::int64_t>(count)));
@@ -145,24 +150,34 @@ void TfTamsel::RunPass(const std::string& name, const std::string& date_time) {
   options.input_name = name;
   options.date_time = date_time;
 
-  // The editor's current text, saved or not, read in place: the editor stays read-only and
-  // nothing else changes it while the pass runs.
+  // The pass runs on a thread of its own over the input editor's text, saved or not, read in
+  // place (the editor is read-only meanwhile), while the window keeps handling its events and
+  // shows the line reached. What the pass produced reaches the window when it is over, failed
+  // or not: the output, the log lines, and the state the height calculator reads.
   EditorLineSource lines(*mInputFile);
+  PassCollector collector;
+  ConversionState state = state_;
+  QTimer progress;
+  connect(&progress, &QTimer::timeout, this, [this, &collector] { ShowReachedLine(collector.reached()); });
+  progress.start(kProgressIntervalMs);
+  std::exception_ptr failure;
+  try {
+    RunBesideEvents([&] { ProcessLines(lines, options, state, collector); });
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  progress.stop();
+  state_ = state;
+  for (const std::string& line : collector.TakeLog()) AddLog(Utf8(line));
+  // A pass's output is no edit a user would undo: the editor takes it without a history.
+  mOutFile->setUtf8Text(collector.TakeOutput());
+  // The status ends on the last line's number, as if every line had reported it.
+  ShowReachedLine(lines.given() - 1);
+  if (failure) std::rethrow_exception(failure);
+}
 
-  // A pass's output is no edit a user would undo, and its history would cost memory.
-  mOutFile->setUndoRedoEnabled(false);
-  sinks_->BeginOutput();
-  struct FinishOutput {
-    TfTamsel* window;
-    const EditorLineSource& lines;
-    ~FinishOutput() {
-      // The status ends on the last line's number, as if every line had reported it.
-      if (lines.given() > 0) window->sinks_->NoteLastLine(lines.given() - 1);
-      window->sinks_->Flush();
-      window->mOutFile->setUndoRedoEnabled(true);
-    }
-  } finish{this, lines};
-  ProcessLines(lines, options, state_, *sinks_);
+void TfTamsel::ShowReachedLine(std::int64_t line_index) {
+  if (line_index >= 0) StatusBar->showMessage(Utf8(" @ " + IntToGroupedPadded(line_index, 4)));
 }
 
 void TfTamsel::btWriteFileClick() {

@@ -2,6 +2,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <mutex>
 #include <optional>
 
 #include "util/numbers.h"
@@ -9,6 +10,13 @@
 
 namespace tamsel {
 namespace {
+
+// A pass on a worker thread reads the separators while the window may read them again
+// after a change of locale.
+std::mutex& Guard() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 std::optional<NumberFormat>& TestOverride() {
   static std::optional<NumberFormat> format;
@@ -39,13 +47,19 @@ NumberFormat& Cached() {
 }  // namespace
 
 NumberFormat RegionalFormat() {
+  const std::lock_guard<std::mutex> lock(Guard());
   if (TestOverride()) return *TestOverride();
   return Cached();
 }
 
-void RefreshRegionalFormat() { Cached() = ReadLocale(); }
+void RefreshRegionalFormat() {
+  NumberFormat format = ReadLocale();
+  const std::lock_guard<std::mutex> lock(Guard());
+  Cached() = std::move(format);
+}
 
 void SetRegionalFormatForTesting(const NumberFormat* format) {
+  const std::lock_guard<std::mutex> lock(Guard());
   if (format != nullptr) {
     TestOverride() = *format;
   } else {

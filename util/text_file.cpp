@@ -20,6 +20,7 @@
 
 #include "errors.h"
 #include "file_descriptor.h"
+#include "large_buffer.h"
 #include "line_breaks.h"
 #include "paths.h"
 #include "text_file_testing.h"
@@ -516,13 +517,21 @@ std::size_t ReadWholeFile(const std::string& path, Storage& storage) {
   return done;
 }
 
+// Fills the whole of its storage before reading into it (a string cannot grow without), so
+// the pages are mapped first, at once.
+char* GrowString(std::string& bytes, std::size_t capacity) {
+  if (capacity > bytes.capacity()) {
+    bytes.reserve(capacity);
+    PrepareLargeBuffer(bytes.data(), bytes.capacity());
+  }
+  bytes.resize(capacity);
+  return bytes.data();
+}
+
 struct StringStorage {
   static constexpr std::size_t kReadSize = std::numeric_limits<std::size_t>::max();
   std::string& bytes;
-  char* Grow(std::size_t capacity) {
-    bytes.resize(capacity);
-    return bytes.data();
-  }
+  char* Grow(std::size_t capacity) { return GrowString(bytes, capacity); }
   void Filled(std::size_t) {}
   void Finished(std::size_t) {}
 };
@@ -533,10 +542,7 @@ struct PieceByPieceStorage {
   std::string& bytes;
   const std::function<void(std::string_view)>& on_piece;
   std::size_t handed = 0;
-  char* Grow(std::size_t capacity) {
-    bytes.resize(capacity);
-    return bytes.data();
-  }
+  char* Grow(std::size_t capacity) { return GrowString(bytes, capacity); }
   void Filled(std::size_t done) {
     on_piece(std::string_view(bytes.data() + handed, done - handed));
     handed = done;
@@ -572,23 +578,10 @@ struct MallocStorage {
     char* const grown = static_cast<char*>(std::realloc(data, capacity));
     if (grown == nullptr) throw std::bad_alloc();
     data = grown;
-    Prefault(capacity);
+    PrepareLargeBuffer(data, capacity);
     return data;
   }
 
-  // A large buffer's pages are mapped in one call rather than one fault at a time as read()
-  // fills them; on a kernel without this request, the faults simply happen as before.
-  void Prefault(std::size_t capacity) const {
-#if defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t kPage = 4096;
-    if (capacity < (1u << 20)) return;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + capacity) & ~(kPage - 1);
-    if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    (void)capacity;
-#endif
-  }
 };
 
 }  // namespace

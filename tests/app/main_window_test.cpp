@@ -323,6 +323,40 @@ TEST_F(MainWindow, CommandsAreOutOfReachWhileAPassRuns) {
   EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
 }
 
+// The pass runs beside the window's events: they keep being handled, the status ends on the
+// last line reached, and the output and the log arrive when it is over.
+TEST_F(MainWindow, WindowAnswersAndShowsProgressWhileALongPassRuns) {
+  QByteArray text = WithCrLf(RepeatedSample(300000));
+  text += "G0,A1\r\n";  // logged by the pass: too few tokens
+  WriteBytes(Path("long.rw5"), text);
+  const auto window = MakeWindow();
+  window->show();
+  QCoreApplication::processEvents();
+  Find<QLineEdit>(*window, "eInFN")->setText(Path("long.rw5"));
+  QStringList statuses;
+  QObject::connect(Find<QStatusBar>(*window, "StatusBar"), &QStatusBar::messageChanged,
+                   [&](const QString& message) { statuses << message; });
+  // The pass runs between the log's "Begin processing" line and the lines it logs itself.
+  int ticks_during_pass = 0;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    if (LogTail(*window, 1)[0].startsWith(QStringLiteral("Begin processing"))) ++ticks_during_pass;
+  });
+  ticks.start(1);
+  Click(*window, "btReadFile");
+  ticks.stop();
+
+  EXPECT_GT(ticks_during_pass, 0) << "no event was handled during the pass";
+  const qsizetype write = statuses.indexOf(QStringLiteral("Write output file ") + Path("long.gps"));
+  ASSERT_GT(write, 0);
+  EXPECT_EQ(statuses[write - 1], " @ " + Grouped(300000)) << "the last line, before the output is written";
+  EXPECT_EQ(Status(*window), ".");
+  EXPECT_EQ(LogTail(*window, 3)[0], "Ignoring G0; too few tokens on line " + Grouped(300000));
+  const QByteArray written = ReadBytes(Path("long.gps"));
+  EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->fileLineCount(), written.count('\n'));
+  EXPECT_FALSE(Find<LineEditor>(*window, "mOutFile")->isModified());
+}
+
 TEST_F(MainWindow, AddRoverInsertsTheRecordLineInFrontOfTheSelection) {
   struct Case {
     const char* button;

@@ -1,0 +1,24 @@
+// Getting the pages of a large buffer ready in a few requests.
+#include "util/large_buffer.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace tamsel {
+
+void PrepareLargeBuffer(void* data, std::size_t size) noexcept {
+  constexpr std::uintptr_t kPage = 4096;
+  if (size < (std::size_t{1} << 20)) return;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
+  if (begin >= end) return;
+#if defined(MADV_HUGEPAGE)
+  ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+#if defined(MADV_POPULATE_WRITE)
+  ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
+}  // namespace tamsel
