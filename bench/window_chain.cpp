@@ -1,8 +1,12 @@
 // tamsel-window-chain: times the window's whole chain on one file, in-process: Read File,
-// the input shown, the backup, the pass, the output file written and the output shown. A
+// the input shown, the backup, the pass, the output shown and the output file written. A
 // timer that should fire every few milliseconds notes how late it comes, and the longest gap
 // between its firings is the longest time the window could not handle events. With --convert,
 // the converter is timed on the same file for comparison.
+//
+// Two series: the first read of a file, which writes its backup copy, and reading it again,
+// when the backup exists. Each run reports the time until the output is shown (the status
+// turns to "Write output file") and until the chain has ended (the output file written).
 //
 // usage: tamsel-window-chain [--convert PATH] [--runs N] FILE
 // The file is copied to a temporary folder first, so that its backup and output land there.
@@ -10,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -50,14 +55,23 @@ bool SameBytes(const QString& a, const QString& b) {
 
 struct ChainResult {
   qint64 total_ns = 0;
+  qint64 shown_ns = 0;  // until the output was shown
   qint64 longest_gap_ns = 0;
   bool written = false;
 };
 
-ChainResult RunChain(tamsel::TfTamsel& window, const QString& input, const QString& output) {
+qint64 Median(std::vector<qint64> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+ChainResult RunChain(tamsel::TfTamsel& window, const QString& input, const QString& output, bool first_read) {
   QFile::remove(output);
-  QFile::remove(QFileInfo(input).path() + QLatin1Char('/') + QFileInfo(input).completeBaseName() +
-                QStringLiteral(".bkk"));
+  if (first_read) {
+    QFile::remove(QFileInfo(input).path() + QLatin1Char('/') + QFileInfo(input).completeBaseName() +
+                  QStringLiteral(".bkk"));
+  }
   window.findChild<QLineEdit*>(QStringLiteral("eInFN"))->setText(input);
   auto* read = window.findChild<QPushButton*>(QStringLiteral("btReadFile"));
 
@@ -74,6 +88,14 @@ ChainResult RunChain(tamsel::TfTamsel& window, const QString& input, const QStri
     last_tick = now;
   });
   ticks.start(kTickMs);
+  // The pass has handed its last lines to the output editor when the write begins.
+  auto* status = window.findChild<QStatusBar*>();
+  const QMetaObject::Connection shown =
+      QObject::connect(status, &QStatusBar::messageChanged, [&](const QString& message) {
+        if (measuring && result.shown_ns == 0 && message.startsWith(QStringLiteral("Write output file"))) {
+          result.shown_ns = clock.nsecsElapsed();
+        }
+      });
 
   QTimer::singleShot(0, &window, [&] {
     clock.start();
@@ -88,6 +110,7 @@ ChainResult RunChain(tamsel::TfTamsel& window, const QString& input, const QStri
     QCoreApplication::exit(0);
   });
   QCoreApplication::exec();
+  QObject::disconnect(shown);
   result.written = QFileInfo(output).size() > 0;
   return result;
 }
@@ -127,7 +150,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  qint64 best_convert = std::numeric_limits<qint64>::max();
+  std::vector<qint64> converter_ns;
   if (!convert.isEmpty()) {
     for (int run = 0; run < runs; ++run) {
       QFile::remove(output);
@@ -139,7 +162,7 @@ int main(int argc, char** argv) {
         Print(QStringLiteral("converter failed (%1)\n").arg(status));
         return 1;
       }
-      best_convert = std::min(best_convert, elapsed);
+      converter_ns.push_back(elapsed);
       Print(QStringLiteral("converter run %1: %2 ms\n").arg(run + 1).arg(Ms(elapsed)));
     }
   }
@@ -150,31 +173,45 @@ int main(int argc, char** argv) {
   tamsel::TfTamsel window;
   window.show();
   QCoreApplication::processEvents();
-  qint64 best_chain = std::numeric_limits<qint64>::max();
   qint64 worst_gap = 0;
-  for (int run = 0; run < runs; ++run) {
-    const ChainResult result = RunChain(window, input, output);
-    if (!result.written) {
-      Print(QStringLiteral("the window wrote no output; status: %1\n")
-                .arg(window.findChild<QStatusBar*>()->currentMessage()));
-      return 1;
+  struct Series {
+    const char* name;
+    bool first_read;
+    std::vector<qint64> shown_ns, total_ns;
+  } series[] = {{"first read, backup written", true, {}, {}}, {"read again, backup kept", false, {}, {}}};
+  for (Series& one : series) {
+    for (int run = 0; run < runs; ++run) {
+      const ChainResult result = RunChain(window, input, output, one.first_read);
+      if (!result.written) {
+        Print(QStringLiteral("the window wrote no output; status: %1\n")
+                  .arg(window.findChild<QStatusBar*>()->currentMessage()));
+        return 1;
+      }
+      if (!convert.isEmpty() && !SameBytes(output, converted)) {
+        Print(QStringLiteral("the window's output differs from the converter's\n"));
+        return 1;
+      }
+      one.shown_ns.push_back(result.shown_ns);
+      one.total_ns.push_back(result.total_ns);
+      worst_gap = std::max(worst_gap, result.longest_gap_ns);
+      Print(QStringLiteral("%1, run %2: output shown %3 ms, chain %4 ms, longest gap in event handling %5 ms\n")
+                .arg(QString::fromLatin1(one.name))
+                .arg(run + 1)
+                .arg(Ms(result.shown_ns), Ms(result.total_ns), Ms(result.longest_gap_ns)));
     }
-    if (!convert.isEmpty() && !SameBytes(output, converted)) {
-      Print(QStringLiteral("the window's output differs from the converter's\n"));
-      return 1;
-    }
-    best_chain = std::min(best_chain, result.total_ns);
-    worst_gap = std::max(worst_gap, result.longest_gap_ns);
-    Print(QStringLiteral("window chain run %1: %2 ms, longest gap in event handling %3 ms\n")
-              .arg(run + 1)
-              .arg(Ms(result.total_ns), Ms(result.longest_gap_ns)));
   }
-  Print(QStringLiteral("best window chain %1 ms; longest gap of all runs %2 ms\n")
-            .arg(Ms(best_chain), Ms(worst_gap)));
-  if (!convert.isEmpty()) {
-    Print(QStringLiteral("best converter %1 ms; window / converter = %2\n")
-              .arg(Ms(best_convert))
-              .arg(static_cast<double>(best_chain) / static_cast<double>(best_convert), 0, 'f', 2));
+  Print(QStringLiteral("longest gap in event handling of all runs: %1 ms\n").arg(Ms(worst_gap)));
+  const qint64 converter = Median(converter_ns);
+  if (!convert.isEmpty()) Print(QStringLiteral("converter median: %1 ms\n").arg(Ms(converter)));
+  for (const Series& one : series) {
+    QString line = QStringLiteral("%1, medians: output shown %2 ms, chain %3 ms")
+                       .arg(QString::fromLatin1(one.name), Ms(Median(one.shown_ns)), Ms(Median(one.total_ns)));
+    if (converter > 0) {
+      line += QStringLiteral("; / converter: %1 and %2")
+                  .arg(static_cast<double>(Median(one.shown_ns)) / static_cast<double>(converter), 0, 'f', 2)
+                  .arg(static_cast<double>(Median(one.total_ns)) / static_cast<double>(converter), 0, 'f', 2);
+    }
+    Print(line + QStringLiteral("\n"));
   }
   return 0;
 }
