@@ -95,6 +95,10 @@ void LineEditor::SplitInto(std::size_t from, std::size_t to, std::vector<Span>& 
 
 void LineEditor::ResetLines() {
   lines_.clear();
+  // Room for lines of 16 bytes on average, more than a survey file needs: a vector grown
+  // step by step through a million lines copies it again and again. Room not used is never
+  // touched, and so costs no memory.
+  lines_.reserve(buffer_.size() / 16 + 1);
   SplitInto(0, buffer_.size(), lines_);
   widest_ = 0;
   live_bytes_ = 0;

@@ -21,6 +21,7 @@
 #include "app/height_calculator.h"
 #include "app/line_editor.h"
 #include "app/message_boxes.h"
+#include "app/running_pass.h"
 #include "app/log_memo.h"
 #include "geodesy/ellipsoid.h"
 

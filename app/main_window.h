@@ -28,6 +28,7 @@ class QTabWidget;
 namespace tamsel {
 
 class LineEditor;
+class RunningPass;
 class TForm1;
 
 class TfTamsel : public QMainWindow {
@@ -97,7 +98,10 @@ class TfTamsel : public QMainWindow {
   // The eleven settings as the window holds them now: its normal outer bounds and controls.
   Options OptionsFromControls() const;
   void SaveInputText();
-  void RunPass(const std::string& name, const std::string& date_time);
+  // A pass over the input editor's text with the options set now, started on its own thread.
+  std::unique_ptr<RunningPass> StartPass(const std::string& name);
+  // Waits for the pass beside the events and hands what it produced to the window.
+  void FinishPass(RunningPass& pass);
   // " @ N" for the line a pass has reached; nothing before its first line.
   void ShowReachedLine(std::int64_t line_index);
   void EndProcessing();
@@ -137,6 +141,7 @@ class TfTamsel : public QMainWindow {
   QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
 
   ConversionState state_;
+  std::unique_ptr<RunningPass> running_pass_;  // started by a read, for its Process to take
   TextEncoding input_encoding_ = TextEncoding::Utf8;  // of the last file loaded
   QStringList arguments_;
   TForm1* height_dialog_ = nullptr;

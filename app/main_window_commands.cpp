@@ -16,13 +16,12 @@
 #include <QCheckBox>
 
 #include "app/backup_copy.h"
-#include "app/editor_line_source.h"
 #include "app/height_calculator.h"
 #include "app/line_editor.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/text_editor_file.h"
-#include "app/pass_collector.h"
+#include "app/running_pass.h"
 #include "engine/process_lines.h"
 #include "util/datetime.h"
 #include "util/numbers.h"
@@ -92,7 +91,15 @@ void TfTamsel::btReadFileClick() {
   ShowStatus(QString());
 
   if (backup_copy) {
-    backup_copy->Finish(mInputFile, input_encoding_, RunBesideEvents);
+    // The pass need not wait for the backup's disk: it starts beside it, and what it
+    // produces is taken only once the backup is made; a failed backup drops it unseen.
+    running_pass_ = StartPass(name);
+    try {
+      backup_copy->Finish(mInputFile, input_encoding_, RunBesideEvents);
+    } catch (...) {
+      running_pass_.reset();
+      throw;
+    }
     AddLog(QStringLiteral("The input file has not been backed up, '") + Utf8(backup) +
            QStringLiteral("' created."));
   }
@@ -123,10 +130,11 @@ void TfTamsel::btProcessClick() {
   std::exception_ptr failure;
   try {
     const std::string name = eInFN->text().toStdString();
-    const std::string date_time = LocalDateTimeText();
+    // A pass the read started already is this one: nothing has changed since.
+    const std::unique_ptr<RunningPass> pass = running_pass_ ? std::move(running_pass_) : StartPass(name);
     AddLog(QStringLiteral("Begin processing ") + Utf8(name) + QStringLiteral(" at ") +
-           Utf8(date_time));
-    RunPass(name, date_time);
+           Utf8(pass->options().date_time));
+    FinishPass(*pass);
     btWriteFileClick();
   } catch (...) {
     failure = std::current_exception();
@@ -141,39 +149,35 @@ void TfTamsel::EndProcessing() {
   // Process is enabled again when the command chain that ran the pass ends (LeaveBusy).
 }
 
-void TfTamsel::RunPass(const std::string& name, const std::string& date_time) {
+std::unique_ptr<RunningPass> TfTamsel::StartPass(const std::string& name) {
   PassOptions options;
   options.add_gps_weight = cbAddGPSW->isChecked();
   options.debug = cbDEBUG->isChecked();
   options.keep_stats = cbKeepStats->isChecked();
   options.summary = cbSummary->isChecked();
   options.input_name = name;
-  options.date_time = date_time;
+  options.date_time = LocalDateTimeText();
+  // Over the input editor's text, saved or not, read in place: the editor is read-only, and
+  // the options and the datum are out of reach, until the chain ends.
+  return std::make_unique<RunningPass>(*mInputFile, std::move(options));
+}
 
-  // The pass runs on a thread of its own over the input editor's text, saved or not, read in
-  // place (the editor is read-only meanwhile), while the window keeps handling its events and
-  // shows the line reached. What the pass produced reaches the window when it is over, failed
-  // or not: the output, the log lines, and the state the height calculator reads.
-  EditorLineSource lines(*mInputFile);
-  PassCollector collector;
-  ConversionState state = state_;
+void TfTamsel::FinishPass(RunningPass& pass) {
+  // The window keeps handling its events and shows the line reached. What the pass produced
+  // reaches the window when it is over, failed or not: the output, the log lines, and the
+  // state the height calculator reads.
   QTimer progress;
-  connect(&progress, &QTimer::timeout, this, [this, &collector] { ShowReachedLine(collector.reached()); });
+  connect(&progress, &QTimer::timeout, this, [this, &pass] { ShowReachedLine(pass.collector().reached()); });
   progress.start(kProgressIntervalMs);
-  std::exception_ptr failure;
-  try {
-    RunBesideEvents([&] { ProcessLines(lines, options, state, collector); });
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  RunBesideEvents([&pass] { pass.Join(); });
   progress.stop();
-  state_ = state;
-  for (const std::string& line : collector.TakeLog()) AddLog(Utf8(line));
+  state_ = pass.state();
+  for (const std::string& line : pass.collector().TakeLog()) AddLog(Utf8(line));
   // A pass's output is no edit a user would undo: the editor takes it without a history.
-  mOutFile->setUtf8Text(collector.TakeOutput());
+  mOutFile->setUtf8Text(pass.TakeOutput());
   // The status ends on the last line's number, as if every line had reported it.
-  ShowReachedLine(lines.given() - 1);
-  if (failure) std::rethrow_exception(failure);
+  ShowReachedLine(pass.given() - 1);
+  if (pass.failure()) std::rethrow_exception(pass.failure());
 }
 
 void TfTamsel::ShowReachedLine(std::int64_t line_index) {

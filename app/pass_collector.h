@@ -16,12 +16,18 @@ class PassCollector final : public Sinks {
  public:
   PassCollector() { progress_every = 64; }
 
-  // The output is collected with CR LF between the lines, as the output editor holds it
-  // and as the output file is written.
+  // The output is collected with CR LF between the lines, as the output editor holds it and
+  // as the output file is written: in blocks of about a megabyte, so that a long output is
+  // not copied again and again as one string grows.
   void AddOut(std::string_view line) override {
-    if (lines_ > 0) output_.append("\r\n", 2);
-    output_.append(line);
+    if (lines_ > 0) block_.append("\r\n", 2);
+    block_.append(line);
     ++lines_;
+    if (block_.size() >= kBlock) {
+      blocks_.push_back(std::move(block_));
+      block_ = std::string();
+      block_.reserve(kBlock + kBlock / 8);
+    }
   }
   void AddLog(std::string_view line) override { log_.emplace_back(line); }
   // The window shows the progress itself, from reached().
@@ -30,11 +36,15 @@ class PassCollector final : public Sinks {
 
   // The line reached, -1 before the first; readable from any thread.
   std::int64_t reached() const { return reached_.load(std::memory_order_relaxed); }
-  std::string TakeOutput() { return std::move(output_); }
+  // The whole output, in one string.
+  std::string TakeOutput();
   std::vector<std::string> TakeLog() { return std::move(log_); }
 
  private:
-  std::string output_;
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+  std::vector<std::string> blocks_;
+  std::string block_;
   std::size_t lines_ = 0;
   std::vector<std::string> log_;
   std::atomic<std::int64_t> reached_{-1};

@@ -1,0 +1,29 @@
+// A conversion pass running on a thread of its own.
+#include "app/running_pass.h"
+
+namespace tamsel {
+
+RunningPass::RunningPass(const LineEditor& input, PassOptions options)
+    : options_(std::move(options)), lines_(input) {
+  thread_ = std::thread([this] {
+    try {
+      StoppableLines lines(lines_, stop_);
+      ProcessLines(lines, options_, state_, collector_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    // Put together here rather than on the window's thread.
+    output_ = collector_.TakeOutput();
+  });
+}
+
+RunningPass::~RunningPass() {
+  stop_ = true;
+  Join();
+}
+
+void RunningPass::Join() {
+  std::call_once(joined_, [this] { thread_.join(); });
+}
+
+}  // namespace tamsel

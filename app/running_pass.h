@@ -1,0 +1,69 @@
+// A conversion pass over the input editor's text, running on a thread of its own from the
+// moment it is started; the window takes its results when it needs them.
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+
+#include "app/editor_line_source.h"
+#include "app/pass_collector.h"
+#include "engine/conversion_state.h"
+#include "engine/process_lines.h"
+
+namespace tamsel {
+
+class LineEditor;
+
+class RunningPass {
+ public:
+  // Starts the pass over the editor's lines, which must not change until it has ended.
+  RunningPass(const LineEditor& input, PassOptions options);
+  // Stops a pass still running at its next run of lines, and waits for it.
+  ~RunningPass();
+  RunningPass(const RunningPass&) = delete;
+  RunningPass& operator=(const RunningPass&) = delete;
+
+  // Waits until the pass has ended; safe to call from any thread, more than once.
+  void Join();
+
+  // After Join: what the pass produced, and how it failed.
+  const PassOptions& options() const { return options_; }
+  PassCollector& collector() { return collector_; }
+  // The whole output, CR LF between its lines.
+  std::string TakeOutput() { return std::move(output_); }
+  ConversionState& state() { return state_; }
+  std::exception_ptr failure() const { return failure_; }
+  // Lines handed to the pass; readable after Join.
+  qsizetype given() const { return lines_.given(); }
+
+ private:
+  // The editor's lines until a stop is asked for.
+  class StoppableLines : public LineSource {
+   public:
+    StoppableLines(EditorLineSource& lines, const std::atomic<bool>& stop) : lines_(lines), stop_(stop) {}
+    std::span<const std::string_view> NextLines() override {
+      return stop_.load(std::memory_order_relaxed) ? std::span<const std::string_view>() : lines_.NextLines();
+    }
+    bool MayHoldLineBreaks() const override { return lines_.MayHoldLineBreaks(); }
+
+   private:
+    EditorLineSource& lines_;
+    const std::atomic<bool>& stop_;
+  };
+
+  PassOptions options_;
+  EditorLineSource lines_;
+  PassCollector collector_;
+  std::string output_;
+  ConversionState state_;
+  std::exception_ptr failure_;
+  std::atomic<bool> stop_{false};
+  std::once_flag joined_;
+  std::thread thread_;
+};
+
+}  // namespace tamsel
