@@ -282,6 +282,8 @@ TEST_F(MainWindow, FailedBackupStopsTheChainAndFailedWriteLogsNoWrote) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(LogTail(*window, 1)[0].startsWith(" Read 1 lines from "));
   EXPECT_FALSE(QFileInfo::exists(Path("a.gps")));
+  // No pass ran, as far as anyone can see: not even one begun beside the backup.
+  EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->toPlainText(), ".output.");
 
   name->setText(Path("b.rw5"));
   Click(*window, "btReadFile");
