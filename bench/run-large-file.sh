@@ -70,10 +70,18 @@ for n in "${sizes[@]}"; do
   reports=$work/reports-$n
   rm -rf "$reports"
   mkdir -p "$reports"
-  cat "$job" > /dev/null  # warm the page cache
+  output=${job%.rw5}.gps
   for ((i = 0; i < runs; i++)); do
+    # Every command writes a new file: the shell empties cat's output before cat starts, so
+    # the converter's output of the run before is removed before it starts too (replacing
+    # it would add the freeing of that file's pages to the run). The input is read into
+    # the page cache again before each run, as something else may have pushed it out.
+    cat "$job" > /dev/null
+    rm -f "$output"
     run "$reports/off" "$convert" "$job" 2> "$work/convert.log"
+    rm -f "$output"
     run "$reports/all" "$convert" --debug --keep-stats --summary "$job" 2> "$work/convert.log"
+    rm -f "$work/cat.out"
     run "$reports/cat" cat "$job" > "$work/cat.out"
     run "$reports/wc" wc -l "$job" > /dev/null
   done
