@@ -1,12 +1,13 @@
 # make run: install what is missing, build, convert the example (or FILE=path).
 # make test: install what is missing, build, run every test.
 # make test-sanitize: the same under the address and undefined-behaviour sanitizers.
+# make test-threads: the tests without the window under the thread sanitizer.
 # make fuzz: build the fuzz targets with clang and run each for FUZZ_SECONDS (default 600).
 PRESET ?= release
 BUILD := build/$(PRESET)
 FILE ?= examples/site1.rw5
 
-.PHONY: all bootstrap build run test bench test-sanitize fuzz clean
+.PHONY: all bootstrap build run test bench test-sanitize test-threads fuzz clean
 
 all: build
 
@@ -33,6 +34,12 @@ test-sanitize: bootstrap
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize
 	ctest --preset sanitize --output-on-failure
+
+# The converter reads, converts and writes on threads of its own.
+test-threads: bootstrap
+	cmake --preset threads >/dev/null
+	cmake --build --preset threads
+	ctest --preset threads --output-on-failure
 
 fuzz: bootstrap
 	@scripts/fuzz
