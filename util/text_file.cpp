@@ -678,11 +678,6 @@ void AtomicFileWriter::StartWriteback() noexcept {
   writeback_started_ = written_;
 }
 
-void AtomicFileWriter::Flush() {
-  if (fd_ < 0) ThrowFileError(path_, "already closed");
-  if (::fdatasync(fd_) != 0) Fail(errno);
-}
-
 void AtomicFileWriter::Commit() {
   if (fd_ < 0) ThrowFileError(path_, "already closed");
   if (::fdatasync(fd_) != 0) Fail(errno);

@@ -122,8 +122,6 @@ class AtomicFileWriter {
   // Starts the disk writing the bytes written so far, without waiting for it, so that the
   // flush in Commit() has little left to wait for.
   void StartWriteback() noexcept;
-  // Flushes the bytes written so far to the disk, leaving Commit() little to wait for.
-  void Flush();
   // Flushes the data to the disk, then renames.
   void Commit();
 
