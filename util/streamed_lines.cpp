@@ -52,6 +52,12 @@ struct StreamedLines::Block {
 StreamedLines::StreamedLines(const std::string& path, std::size_t block_size)
     : path_(path), block_size_(std::max<std::size_t>(block_size, 1)) {
   struct stat status {};
+  // A pipe is not even opened: opening it would take its writer, and reading it here would
+  // take what it sends, from the reader that must have it all.
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    streamable_ = false;
+    return;
+  }
   file_ = OpenForReading(path, status);
   streamable_ = S_ISREG(status.st_mode);
   file_size_ = static_cast<std::uint64_t>(status.st_size);

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,6 +149,21 @@ TEST(BadInput, NonUtf8ByteFarIntoTheFileGivesTheWindows1252Output) {
   EXPECT_EQ(written.substr(written.size() - 11), "C 9 'Caf\xE9\r\n");
   EXPECT_EQ(ReadFile(job.backup), kBackup);
   EXPECT_EQ(Snapshot(job.dir.path()).size(), 3u);
+}
+
+// A pipe can be read once only: what its writer sends must all reach the conversion.
+TEST(BadInput, PipeInputIsReadWhole) {
+  TempDir dir;
+  const std::string pipe = dir / "job.rw5";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string input;
+  for (int i = 0; i < 30000; ++i) input += "G2,VX" + std::to_string(i) + ",VY2,VZ3\r\n";
+  std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << input; });
+  ConvertResult result;
+  EXPECT_NO_THROW(result = ConvertFile(pipe, ConvertOptions{}, ConvertReport{}, false));
+  writer.join();
+  EXPECT_EQ(result.input_lines, 30000u);
+  EXPECT_EQ(result.output_lines, 30002u);
 }
 
 TEST(BadInput, RefusedInputsAndOutputsLeaveEveryFileAsItWas) {

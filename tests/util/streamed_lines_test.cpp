@@ -135,12 +135,10 @@ TEST(StreamedLines, LeavesWhatItCannotReadTwiceOrAsUtf8ToTheWholeFileReader) {
   EXPECT_FALSE(StreamedLines(folder / "be.rw5").streamable());
   ASSERT_EQ(::mkfifo((folder / "pipe.rw5").c_str(), 0600), 0);
   {
-    // Opening a pipe for reading waits for a writer: one that writes nothing is enough.
-    std::thread writer([&] { std::ofstream(folder / "pipe.rw5"); });
+    // A pipe is left alone, not even opened: no writer is needed, none would be taken.
     StreamedLines pipe(folder / "pipe.rw5");
     EXPECT_FALSE(pipe.streamable());
     EXPECT_TRUE(pipe.Next().empty());
-    writer.join();
   }
   try {
     StreamedLines missing(folder / "missing.rw5");
