@@ -2,7 +2,6 @@
 #include "text_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,7 +115,6 @@ std::size_t AsciiRunLength(std::string_view text) {
   while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
   return static_cast<std::size_t>(p - begin);
 }
-
 
 // Calls emit(code point) for each character of text; a malformed byte gives U+FFFD.
 template <typename Emit>
