@@ -67,11 +67,16 @@ FieldIndex::FieldIndex(std::string_view line) {
 }
 
 void FieldIndex::Add(std::string_view field) {
-  const Field entry{CodeKey(field[0], field[1]), field.data() + 2, field.size() - 2};
+  const std::uint16_t code = CodeKey(field[0], field[1]);
   if (count_ < kInline) {
-    inline_[count_++] = entry;
+    // Member by member: a field built on the stack and copied whole is read back with one
+    // wide load from two narrower stores, which stalls the processor on every field.
+    Field& slot = inline_[count_++];
+    slot.code = code;
+    slot.value = field.data() + 2;
+    slot.size = field.size() - 2;
   } else {
-    AddMore(entry);
+    AddMore({code, field.data() + 2, field.size() - 2});
   }
 }
 
