@@ -47,22 +47,18 @@ int DecimalDigitCount(std::uint64_t value) {
   return guess + (value >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 
+constexpr bool kX87Extended = std::numeric_limits<real>::digits == 64 &&
+                              std::numeric_limits<real>::max_exponent == 16384 && sizeof(real) >= 10;
+
 // magnitude = mantissa / 2^shift with the mantissa's top bit set; false for zero, subnormal
 // and non-finite values.
 bool SplitBinary(real magnitude, std::uint64_t& mantissa, int& shift) {
   if (!(magnitude > 0) || std::isinf(magnitude)) return false;
-  if constexpr (std::numeric_limits<real>::digits == 64 && std::numeric_limits<real>::max_exponent == 16384 &&
-                sizeof(real) >= 10) {
-    // The x87 extended format: an explicit 64-bit mantissa, then sign and 15-bit exponent.
-    unsigned char bytes[sizeof(real)];
-    std::memcpy(bytes, &magnitude, sizeof(real));
-    std::uint16_t sign_exponent;
-    std::memcpy(&mantissa, bytes, 8);
-    std::memcpy(&sign_exponent, bytes + 8, 2);
-    const int biased = sign_exponent & 0x7FFF;
-    if (biased == 0 || (mantissa >> 63) == 0) return false;
-    shift = 16383 + 63 - biased;
-    return true;
+  if constexpr (kX87Extended) {
+    const ExtendedParts parts = SplitExtended(magnitude);
+    mantissa = parts.mantissa;
+    shift = parts.shift;
+    return parts.normal;
   } else {
     int e2 = 0;
     const real fraction = std::frexp(magnitude, &e2);
@@ -139,10 +135,35 @@ bool SignificantDigits18Scaled(real magnitude, Digits18Int& out) {
   return false;
 }
 
+ExtendedParts SplitExtended(const real& value) {
+  ExtendedParts parts;
+  if constexpr (kX87Extended) {
+    // The x87 extended format: an explicit 64-bit mantissa, then sign and 15-bit exponent.
+    std::uint16_t sign_exponent;
+    std::memcpy(&parts.mantissa, &value, 8);
+    std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+    const int biased = sign_exponent & 0x7FFF;
+    parts.negative = (sign_exponent >> 15) != 0;
+    // Exponent all ones: infinite or not a number; a clear top bit: zero, subnormal or one
+    // of the encodings the processor no longer makes.
+    parts.normal = biased != 0 && biased != 0x7FFF && (parts.mantissa >> 63) != 0;
+    parts.shift = 16383 + 63 - biased;
+  } else {
+    parts.negative = std::signbit(value);
+    parts.normal = SplitBinary(std::fabs(value), parts.mantissa, parts.shift);
+  }
+  return parts;
+}
+
 bool RoundedAtDecimals(real magnitude, int decimals, std::uint64_t& kept) {
   std::uint64_t mantissa = 0;
   int shift = 0;  // magnitude = mantissa / 2^shift
-  if (decimals < 0 || decimals > 18 || !SplitBinary(std::fabs(magnitude), mantissa, shift)) return false;
+  if (!SplitBinary(std::fabs(magnitude), mantissa, shift)) return false;
+  return RoundedAtDecimals(mantissa, shift, decimals, kept);
+}
+
+bool RoundedAtDecimals(std::uint64_t mantissa, int shift, int decimals, std::uint64_t& kept) {
+  if (decimals < 0 || decimals > 18) return false;
 
   // y = magnitude x 10^decimals = mantissa x 5^decimals / 2^right, its whole part and the
   // binary fraction after it.

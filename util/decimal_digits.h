@@ -31,6 +31,19 @@ Digits18Int SignificantDigits18Int(real value);
 // the 18-digit rounding may decide; the 18 digits must be taken then.
 bool RoundedAtDecimals(real magnitude, int decimals, std::uint64_t& kept);
 
+// The same for magnitude = mantissa / 2^shift with the mantissa's top bit set, taken from
+// the value's bits by a caller that has them already.
+bool RoundedAtDecimals(std::uint64_t mantissa, int shift, int decimals, std::uint64_t& kept);
+
+// An extended real's binary parts, read from its bits without a floating-point operation.
+struct ExtendedParts {
+  std::uint64_t mantissa = 0;
+  int shift = 0;          // |value| = mantissa / 2^shift
+  bool negative = false;
+  bool normal = false;    // finite, not zero, not subnormal: only then are mantissa and shift set
+};
+ExtendedParts SplitExtended(const real& value);
+
 // The ways SignificantDigits18 takes, for the tests that hold them equal: one 128-bit product
 // for magnitudes from about 1e-10 to 1e17 (false elsewhere), exact integer arithmetic digit by
 // digit where the value allows it (false elsewhere), and the general formatter.

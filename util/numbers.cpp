@@ -410,18 +410,21 @@ real ParseFloat(std::string_view text, const NumberFormat& format) {
 void AppendFixed(std::string& out, real value, int decimals, const NumberFormat& format) {
   if (decimals < 0) decimals = 0;
   if (decimals > 18) decimals = 18;
+  // The usual value, from its bits alone: a floating-point comparison of the value the
+  // caller has just stored costs more than all the integer work.
+  const ExtendedParts parts = SplitExtended(value);
+  std::uint64_t kept = 0;
+  if (parts.normal && RoundedAtDecimals(parts.mantissa, parts.shift, decimals, kept)) {
+    AppendKept(out, parts.negative, kept, decimals, format.decimal);
+    return;
+  }
+
   if (std::isnan(value)) {
     out += "NAN";
     return;
   }
   if (std::isinf(value)) {
     out += value < 0 ? "-INF" : "INF";
-    return;
-  }
-
-  std::uint64_t rounded = 0;
-  if (RoundedAtDecimals(value, decimals, rounded)) {
-    AppendKept(out, value < 0, rounded, decimals, format.decimal);
     return;
   }
 
@@ -432,7 +435,7 @@ void AppendFixed(std::string& out, real value, int decimals, const NumberFormat&
   const long long dropped = 17LL - significant.exponent - decimals;
   if (dropped > 0) {
     // Cut after `decimals` places, halves away from zero on the first dropped digit.
-    std::uint64_t kept = 0;
+    kept = 0;
     if (dropped <= 18) {
       const std::uint64_t with_first_dropped = DivideByPowerOfTen(q, dropped - 1);
       kept = with_first_dropped / 10 + (with_first_dropped % 10 >= 5 ? 1 : 0);

@@ -144,7 +144,9 @@ TEST(RoundedAtDecimals, LeavesHalvesThatTheEighteenDigitsDecide) {
     ASSERT_TRUE(ReferenceRounding(c.value, c.decimals, reference));
     EXPECT_EQ(reference, c.kept) << static_cast<double>(c.value);
     std::uint64_t fast = 0;
-    if (RoundedAtDecimals(c.value, c.decimals, fast)) EXPECT_EQ(fast, c.kept) << static_cast<double>(c.value);
+    if (RoundedAtDecimals(c.value, c.decimals, fast)) {
+      EXPECT_EQ(fast, c.kept) << static_cast<double>(c.value);
+    }
   }
   // Values whose decimals are all kept, and values out of its range, are left alone.
   std::uint64_t none = 0;
