@@ -28,16 +28,21 @@ class OutputSinks : public Sinks {
   OutputSinks(const ConvertReport& report, std::function<double()> done, TextEncoding encoding,
               QueuedFileWriter* file, bool defer_log)
       : report_(report), done_(std::move(done)), encoding_(encoding), file_(file), defer_log_(defer_log) {
-    if (file_ != nullptr) text_.reserve(kBlock + kBlock / 8);
+    if (file_ != nullptr) {
+      out_.text.reserve(kBlock + kBlock / 8);
+      out_.flush_at = kBlock;
+    }
     progress_every = 1 << 16;
+    gathered = &out_;
   }
 
   void AddOut(std::string_view line) override {
-    text_.append(line);
-    text_.append("\r\n", 2);
-    ++lines_;
-    if (file_ != nullptr && text_.size() >= kBlock) Flush();
+    out_.text.append(line);
+    out_.text.append("\r\n", 2);
+    ++out_.lines;
+    if (out_.text.size() >= out_.flush_at) Flush();
   }
+  void FlushGathered() override { Flush(); }
   void AddLog(std::string_view line) override {
     if (defer_log_) {
       deferred_log_.emplace_back(line);
@@ -58,20 +63,20 @@ class OutputSinks : public Sinks {
   }
   // All the output, encoded, when no file is written.
   std::string TakeBytes() {
-    std::string bytes = encoding_ == TextEncoding::Utf8 ? std::move(text_) : EncodeText(text_, encoding_);
-    text_.clear();
+    std::string bytes = encoding_ == TextEncoding::Utf8 ? std::move(out_.text) : EncodeText(out_.text, encoding_);
+    out_.text.clear();
     return bytes;
   }
   // The bytes not yet handed to the file.
   void Flush() {
     if (encoding_ == TextEncoding::Utf8) {
-      text_ = file_->Write(std::move(text_));
+      out_.text = file_->Write(std::move(out_.text));
     } else {
-      file_->Write(EncodeText(text_, encoding_));
-      text_.clear();
+      file_->Write(EncodeText(out_.text, encoding_));
+      out_.text.clear();
     }
   }
-  std::size_t lines() const { return lines_; }
+  std::size_t lines() const { return out_.lines; }
 
  private:
   static constexpr std::size_t kBlock = 1 << 20;
@@ -82,8 +87,7 @@ class OutputSinks : public Sinks {
   QueuedFileWriter* file_;
   bool defer_log_;
   std::vector<std::string> deferred_log_;
-  std::string text_;
-  std::size_t lines_ = 0;
+  GatheredOutput out_;
 };
 
 PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& options) {

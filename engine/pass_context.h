@@ -14,7 +14,11 @@ namespace tamsel {
 struct PassContext {
   PassContext(const PassOptions& pass_options, ConversionState& conversion, Sinks& pass_sinks,
               bool input_may_break)
-      : options(pass_options), state(conversion), sinks(pass_sinks), lines_may_break(input_may_break) {}
+      : options(pass_options),
+        state(conversion),
+        sinks(pass_sinks),
+        lines_may_break(input_may_break),
+        in_place(input_may_break ? nullptr : pass_sinks.gathered) {}
 
   const PassOptions& options;
   ConversionState& state;
@@ -24,8 +28,12 @@ struct PassContext {
   // The input lines may hold CR or LF (a list from the window can); lines split from a
   // whole text cannot, so texts made of their pieces need no search for line breaks.
   bool lines_may_break;
-  // The output line being built. Reused from line to line, so that building one allocates
-  // nothing once it has grown to the longest.
+  // The sink's gathered output when lines are built in place in it: only when no input line
+  // can bring a line break into an output line.
+  GatheredOutput* in_place;
+  // The output line being built when it cannot be built in place, and texts of several lines.
+  // Reused from line to line, so that building one allocates nothing once it has grown to the
+  // longest.
   std::string line;
 
   // A text with line breaks becomes several output lines.
@@ -33,7 +41,10 @@ struct PassContext {
   // A text made of constants, numbers and pieces of input lines: one output line, unless
   // the input lines themselves may hold line breaks.
   void AddLine(std::string_view text) {
-    if (lines_may_break) {
+    if (in_place != nullptr) {
+      in_place->text.append(text);
+      EndInPlace();
+    } else if (lines_may_break) {
       AddOut(text);
     } else {
       sinks.AddOut(text);
@@ -47,13 +58,29 @@ struct PassContext {
     if (options.debug) AddLine(text);
   }
 
-  // Empties `line` for the next output line and hands it to the caller to fill.
+  // The text to append the next output line to: the gathered output itself, or `line`
+  // emptied. The caller appends to it and nothing else until EndLine; between the two no other
+  // output may be written.
   std::string& StartLine() {
+    if (in_place != nullptr) return in_place->text;
     line.clear();
     return line;
   }
-  // Writes `line` as it stands.
-  void EndLine() { AddLine(line); }
+  // Writes the line the caller has built.
+  void EndLine() {
+    if (in_place != nullptr) {
+      EndInPlace();
+    } else {
+      AddLine(line);
+    }
+  }
+
+ private:
+  void EndInPlace() {
+    in_place->text.append("\r\n", 2);
+    ++in_place->lines;
+    if (in_place->text.size() >= in_place->flush_at) sinks.FlushGathered();
+  }
 };
 
 // Record handlers: each reads one line of its kind. The statistics handlers return false

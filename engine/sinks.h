@@ -2,9 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <string_view>
 
 namespace tamsel {
+
+// Output gathered in one text, each line followed by CR LF. A sink that gathers its output
+// this way offers it to the pass, which then builds its lines in place: a copy of every
+// output line spared.
+struct GatheredOutput {
+  std::string text;
+  std::size_t lines = 0;
+  // The pass calls Sinks::FlushGathered, between two lines, once text has reached this size.
+  std::size_t flush_at = std::numeric_limits<std::size_t>::max();
+};
 
 // The window, the converter and the tests each supply their own.
 class Sinks {
@@ -24,6 +36,12 @@ class Sinks {
   // The pass calls Progress only for the lines whose index is a multiple of this power of
   // two: a sink that reports rarely spares a call on every line.
   std::int64_t progress_every = 1;
+
+  // Set by a sink whose AddOut appends the line and CR LF to this text and counts it, so that
+  // the pass may do the same itself; nullptr for a sink that takes every line through AddOut.
+  GatheredOutput* gathered = nullptr;
+  // Called when gathered->text has reached gathered->flush_at.
+  virtual void FlushGathered() {}
 };
 
 }  // namespace tamsel

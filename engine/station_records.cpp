@@ -23,11 +23,11 @@ void AppendCount(std::string& out, long long value) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// A point's debug description, built in the pass's reused line.
+// A point's debug description: several lines, built in the pass's reused line and split.
 void AddDescription(PassContext& pass, const tGPS& point) {
-  std::string& text = pass.StartLine();
-  AppendPointDescription(text, point);
-  pass.AddDebug(text);
+  pass.line.clear();
+  AppendPointDescription(pass.line, point);
+  pass.AddDebug(pass.line);
 }
 
 }  // namespace

@@ -62,6 +62,65 @@ TEST(TextLineSource, PassOverTextEqualsPassOverItsLines) {
   }
 }
 
+// A sink that gathers its output in one text, which the pass then builds its lines in; it is
+// flushed every few hundred bytes, so that flushes fall between lines all through a file.
+class GatheringSinks : public Sinks {
+ public:
+  GatheringSinks() {
+    gathered = &out_;
+    out_.flush_at = 300;
+  }
+  void AddOut(std::string_view line) override {
+    out_.text.append(line);
+    out_.text.append("\r\n");
+    ++out_.lines;
+    if (out_.text.size() >= out_.flush_at) FlushGathered();
+  }
+  void AddLog(std::string_view) override {}
+  void ShowStatus(std::string_view) override {}
+  void FlushGathered() override {
+    flushed_ += out_.text;
+    out_.text.clear();
+  }
+  std::string Text() const { return flushed_ + out_.text; }
+  std::size_t lines() const { return out_.lines; }
+
+ private:
+  GatheredOutput out_;
+  std::string flushed_;
+};
+
+std::string JoinedWithCrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST(GatheredOutput, LinesBuiltInPlaceEqualLinesHandedOneByOne) {
+  const std::vector<std::string> texts = Texts();
+  ASSERT_GT(texts.size(), 8u) << "the samples folder (TAMSEL_SAMPLES) is needed";
+  for (const PassOptions& options :
+       {Options(true), Options(false, true, true, true), Options(true, true, false, false)}) {
+    for (const std::string& text : texts) {
+      const std::vector<std::string> expected = PassOverList(text, options);
+      ConversionState state;
+      GatheringSinks sinks;
+      TextLineSource source(text);
+      ProcessLines(source, options, state, sinks);
+      EXPECT_EQ(sinks.Text(), JoinedWithCrLf(expected)) << text.substr(0, 60);
+      EXPECT_EQ(sinks.lines(), expected.size());
+    }
+  }
+  // Listed lines that hold line breaks are split as before, into the same gathered text.
+  const std::vector<std::string_view> lines = {"--Nor Min: 1\rMax: 2", "GPS,PN1\nX,LA0,LN0,EL0"};
+  ConversionState state;
+  GatheringSinks sinks;
+  ProcessLines(lines, Options(false, false, true), state, sinks);
+  EXPECT_EQ(sinks.Text(), JoinedWithCrLf({"# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02",
+                                          "#  --Nor Min: 1", "Max: 2", "# GPS,PN1", "X,LA0,LN0,EL0", "# ***** V1",
+                                          "C 1", "X '"}));
+}
+
 TEST(ListLineSource, LineBreaksInsideListedLinesStillEndOutputLines) {
   // The window's lines come from its editor, not from the file splitter.
   const std::vector<std::string_view> lines = {"--Nor Min: 1\rMax: 2", "GPS,PN1\nX,LA0,LN0,EL0"};
