@@ -4,6 +4,7 @@
 // library's formatter, which is exact but far slower.
 #include "util/decimal_digits.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -135,23 +136,10 @@ bool SignificantDigits18Scaled(real magnitude, Digits18Int& out) {
   return false;
 }
 
-ExtendedParts SplitExtended(const real& value) {
+ExtendedParts SplitOtherReal(real value) {
   ExtendedParts parts;
-  if constexpr (kX87Extended) {
-    // The x87 extended format: an explicit 64-bit mantissa, then sign and 15-bit exponent.
-    std::uint16_t sign_exponent;
-    std::memcpy(&parts.mantissa, &value, 8);
-    std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
-    const int biased = sign_exponent & 0x7FFF;
-    parts.negative = (sign_exponent >> 15) != 0;
-    // Exponent all ones: infinite or not a number; a clear top bit: zero, subnormal or one
-    // of the encodings the processor no longer makes.
-    parts.normal = biased != 0 && biased != 0x7FFF && (parts.mantissa >> 63) != 0;
-    parts.shift = 16383 + 63 - biased;
-  } else {
-    parts.negative = std::signbit(value);
-    parts.normal = SplitBinary(std::fabs(value), parts.mantissa, parts.shift);
-  }
+  parts.negative = std::signbit(value);
+  parts.normal = SplitBinary(std::fabs(value), parts.mantissa, parts.shift);
   return parts;
 }
 
@@ -172,21 +160,24 @@ bool RoundedAtDecimals(std::uint64_t mantissa, int shift, int decimals, std::uin
   const u128 product = static_cast<u128>(mantissa) * kPowersOfFive[static_cast<std::size_t>(decimals)];
   const u128 whole = product >> right;
   if (whole >= kLowest18) return false;
-  const u128 fraction = product & ((static_cast<u128>(1) << right) - 1);
-  const u128 half = static_cast<u128>(1) << (right - 1);
   const auto y = static_cast<std::uint64_t>(whole);
-  if (fraction >= half) {  // at or past a half: so is its 18-digit rounding
+  // The first 64 bits of the binary fraction after y, as a fraction of 2^64.
+  const auto top = right >= 64 ? static_cast<std::uint64_t>(product >> (right - 64))
+                               : static_cast<std::uint64_t>(product) << (64 - right);
+  if ((top >> 63) != 0) {  // at or past a half: so is its 18-digit rounding
     kept = y + 1;
     return true;
   }
 
   // The 18 significant digits reach `extra` places below the cut (more when y is 0). Below
   // a half by more than half a unit of the last of them, the rounding cannot reach the half;
-  // the margin taken, 2^-floor(extra log2 10) >= 10^-extra, is twice that.
+  // the margin taken, 2^-floor(extra log2 10) >= 10^-extra, is twice that, and never less
+  // than one unit of the fraction's last bit, nor than one unit of `top` (whose bits beyond
+  // the 64th are not looked at). As a count of units of `top`: 2^near_bits.
   const int extra = kSignificant - DecimalDigitCount(y);
-  const int margin_bits = right - (extra * 850) / 256;  // 850/256 < log2 10
-  const u128 margin = margin_bits > 0 ? static_cast<u128>(1) << margin_bits : 1;
-  if (half - fraction <= margin) return false;
+  const int below_cut = (extra * 850) / 256;  // 850/256 < log2 10; from 3 to 59
+  const int near_bits = std::max(64 - below_cut, 64 - right);
+  if ((std::uint64_t{1} << 63) - top <= (std::uint64_t{1} << near_bits)) return false;
   kept = y;
   return true;
 }

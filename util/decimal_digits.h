@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "util/real.h"
 
@@ -42,7 +44,29 @@ struct ExtendedParts {
   bool negative = false;
   bool normal = false;    // finite, not zero, not subnormal: only then are mantissa and shift set
 };
-ExtendedParts SplitExtended(const real& value);
+// SplitExtended where the floating type is not the x87 extended one.
+ExtendedParts SplitOtherReal(real value);
+
+// Inline: FormatFixed takes every value apart this way.
+inline ExtendedParts SplitExtended(const real& value) {
+  if constexpr (std::numeric_limits<real>::digits == 64 && std::numeric_limits<real>::max_exponent == 16384 &&
+                sizeof(real) >= 10) {
+    // The x87 extended format: an explicit 64-bit mantissa, then sign and 15-bit exponent.
+    ExtendedParts parts;
+    std::uint16_t sign_exponent;
+    std::memcpy(&parts.mantissa, &value, 8);
+    std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+    const int biased = sign_exponent & 0x7FFF;
+    parts.negative = (sign_exponent >> 15) != 0;
+    // Exponent all ones: infinite or not a number; a clear top bit: zero, subnormal or one
+    // of the encodings the processor no longer makes.
+    parts.normal = biased != 0 && biased != 0x7FFF && (parts.mantissa >> 63) != 0;
+    parts.shift = 16383 + 63 - biased;
+    return parts;
+  } else {
+    return SplitOtherReal(value);
+  }
+}
 
 // The ways SignificantDigits18 takes, for the tests that hold them equal: one 128-bit product
 // for magnitudes from about 1e-10 to 1e17 (false elsewhere), exact integer arithmetic digit by

@@ -17,8 +17,12 @@ struct NumberFormat {
   bool operator==(const NumberFormat&) const = default;
 };
 
-// The RW5 and GPS-vector file formats' own separators: "," thousands, "." decimal.
-const NumberFormat& FileFormat();
+// The RW5 and GPS-vector file formats' own separators: "," thousands, "." decimal. Inline:
+// it is the default of every number read and written, a call each time would show.
+inline const NumberFormat& FileFormat() {
+  static const NumberFormat format{",", "."};
+  return format;
+}
 
 // The user's regional separators (LC_NUMERIC), read at first use and again by
 // RefreshRegionalFormat(); "," and "." where the locale gives no single character.
