@@ -102,27 +102,40 @@ const Inputs& TheInputs() {
   return inputs;
 }
 
-// Collects the output in one growing text whose capacity outlives the iterations.
+// Gathers the output as the converter does: lines built in place in a block of about a
+// megabyte, which is handed on (here: counted and emptied) whenever it is full.
 class CollectingSinks : public tamsel::Sinks {
  public:
+  CollectingSinks() {
+    out_.text.reserve(kBlock + kBlock / 8);
+    out_.flush_at = kBlock;
+    gathered = &out_;
+  }
   void AddOut(std::string_view line) override {
-    out_.append(line);
-    out_ += '\n';
-    ++lines_;
+    out_.text.append(line);
+    out_.text.append("\r\n", 2);
+    ++out_.lines;
+    if (out_.text.size() >= out_.flush_at) FlushGathered();
+  }
+  void FlushGathered() override {
+    handed_on_ += out_.text.size();
+    out_.text.clear();
   }
   void AddLog(std::string_view line) override { log_bytes_ += line.size(); }
   void ShowStatus(std::string_view text) override { status_bytes_ += text.size(); }
 
   void Clear() {
-    out_.clear();
-    lines_ = 0;
+    out_.text.clear();
+    out_.lines = 0;
+    handed_on_ = 0;
   }
-  const std::string& out() const { return out_; }
-  std::int64_t lines() const { return lines_; }
+  std::int64_t lines() const { return static_cast<std::int64_t>(out_.lines); }
 
  private:
-  std::string out_;
-  std::int64_t lines_ = 0;
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+  tamsel::GatheredOutput out_;
+  std::size_t handed_on_ = 0;
   std::size_t log_bytes_ = 0;
   std::size_t status_bytes_ = 0;
 };
@@ -163,7 +176,7 @@ void RunPass(benchmark::State& state, bool all_options) {
     sinks.Clear();
     tamsel::ConversionState conversion;
     tamsel::ProcessLines(in.lines, options, conversion, sinks);
-    benchmark::DoNotOptimize(sinks.out().data());
+    benchmark::DoNotOptimize(sinks.lines());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.text.size()));
   state.counters["in_lines"] = static_cast<double>(in.lines.size());
@@ -191,7 +204,7 @@ void RunTextPass(benchmark::State& state, bool all_options) {
     tamsel::TextLineSource source(in.text);
     tamsel::ProcessLines(source, options, conversion, sinks);
     lines = source.count();
-    benchmark::DoNotOptimize(sinks.out().data());
+    benchmark::DoNotOptimize(sinks.lines());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.text.size()));
   state.counters["in_lines"] = static_cast<double>(lines);
