@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/line_source.h"
+#include "engine/prepared_records.h"
 #include "geodesy/ellipsoid.h"
 #include "util/datetime.h"
 #include "util/errors.h"
@@ -144,7 +145,9 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
     // Most files are UTF-8 (or plain ASCII): they are converted as they are read, a block at
     // a time. Whether a file is UTF-8 is only certain at its end; one that is not is read
     // again whole below.
-    StreamedLines streamed(input_path);
+    // Rover records and statistics lines are read ahead on the reading thread, beside the pass.
+    RecordPreparation read_ahead(options.datum, pass.summary);
+    StreamedLines streamed(input_path, StreamedLines::kBlockSize, &read_ahead);
     if (streamed.streamable()) {
       StreamedLineSource lines(streamed);
       const auto done = [&] {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/prepared_records.h"
 #include "util/streamed_lines.h"
 #include "util/text_file.h"
 
@@ -23,6 +24,8 @@ class LineSource {
   // False when no line given can hold a CR or LF, so the pass need not look for them when
   // it writes pieces of a line.
   virtual bool MayHoldLineBreaks() const = 0;
+  // What was read ahead for the last run, when the source does that.
+  virtual const PreparedRecords* PreparedForRun() const { return nullptr; }
 };
 
 // The lines of one text, found as the pass reaches them: no list of millions of views, and
@@ -57,6 +60,10 @@ class StreamedLineSource : public LineSource {
     return run;
   }
   bool MayHoldLineBreaks() const override { return false; }
+  // Read by a RecordPreparation given to the StreamedLines, if one was.
+  const PreparedRecords* PreparedForRun() const override {
+    return std::any_cast<PreparedRecords>(&lines_.prepared());
+  }
   std::size_t count() const { return count_; }
 
  private:

@@ -8,6 +8,7 @@
 namespace tamsel {
 
 struct PassContext;
+struct LabelledValues;
 
 // Min/max with the range; average with standard deviation; RMS and sigma blocks with all
 // four values. All 0 at the start of a pass; each line overwrites what it carries.
@@ -27,12 +28,15 @@ struct OccupationStats {
 
 // Readers: true when the line begins with prefix and holds every label ("Min: ", "Max: ",
 // "Avg: ", "SD: "); the number after each label up to the next blank. On false the
-// outputs are left unchanged.
-bool ParseMinMax(std::string_view prefix, std::string_view line, real& min, real& max);
-bool ParseAvgSD(std::string_view prefix, std::string_view line, real& avg, real& sd);
-bool ParseAvgMinMax(std::string_view prefix, std::string_view line, real& avg, real& min, real& max);
+// outputs are left unchanged. read_ahead: the line's labelled values, when read before.
+bool ParseMinMax(std::string_view prefix, std::string_view line, real& min, real& max,
+                 const LabelledValues* read_ahead = nullptr);
+bool ParseAvgSD(std::string_view prefix, std::string_view line, real& avg, real& sd,
+                const LabelledValues* read_ahead = nullptr);
+bool ParseAvgMinMax(std::string_view prefix, std::string_view line, real& avg, real& min, real& max,
+                    const LabelledValues* read_ahead = nullptr);
 bool ParseAvgSDMinMax(std::string_view prefix, std::string_view line, real& avg, real& sd, real& min,
-                      real& max);
+                      real& max, const LabelledValues* read_ahead = nullptr);
 
 // The statistics lines' handlers, tried in the dispatch order; false when the line lacks a
 // label. The satellite line writes the summary when it is asked for.

@@ -6,6 +6,7 @@
 
 #include "engine/conversion_state.h"
 #include "engine/occupation_stats.h"
+#include "engine/prepared_records.h"
 #include "engine/process_lines.h"
 #include "engine/sinks.h"
 
@@ -58,6 +59,28 @@ struct PassContext {
     if (options.debug) AddLine(text);
   }
 
+  // What was read ahead for the current run of lines, if anything; the index in the run of
+  // the line being read; and for each kind the first entry not yet passed.
+  const PreparedRecords* prepared = nullptr;
+  std::size_t line_in_run = 0;
+  std::size_t next_rover = 0;
+  std::size_t next_labels = 0;
+
+  // Starts a run of lines, with what was read ahead for it.
+  void StartRun(const PreparedRecords* read_ahead) {
+    prepared = read_ahead;
+    next_rover = 0;
+    next_labels = 0;
+  }
+  // What was read ahead from the line being read; nullptr when nothing was.
+  const PreparedRover* PreparedRoverHere() {
+    return prepared != nullptr ? EntryHere(prepared->rovers, next_rover) : nullptr;
+  }
+  const LabelledValues* LabelledValuesHere() {
+    const PreparedLabels* entry = prepared != nullptr ? EntryHere(prepared->labels, next_labels) : nullptr;
+    return entry != nullptr ? &entry->values : nullptr;
+  }
+
   // The text to append the next output line to: the gathered output itself, or `line`
   // emptied. The caller appends to it and nothing else until EndLine; between the two no other
   // output may be written.
@@ -76,6 +99,14 @@ struct PassContext {
   }
 
  private:
+  // Entries are in line order and lines are read in order: the search goes on from where
+  // it stopped, past the lines already read.
+  template <class Entry>
+  const Entry* EntryHere(const std::vector<Entry>& entries, std::size_t& next) const {
+    while (next < entries.size() && entries[next].line < line_in_run) ++next;
+    return next < entries.size() && entries[next].line == line_in_run ? &entries[next] : nullptr;
+  }
+
   void EndInPlace() {
     in_place->text.append("\r\n", 2);
     ++in_place->lines;

@@ -167,7 +167,10 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
   const long long progress_mask = sinks.progress_every > 1 ? sinks.progress_every - 1 : 0;
   long long index = 0;
   for (std::span<const std::string_view> run = lines.NextLines(); !run.empty(); run = lines.NextLines()) {
-    for (const std::string_view line : run) {
+    pass.StartRun(lines.PreparedForRun());
+    for (std::size_t in_run = 0; in_run < run.size(); ++in_run) {
+      const std::string_view line = run[in_run];
+      pass.line_in_run = in_run;
       if ((index & progress_mask) == 0) sinks.Progress(index);
       dispatch.Dispatch(pass, line, index);
       if (options.keep_stats && StartsWith("--", line)) {

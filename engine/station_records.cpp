@@ -4,6 +4,7 @@
 
 #include "engine/field_index.h"
 #include "engine/pass_context.h"
+#include "engine/prepared_records.h"
 #include "geodesy/units.h"
 #include "util/numbers.h"
 
@@ -11,11 +12,11 @@ namespace tamsel {
 namespace {
 
 // Identifier and phase-centre position of a station record.
-void ReadPosition(const FieldIndex& fields, tGPS& point) {
-  point.PID.assign(fields.Get("PN"));  // keeps the identifier's storage from record to record
-  point.Lat = ParseRW5Angle(fields.Get("LA"));
-  point.Lon = ParseRW5Angle(fields.Get("LN"));
-  point.H = ParseFloatDef(fields.Get("EL"), 0);
+void SetPosition(const StationPosition& position, tGPS& point) {
+  point.PID.assign(position.id);  // keeps the identifier's storage from record to record
+  point.Lat = position.Lat;
+  point.Lon = position.Lon;
+  point.H = position.H;
 }
 
 void AppendCount(std::string& out, long long value) {
@@ -35,7 +36,7 @@ void AddDescription(PassContext& pass, const tGPS& point) {
 void HandleBasePoint(PassContext& pass, std::string_view line) {
   const FieldIndex fields(line);
   tGPS& base = pass.state.Base;
-  ReadPosition(fields, base);
+  SetPosition(ReadStationPosition(fields), base);
   // The base's heights are metres whatever the height unit says.
   base.HI = ParseFloatDef(fields.Get("AG"), 0);
   base.L1 = ParseFloatDef(fields.Get("PA"), 0);
@@ -52,13 +53,22 @@ void HandleBasePoint(PassContext& pass, std::string_view line) {
 
 void HandleRoverPoint(PassContext& pass, std::string_view line) {
   ++pass.rover_counter;
-  const FieldIndex fields(line);
   tGPS& rover = pass.state.Rover;
   const tGPS& base = pass.state.Base;
   // The heights are those the height records before it set.
-  ReadPosition(fields, rover);
-  rover.valid = true;
-  DerivePoint(rover);
+  std::string_view description;
+  if (const PreparedRover* ready = pass.PreparedRoverHere()) {
+    SetPosition(ready->position, rover);
+    rover.valid = true;
+    DerivePoint(rover, ready->normal);
+    description = ready->description;
+  } else {
+    const FieldIndex fields(line);
+    SetPosition(ReadStationPosition(fields), rover);
+    rover.valid = true;
+    DerivePoint(rover);
+    description = fields.Get("--");
+  }
 
   if (pass.options.debug) {
     pass.AddDebugLine("#");
@@ -85,11 +95,11 @@ void HandleRoverPoint(PassContext& pass, std::string_view line) {
   AppendCount(number, pass.rover_counter);
   pass.EndLine();
 
-  std::string& description = pass.StartLine();
-  description += "C ";
-  description += fields.Get("PN");
-  description += " '";
-  description += fields.Get("--");
+  std::string& record = pass.StartLine();
+  record += "C ";
+  record += rover.PID;
+  record += " '";
+  record += description;
   pass.EndLine();
 }
 

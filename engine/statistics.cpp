@@ -5,83 +5,34 @@
 #include "engine/occupation_stats.h"
 #include "engine/pass_context.h"
 #include "engine/record_fields.h"
+#include "engine/statistics_labels.h"
 #include "util/numbers.h"
 #include "util/text.h"
 
 namespace tamsel {
 namespace {
 
-constexpr std::string_view kMin = "Min: ";
-constexpr std::string_view kMax = "Max: ";
-constexpr std::string_view kAvg = "Avg: ";
-constexpr std::string_view kSD = "SD: ";
-
-// Where the first "Min: ", "Max: ", "Avg: " and "SD: " of a line stand, found in one walk
-// over its colons: each label ends in a colon and a blank.
-struct LabelPositions {
-  std::size_t min = std::string_view::npos;
-  std::size_t max = std::string_view::npos;
-  std::size_t avg = std::string_view::npos;
-  std::size_t sd = std::string_view::npos;
-
-  std::size_t Of(std::string_view label) const {
-    if (label == kMin) return min;
-    if (label == kMax) return max;
-    if (label == kAvg) return avg;
-    return sd;
-  }
-};
-
-LabelPositions FindLabels(std::string_view line) {
-  LabelPositions found;
-  constexpr std::size_t npos = std::string_view::npos;
-  for (std::size_t colon = line.find(':'); colon != npos; colon = line.find(':', colon + 1)) {
-    if (colon + 1 >= line.size() || line[colon + 1] != ' ') continue;
-    if (colon >= 3) {
-      const std::string_view word = line.substr(colon - 3, 3);
-      std::size_t* slot = word == "Min"   ? &found.min
-                          : word == "Max" ? &found.max
-                          : word == "Avg" ? &found.avg
-                                          : nullptr;
-      if (slot != nullptr && *slot == npos) *slot = colon - 3;
-    }
-    if (colon >= 2 && found.sd == npos && line[colon - 2] == 'S' && line[colon - 1] == 'D') found.sd = colon - 2;
-  }
-  return found;
-}
-
-// The number after a label: the value runs from after any blanks to the next blank, as
-// ExtractToken with a blank as delimiter takes it.
-real ValueAfter(std::string_view line, std::size_t label_at, std::string_view label) {
-  std::string_view rest = line.substr(label_at + label.size());
-  std::size_t start = 0;
-  while (start < rest.size() && static_cast<unsigned char>(rest[start]) <= 0x20) ++start;
-  rest.remove_prefix(start);
-  if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
-    // A quoted token comes back wrapped in double quotes, which no number begins with.
-    return ParseFloatDef(NextRawToken(rest, " ").str(), 0);
-  }
-  // The numeric prefix ends at the blank that ends the token, so the rest reads the same.
-  return ParseFloatDef(rest, 0);
-}
-
-// Reads every label's number into values, all or nothing.
+// Reads every label's number into values, all or nothing; from what was read ahead for the
+// line when that is given.
 template <std::size_t N>
 bool ReadLabelled(std::string_view prefix, std::string_view line, const std::array<std::string_view, N>& labels,
-                  const std::array<real*, N>& values) {
+                  const std::array<real*, N>& values, const LabelledValues* read_ahead) {
   if (!StartsWith(prefix, line)) return false;
-  const LabelPositions found = FindLabels(line);
+  const LabelPositions found = read_ahead != nullptr ? read_ahead->found : FindLabels(line);
   std::array<std::size_t, N> positions{};
   for (std::size_t i = 0; i < N; ++i) {
     positions[i] = found.Of(labels[i]);
     if (positions[i] == std::string_view::npos) return false;
   }
-  for (std::size_t i = 0; i < N; ++i) *values[i] = ValueAfter(line, positions[i], labels[i]);
+  for (std::size_t i = 0; i < N; ++i) {
+    *values[i] = read_ahead != nullptr ? read_ahead->Of(labels[i]) : ValueAfter(line, positions[i], labels[i]);
+  }
   return true;
 }
 
-bool MinMaxWithRange(std::string_view prefix, std::string_view line, real& min, real& max, real& range) {
-  if (!ParseMinMax(prefix, line, min, max)) return false;
+bool MinMaxWithRange(std::string_view prefix, std::string_view line, real& min, real& max, real& range,
+                     const LabelledValues* read_ahead) {
+  if (!ParseMinMax(prefix, line, min, max, read_ahead)) return false;
   range = max - min;
   return true;
 }
@@ -129,34 +80,41 @@ void AddSummary(PassContext& pass) {
 
 }  // namespace
 
-bool ParseMinMax(std::string_view prefix, std::string_view line, real& min, real& max) {
+bool ParseMinMax(std::string_view prefix, std::string_view line, real& min, real& max,
+                 const LabelledValues* read_ahead) {
   real values[2];
-  if (!ReadLabelled<2>(prefix, line, {kMin, kMax}, {&values[0], &values[1]})) return false;
+  if (!ReadLabelled<2>(prefix, line, {kMin, kMax}, {&values[0], &values[1]}, read_ahead)) return false;
   min = values[0];
   max = values[1];
   return true;
 }
 
-bool ParseAvgSD(std::string_view prefix, std::string_view line, real& avg, real& sd) {
+bool ParseAvgSD(std::string_view prefix, std::string_view line, real& avg, real& sd,
+                const LabelledValues* read_ahead) {
   real values[2];
-  if (!ReadLabelled<2>(prefix, line, {kAvg, kSD}, {&values[0], &values[1]})) return false;
+  if (!ReadLabelled<2>(prefix, line, {kAvg, kSD}, {&values[0], &values[1]}, read_ahead)) return false;
   avg = values[0];
   sd = values[1];
   return true;
 }
 
-bool ParseAvgMinMax(std::string_view prefix, std::string_view line, real& avg, real& min, real& max) {
+bool ParseAvgMinMax(std::string_view prefix, std::string_view line, real& avg, real& min, real& max,
+                    const LabelledValues* read_ahead) {
   real values[3];
-  if (!ReadLabelled<3>(prefix, line, {kAvg, kMin, kMax}, {&values[0], &values[1], &values[2]})) return false;
+  if (!ReadLabelled<3>(prefix, line, {kAvg, kMin, kMax}, {&values[0], &values[1], &values[2]}, read_ahead)) {
+    return false;
+  }
   avg = values[0];
   min = values[1];
   max = values[2];
   return true;
 }
 
-bool ParseAvgSDMinMax(std::string_view prefix, std::string_view line, real& avg, real& sd, real& min, real& max) {
+bool ParseAvgSDMinMax(std::string_view prefix, std::string_view line, real& avg, real& sd, real& min, real& max,
+                      const LabelledValues* read_ahead) {
   real values[4];
-  if (!ReadLabelled<4>(prefix, line, {kAvg, kSD, kMin, kMax}, {&values[0], &values[1], &values[2], &values[3]})) {
+  if (!ReadLabelled<4>(prefix, line, {kAvg, kSD, kMin, kMax}, {&values[0], &values[1], &values[2], &values[3]},
+                       read_ahead)) {
     return false;
   }
   avg = values[0];
@@ -168,44 +126,47 @@ bool ParseAvgSDMinMax(std::string_view prefix, std::string_view line, real& avg,
 
 bool HandleNorMinMax(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  return MinMaxWithRange("--Nor Min:", line, s.nor_min, s.nor_max, s.nor_range);
+  return MinMaxWithRange("--Nor Min:", line, s.nor_min, s.nor_max, s.nor_range, pass.LabelledValuesHere());
 }
 bool HandleEasMinMax(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  return MinMaxWithRange("--Eas Min:", line, s.eas_min, s.eas_max, s.eas_range);
+  return MinMaxWithRange("--Eas Min:", line, s.eas_min, s.eas_max, s.eas_range, pass.LabelledValuesHere());
 }
 bool HandleElvMinMax(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  return MinMaxWithRange("--Elv Min:", line, s.elv_min, s.elv_max, s.elv_range);
+  return MinMaxWithRange("--Elv Min:", line, s.elv_min, s.elv_max, s.elv_range, pass.LabelledValuesHere());
 }
 bool HandleNorAvg(PassContext& pass, std::string_view line) {
-  return ParseAvgSD("--Nor Avg:", line, pass.stats.nor_avg, pass.stats.nor_sd);
+  return ParseAvgSD("--Nor Avg:", line, pass.stats.nor_avg, pass.stats.nor_sd, pass.LabelledValuesHere());
 }
 bool HandleEasAvg(PassContext& pass, std::string_view line) {
-  return ParseAvgSD("--Eas Avg:", line, pass.stats.eas_avg, pass.stats.eas_sd);
+  return ParseAvgSD("--Eas Avg:", line, pass.stats.eas_avg, pass.stats.eas_sd, pass.LabelledValuesHere());
 }
 bool HandleElvAvg(PassContext& pass, std::string_view line) {
-  return ParseAvgSD("--Elv Avg:", line, pass.stats.elv_avg, pass.stats.elv_sd);
+  return ParseAvgSD("--Elv Avg:", line, pass.stats.elv_avg, pass.stats.elv_sd, pass.LabelledValuesHere());
 }
 bool HandleNrms(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  return ParseAvgSDMinMax("--NRMS Avg:", line, s.nrms_avg, s.nrms_sd, s.nrms_min, s.nrms_max);
+  return ParseAvgSDMinMax("--NRMS Avg:", line, s.nrms_avg, s.nrms_sd, s.nrms_min, s.nrms_max, pass.LabelledValuesHere());
 }
 bool HandleErms(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  return ParseAvgSDMinMax("--ERMS Avg:", line, s.erms_avg, s.erms_sd, s.erms_min, s.erms_max);
+  return ParseAvgSDMinMax("--ERMS Avg:", line, s.erms_avg, s.erms_sd, s.erms_min, s.erms_max, pass.LabelledValuesHere());
 }
 bool HandleVsig(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  return ParseAvgSDMinMax("--VSIG Avg:", line, s.vsig_avg, s.vsig_sd, s.vsig_min, s.vsig_max);
+  return ParseAvgSDMinMax("--VSIG Avg:", line, s.vsig_avg, s.vsig_sd, s.vsig_min, s.vsig_max, pass.LabelledValuesHere());
 }
 bool HandlePdop(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  return ParseAvgMinMax("--PDOP Avg:", line, s.pdop_avg, s.pdop_min, s.pdop_max);
+  return ParseAvgMinMax("--PDOP Avg:", line, s.pdop_avg, s.pdop_min, s.pdop_max, pass.LabelledValuesHere());
 }
 bool HandleSatellites(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  if (!ParseAvgMinMax("--Number of Satellites Avg:", line, s.sats_avg, s.sats_min, s.sats_max)) return false;
+  if (!ParseAvgMinMax("--Number of Satellites Avg:", line, s.sats_avg, s.sats_min, s.sats_max,
+                      pass.LabelledValuesHere())) {
+    return false;
+  }
   if (pass.options.summary) AddSummary(pass);
   return true;
 }

@@ -44,7 +44,9 @@ real DegToRad(real degrees) {
   return degrees * kPi / 180.0L;
 }
 
-GeodeticNormal NormalAt(real Lat, real Lon) {
+GeodeticNormal NormalAt(real Lat, real Lon) { return NormalAt(Lat, Lon, DatumIndex); }
+
+GeodeticNormal NormalAt(real Lat, real Lon, int datum) {
   // Derived once per datum, the same way as EllipsoidParams derives them: a square root per
   // point for constants showed in the profile.
   struct Params {
@@ -60,7 +62,7 @@ GeodeticNormal NormalAt(real Lat, real Lon) {
     WGS84Params(p.a, p.b, p.e, p.e2);
     return p;
   }();
-  const Params& params = DatumIndex == 0 ? grs80 : wgs84;
+  const Params& params = datum == 0 ? grs80 : wgs84;
 
   GeodeticNormal normal;
   const real phi = DegToRad(Lat);

@@ -26,6 +26,8 @@ struct GeodeticNormal {
   real e2 = 0;
 };
 GeodeticNormal NormalAt(real Lat, real Lon);
+// The same on the datum given (as DatumIndex chooses), for work on a thread of its own.
+GeodeticNormal NormalAt(real Lat, real Lon, int datum);
 // The point H metres above the ellipsoid on that normal; as GeodeticToECEF computes it.
 void NormalToECEF(const GeodeticNormal& normal, real H, real& X, real& Y, real& Z);
 

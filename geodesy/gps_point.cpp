@@ -24,13 +24,14 @@ void ClearPoint(tGPS& point) {
   point.GMH = 0;
 }
 
-void DerivePoint(tGPS& point) {
+void DerivePoint(tGPS& point) { DerivePoint(point, NormalAt(point.Lat, point.Lon)); }
+
+void DerivePoint(tGPS& point, const GeodeticNormal& normal) {
   // The ground mark lies on the ellipsoid normal through the phase centre, HR below it.
   point.GMLat = point.Lat;
   point.GMLon = point.Lon;
   point.GMH = point.H - point.HR;
   // Both lie on one normal: its sines and cosines are computed once.
-  const GeodeticNormal normal = NormalAt(point.Lat, point.Lon);
   NormalToECEF(normal, point.H, point.pcX, point.pcY, point.pcZ);
   NormalToECEF(normal, point.GMH, point.X, point.Y, point.Z);
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "geodesy/ellipsoid.h"
 #include "util/real.h"
 
 namespace tamsel {
@@ -25,6 +26,8 @@ void ClearPoint(tGPS& point);
 
 // Ground mark HR below the phase centre; both ECEF triples on the datum selected now.
 void DerivePoint(tGPS& point);
+// The same with the normal at the point's latitude and longitude worked out before.
+void DerivePoint(tGPS& point, const GeodeticNormal& normal);
 
 // Eight "#" lines joined by CR LF, without a final line break.
 std::string DescribePoint(const tGPS& point);

@@ -36,6 +36,7 @@ struct StreamedLines::Block {
   std::unique_ptr<char, Free> bytes;
   std::size_t capacity = 0;
   std::vector<std::string_view> lines;  // the complete lines among the bytes
+  std::any prepared;                     // what the block work kept for them
   std::uint64_t end_offset = 0;         // where in the file they end
 
   // Keeps the bytes held; storage that is not zero-filled first.
@@ -49,8 +50,8 @@ struct StreamedLines::Block {
   }
 };
 
-StreamedLines::StreamedLines(const std::string& path, std::size_t block_size)
-    : path_(path), block_size_(std::max<std::size_t>(block_size, 1)) {
+StreamedLines::StreamedLines(const std::string& path, std::size_t block_size, BlockWork* work)
+    : path_(path), block_size_(std::max<std::size_t>(block_size, 1)), work_(work) {
   struct stat status {};
   // A pipe is not even opened: opening it would take its writer, and reading it here would
   // take what it sends, from the reader that must have it all.
@@ -106,6 +107,11 @@ std::span<const std::string_view> StreamedLines::Next() {
   } while (current_->lines.empty());
   bytes_done_ = current_->end_offset;
   return current_->lines;
+}
+
+const std::any& StreamedLines::prepared() const {
+  static const std::any none;
+  return current_ != nullptr ? current_->prepared : none;
 }
 
 bool StreamedLines::TakeNextBlock() {
@@ -206,6 +212,7 @@ StreamedLines::Outcome StreamedLines::Fill(Block& block, std::string& carry) {
     count = splitter.Next(block.lines.data() + held, 256);
     block.lines.resize(held + count);
   } while (count == 256);
+  if (work_ != nullptr) work_->Prepare(block.lines, block.prepared);
   return at_end ? Outcome::kEnd : Outcome::kMore;
 }
 

@@ -3,6 +3,7 @@
 // works through the lines of the one before.
 #pragma once
 
+#include <any>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,16 @@
 
 namespace tamsel {
 
+// Work done on the reading thread on each block's lines before the caller is given them, so
+// that it runs beside the caller's own.
+class BlockWork {
+ public:
+  virtual ~BlockWork() = default;
+  // Called with a block's lines; what it keeps for them goes into `kept`, which belongs to
+  // the block and is handed back with its earlier contents, to be reused.
+  virtual void Prepare(std::span<const std::string_view> lines, std::any& kept) = 0;
+};
+
 // Gives the same lines as LineSplitter over the decoded file, as long as the file is UTF-8
 // (with or without its byte-order mark). Whether it is can only be known at its end: a block
 // that is not UTF-8 stops the lines, and the caller reads the file whole instead.
@@ -31,7 +42,8 @@ class StreamedLines {
   static constexpr std::size_t kBlockSize = std::size_t{256} << 10;
 
   // Opens path; throws FileError "PATH: cause" when it cannot be read or is a folder.
-  explicit StreamedLines(const std::string& path, std::size_t block_size = kBlockSize);
+  // work, when given, is done on every block and must outlive the reader.
+  explicit StreamedLines(const std::string& path, std::size_t block_size = kBlockSize, BlockWork* work = nullptr);
   StreamedLines(const StreamedLines&) = delete;
   StreamedLines& operator=(const StreamedLines&) = delete;
   ~StreamedLines();
@@ -44,6 +56,8 @@ class StreamedLines {
   // not to be UTF-8. They stay valid until the next call. Throws FileError "PATH: cause"
   // when reading fails.
   std::span<const std::string_view> Next();
+  // What the block work kept for the lines Next gave last; empty without block work.
+  const std::any& prepared() const;
 
   // True when the lines stopped at bytes that are not UTF-8.
   bool not_utf8() const { return not_utf8_; }
@@ -66,6 +80,7 @@ class StreamedLines {
 
   std::string path_;
   std::size_t block_size_;
+  BlockWork* work_;
   FileDescriptor file_;
   bool streamable_ = true;
   bool not_utf8_ = false;

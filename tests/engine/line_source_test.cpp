@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "collecting_sinks.h"
+#include "engine/prepared_records.h"
+#include "geodesy/ellipsoid.h"
+#include "../util/temp_folder.h"
 #include "util/text_file.h"
 
 namespace tamsel {
@@ -119,6 +122,38 @@ TEST(GatheredOutput, LinesBuiltInPlaceEqualLinesHandedOneByOne) {
   EXPECT_EQ(sinks.Text(), JoinedWithCrLf({"# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02",
                                           "#  --Nor Min: 1", "Max: 2", "# GPS,PN1", "X,LA0,LN0,EL0", "# ***** V1",
                                           "C 1", "X '"}));
+}
+
+TEST(RecordPreparation, RecordsReadAheadGiveTheSameOutput) {
+  // Rover records and statistics read on the reading thread, in blocks small enough that
+  // runs start and end all over a file, against the pass that reads every line itself; on
+  // both datums, with and without the summary that reads the statistics.
+  std::vector<std::string> texts = Texts();
+  ASSERT_GT(texts.size(), 8u) << "the samples folder (TAMSEL_SAMPLES) is needed";
+  texts.push_back(
+      "BP,PN1,LA13.0082,LN88.3140800,EL1476.2909,AG1.546,PA0.0701\n"
+      "GPS,PN2,LA13.0093,LN-88.5437,EL1439.7,--a\n--Nor Min: 1.5  Max: 2.25\nGPS,PN3,LA91.5,LN271.25,EL-3,--b\n"
+      "G1,BP1,PN3,DX1,DY2,DZ3\n--Nor Min: x Max: 'q'\n--Number of Satellites Avg: 29 Min: 28 Max: 30\nGPS,\n");
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const int datum_before = DatumIndex;
+  for (const int datum : {0, 1}) {
+    DatumIndex = datum;
+    for (const PassOptions& options : {Options(true, true, true, true), Options(false, true, false, false)}) {
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string path = folder / ("job" + std::to_string(i) + ".rw5");
+        WriteFileAtomically(path, texts[i]);
+        RecordPreparation read_ahead(datum, options.summary);
+        StreamedLines streamed(path, 2048, &read_ahead);
+        StreamedLineSource source(streamed);
+        ConversionState state;
+        CollectingSinks sinks;
+        ProcessLines(source, options, state, sinks);
+        EXPECT_EQ(sinks.out, PassOverList(texts[i], options)) << datum << " " << texts[i].substr(0, 60);
+      }
+    }
+  }
+  DatumIndex = datum_before;
 }
 
 TEST(ListLineSource, LineBreaksInsideListedLinesStillEndOutputLines) {
