@@ -1,6 +1,7 @@
 // Records read ahead of the pass.
 #include "engine/prepared_records.h"
 
+#include "engine/process_lines.h"
 #include "engine/record_fields.h"
 #include "geodesy/units.h"
 #include "util/numbers.h"
@@ -33,7 +34,7 @@ void RecordPreparation::Prepare(std::span<const std::string_view> lines, std::an
       rover.position = ReadStationPosition(fields);
       rover.description = fields.Get("--");
       rover.normal = NormalAt(rover.position.Lat, rover.position.Lon, datum_);
-    } else if (statistics_ && line[0] == '-' && line[1] == '-') {
+    } else if (statistics_ && line[0] == '-' && line[1] == '-' && IsStatisticsLine(line)) {
       const LabelledValues values = ReadLabelledValues(line);
       if (values.found.Any()) records->labels.push_back({i, values});
     }

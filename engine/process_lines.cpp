@@ -70,7 +70,11 @@ constexpr std::array<DispatchEntry, 21> kDispatch{{
 // Up to the first eight bytes of text as one number, zeros after its end.
 std::uint64_t Head(std::string_view text) {
   std::uint64_t head = 0;
-  std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 8));
+  if (text.size() >= 8) {
+    std::memcpy(&head, text.data(), 8);  // most lines: one load, not a call
+  } else {
+    std::memcpy(&head, text.data(), text.size());
+  }
   return head;
 }
 
@@ -93,11 +97,20 @@ class DispatchIndex {
     if (candidates.empty()) return;
     const std::uint64_t head = Head(line);
     for (const Candidate& candidate : candidates) {
-      const DispatchEntry& entry = kDispatch[candidate.entry];
-      if ((head & candidate.mask) != candidate.head || line.size() < entry.prefix.size()) continue;
-      if (entry.prefix.size() > 8 && line.compare(8, entry.prefix.size() - 8, entry.prefix.substr(8)) != 0) continue;
-      if (entry.handler(pass, line, line_index)) return;
+      if (!Matches(candidate, head, line)) continue;
+      if (kDispatch[candidate.entry].handler(pass, line, line_index)) return;
     }
+  }
+
+  // Whether a statistics entry's prefix begins the line.
+  bool StartsStatistics(std::string_view line) const {
+    const std::vector<Candidate>& candidates = CandidatesFor(line);
+    if (candidates.empty()) return false;
+    const std::uint64_t head = Head(line);
+    for (const Candidate& candidate : candidates) {
+      if (kDispatch[candidate.entry].summary_only && Matches(candidate, head, line)) return true;
+    }
+    return false;
   }
 
  private:
@@ -121,6 +134,12 @@ class DispatchIndex {
     }
   }
 
+  static bool Matches(const Candidate& candidate, std::uint64_t head, std::string_view line) {
+    const std::string_view prefix = kDispatch[candidate.entry].prefix;
+    if ((head & candidate.mask) != candidate.head || line.size() < prefix.size()) return false;
+    return prefix.size() <= 8 || line.compare(8, prefix.size() - 8, prefix.substr(8)) == 0;
+  }
+
   const std::vector<Candidate>& CandidatesFor(std::string_view line) const {
     if (line.size() > 2 && line[0] == '-' && line[1] == '-') return comments_[static_cast<unsigned char>(line[2])];
     return line.empty() ? none_ : records_[static_cast<unsigned char>(line[0])];
@@ -132,6 +151,13 @@ class DispatchIndex {
 };
 
 }  // namespace
+
+bool IsStatisticsLine(std::string_view line) {
+  PassOptions with_summary;
+  with_summary.summary = true;
+  static const DispatchIndex& index = DispatchIndex::For(with_summary);
+  return index.StartsStatistics(line);
+}
 
 void PassContext::AddOut(std::string_view text) {
   std::size_t end = FindLineBreak(text);

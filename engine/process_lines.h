@@ -30,4 +30,7 @@ void ProcessLines(const std::vector<std::string_view>& lines, const PassOptions&
 // whole text found as the pass goes.
 void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState& state, Sinks& sinks);
 
+// Whether the line begins as one of the statistics lines the summary reads.
+bool IsStatisticsLine(std::string_view line);
+
 }  // namespace tamsel
