@@ -146,7 +146,7 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
     // a time. Whether a file is UTF-8 is only certain at its end; one that is not is read
     // again whole below.
     // Rover records and statistics lines are read ahead on the reading thread, beside the pass.
-    RecordPreparation read_ahead(options.datum, pass.summary);
+    RecordPreparation read_ahead(options.datum, pass.debug, pass.summary);
     StreamedLines streamed(input_path, StreamedLines::kBlockSize, &read_ahead);
     if (streamed.streamable()) {
       StreamedLineSource lines(streamed);

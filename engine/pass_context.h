@@ -89,6 +89,15 @@ struct PassContext {
     line.clear();
     return line;
   }
+  // Writes the text the caller has built, `count` lines joined by CR LF.
+  void EndLines(std::size_t count) {
+    if (in_place != nullptr) {
+      EndInPlace();
+      in_place->lines += count - 1;
+    } else {
+      AddOut(line);
+    }
+  }
   // Writes the line the caller has built.
   void EndLine() {
     if (in_place != nullptr) {

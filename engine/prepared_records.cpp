@@ -22,6 +22,7 @@ void RecordPreparation::Prepare(std::span<const std::string_view> lines, std::an
   if (records == nullptr) records = &kept.emplace<PreparedRecords>();
   records->rovers.clear();
   records->labels.clear();
+  records->head_texts.clear();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // The first letters first: a call to compare the prefix of every line would show.
     const std::string_view line = lines[i];
@@ -34,6 +35,16 @@ void RecordPreparation::Prepare(std::span<const std::string_view> lines, std::an
       rover.position = ReadStationPosition(fields);
       rover.description = fields.Get("--");
       rover.normal = NormalAt(rover.position.Lat, rover.position.Lon, datum_);
+      if (descriptions_) {
+        // What DerivePoint gives the phase centre, and the description's head from it.
+        point_.PID.assign(rover.position.id);
+        point_.Lat = rover.position.Lat;
+        point_.Lon = rover.position.Lon;
+        point_.H = rover.position.H;
+        NormalToECEF(rover.normal, point_.H, point_.pcX, point_.pcY, point_.pcZ);
+        rover.head_at = records->head_texts.size();
+        AppendPointDescriptionHead(records->head_texts, point_, rover.head);
+      }
     } else if (statistics_ && line[0] == '-' && line[1] == '-' && IsStatisticsLine(line)) {
       const LabelledValues values = ReadLabelledValues(line);
       if (values.found.Any()) records->labels.push_back({i, values});

@@ -7,12 +7,14 @@
 #include <any>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/field_index.h"
 #include "engine/statistics_labels.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/gps_point.h"
 #include "util/real.h"
 #include "util/streamed_lines.h"
 
@@ -31,6 +33,10 @@ struct PreparedRover {
   StationPosition position;
   std::string_view description;  // "--"
   GeodeticNormal normal;         // its trigonometry is most of the record's cost
+  // With debug information: the head of the point's description, in PreparedRecords's
+  // head_texts from head_at.
+  PointDescriptionHead head;
+  std::size_t head_at = 0;
 };
 
 // A "--" line that holds a statistics label.
@@ -43,18 +49,27 @@ struct PreparedLabels {
 struct PreparedRecords {
   std::vector<PreparedRover> rovers;
   std::vector<PreparedLabels> labels;
+  std::string head_texts;
+
+  std::string_view HeadText(const PreparedRover& rover) const {
+    return std::string_view(head_texts).substr(rover.head_at, rover.head.size);
+  }
 };
 
-// Reads ahead the rover records of each block of a file on the datum given, and, when the
-// pass reads statistics, the labelled values of its "--" lines.
+// Reads ahead the rover records of each block of a file on the datum given, with the heads
+// of their descriptions when the pass writes debug information, and, when the pass reads
+// statistics, the labelled values of its "--" lines.
 class RecordPreparation final : public BlockWork {
  public:
-  RecordPreparation(int datum, bool statistics) : datum_(datum), statistics_(statistics) {}
+  RecordPreparation(int datum, bool descriptions, bool statistics)
+      : datum_(datum), descriptions_(descriptions), statistics_(statistics) {}
   void Prepare(std::span<const std::string_view> lines, std::any& kept) override;
 
  private:
   int datum_;
+  bool descriptions_;
   bool statistics_;
+  tGPS point_;  // reused from rover to rover
 };
 
 }  // namespace tamsel

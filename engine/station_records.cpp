@@ -24,11 +24,18 @@ void AppendCount(std::string& out, long long value) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// A point's debug description: several lines, built in the pass's reused line and split.
-void AddDescription(PassContext& pass, const tGPS& point) {
-  pass.line.clear();
-  AppendPointDescription(pass.line, point);
-  pass.AddDebug(pass.line);
+// A point's debug description, eight lines; its head taken as read ahead when it was.
+void AddDescription(PassContext& pass, const tGPS& point, const PreparedRover* ready = nullptr) {
+  if (!pass.options.debug) return;
+  std::string& text = pass.StartLine();
+  if (ready != nullptr && ready->head.size > 0) {
+    const std::string_view head = pass.prepared->HeadText(*ready);
+    text += head;
+    AppendPointDescriptionRest(text, point, ready->head, head);
+  } else {
+    AppendPointDescription(text, point);
+  }
+  pass.EndLines(8);
 }
 
 }  // namespace
@@ -57,7 +64,8 @@ void HandleRoverPoint(PassContext& pass, std::string_view line) {
   const tGPS& base = pass.state.Base;
   // The heights are those the height records before it set.
   std::string_view description;
-  if (const PreparedRover* ready = pass.PreparedRoverHere()) {
+  const PreparedRover* const ready = pass.PreparedRoverHere();
+  if (ready != nullptr) {
     SetPosition(ready->position, rover);
     rover.valid = true;
     DerivePoint(rover, ready->normal);
@@ -74,7 +82,7 @@ void HandleRoverPoint(PassContext& pass, std::string_view line) {
     pass.AddDebugLine("#");
     pass.AddDebugLine("#");
     pass.AddDebugLine("# ROVER");
-    AddDescription(pass, rover);
+    AddDescription(pass, rover, ready);
     std::string& deltas = pass.StartLine();
     deltas += "#  dX ";
     AppendFixed(deltas, rover.X - base.X, 6);

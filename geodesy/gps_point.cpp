@@ -36,66 +36,109 @@ void DerivePoint(tGPS& point, const GeodeticNormal& normal) {
   NormalToECEF(normal, point.GMH, point.X, point.Y, point.Z);
 }
 
-void AppendPointDescription(std::string& out, const tGPS& point) {
+namespace {
+
+// A value's text in a description: where it stands, to be copied where the same value is
+// written again in the same way. Equal values give equal texts (zero is written without a
+// sign).
+using Written = PointDescriptionHead::Text;
+
+Written Fixed(std::string& out, std::string_view label, real value, int decimals) {
+  out += label;
+  const std::size_t at = out.size();
+  AppendFixed(out, value, decimals, FileFormat());
+  return Written{value, at, out.size() - at};
+}
+
+Written Dms(std::string& out, std::string_view label, real value) {
+  out += label;
+  const std::size_t at = out.size();
+  AppendDMS(out, value, 5);
+  return Written{value, at, out.size() - at};
+}
+
+// Where the texts a description copies stand: in out itself from an offset, or elsewhere.
+struct TextSource {
+  std::size_t offset_in_out = std::string::npos;
+  std::string_view elsewhere;
+};
+
+// The earlier text copied when the value is the same; false otherwise (NaN too).
+bool Copied(std::string& out, std::string_view label, real value, const Written& earlier, const TextSource& from) {
+  if (!(value == earlier.value)) return false;
+  out += label;
+  if (from.offset_in_out != std::string::npos) {
+    out.append(out, from.offset_in_out + earlier.at, earlier.size);  // safe when out grows
+  } else {
+    out += from.elsewhere.substr(earlier.at, earlier.size);
+  }
+  return true;
+}
+
+const TextSource kInOut{0, {}};
+
+}  // namespace
+
+void AppendPointDescriptionHead(std::string& out, const tGPS& point, PointDescriptionHead& head) {
   // Every label after the first line is 19 characters wide, so the values line up. Written
   // piece by piece into out: a point's description is the bulk of the debug output.
-  //
-  // A value written again in the same way is copied from where it stands in out: the
-  // ground mark shares the phase centre's latitude and longitude, and each height is
-  // written twice. Equal values give equal texts (zero is written without a sign).
-  struct Written {
-    real value;
-    std::size_t at;
-    std::size_t size;
-  };
-  const auto fixed = [&out](std::string_view label, real value, int decimals) {
-    out += label;
-    const std::size_t at = out.size();
-    AppendFixed(out, value, decimals, FileFormat());
-    return Written{value, at, out.size() - at};
-  };
-  const auto dms = [&out](std::string_view label, real value) {
-    out += label;
-    const std::size_t at = out.size();
-    AppendDMS(out, value, 5);
-    return Written{value, at, out.size() - at};
-  };
-  const auto copied = [&out](std::string_view label, real value, const Written& earlier) {
-    if (!(value == earlier.value)) return false;  // NaN too: written anew
-    out += label;
-    out.append(out, earlier.at, earlier.size);
-    return true;
-  };
-  const auto fixed_again = [&](std::string_view label, real value, int decimals, const Written& earlier) {
-    if (!copied(label, value, earlier)) fixed(label, value, decimals);
-  };
-  const auto dms_again = [&](std::string_view label, real value, const Written& earlier) {
-    if (!copied(label, value, earlier)) dms(label, value);
-  };
+  const std::size_t start = out.size();
   out += "# ID '";
   out += point.PID;
   out += "'\r\n";
-  const Written lat = fixed("# Phase Center Lat ", point.Lat, 9);
-  const Written lon = fixed("   Lon ", point.Lon, 9);
-  const Written h = fixed("   Elv ", point.H, 5);
-  const Written lat_dms = dms("\r\n#              Lat ", point.Lat);
-  const Written lon_dms = dms("  Lon ", point.Lon);
-  fixed_again("  Elv ", point.H, 5, h);
-  fixed("\r\n#        PC ECEF X ", point.pcX, 6);
-  fixed("  Y ", point.pcY, 6);
-  fixed("    Z ", point.pcZ, 6);
-  fixed("\r\n#               HR ", point.HR, 5);
-  fixed("  HI ", point.HI, 5);
-  fixed("  L1 ", point.L1, 5);
-  fixed_again("\r\n#          GRP Lat ", point.GMLat, 9, lat);
-  fixed_again("   Lon ", point.GMLon, 9, lon);
-  const Written gmh = fixed("   Elv ", point.GMH, 5);
-  dms_again("\r\n#          GRP Lat ", point.GMLat, lat_dms);
-  dms_again("  Lon ", point.GMLon, lon_dms);
-  fixed_again("  Elv ", point.GMH, 5, gmh);
-  fixed("\r\n#       GRP ECEF X ", point.X, 6);
-  fixed("  Y ", point.Y, 6);
-  fixed("    Z ", point.Z, 6);
+  PointDescriptionHead::Texts& t = head.texts;
+  t.lat = Fixed(out, "# Phase Center Lat ", point.Lat, 9);
+  t.lon = Fixed(out, "   Lon ", point.Lon, 9);
+  t.h = Fixed(out, "   Elv ", point.H, 5);
+  t.lat_dms = Dms(out, "\r\n#              Lat ", point.Lat);
+  t.lon_dms = Dms(out, "  Lon ", point.Lon);
+  if (!Copied(out, "  Elv ", point.H, t.h, kInOut)) Fixed(out, "  Elv ", point.H, 5);
+  Fixed(out, "\r\n#        PC ECEF X ", point.pcX, 6);
+  Fixed(out, "  Y ", point.pcY, 6);
+  Fixed(out, "    Z ", point.pcZ, 6);
+  // Positions from the head's start, so that the head can be copied elsewhere.
+  for (Written* w : {&t.lat, &t.lon, &t.h, &t.lat_dms, &t.lon_dms}) w->at -= start;
+  head.size = out.size() - start;
+}
+
+namespace {
+
+void AppendRest(std::string& out, const tGPS& point, const PointDescriptionHead& head, const TextSource& head_text) {
+  // A value written again in the same way is copied: the ground mark shares the phase
+  // centre's latitude and longitude, and each height is written twice.
+  const PointDescriptionHead::Texts& t = head.texts;
+  Fixed(out, "\r\n#               HR ", point.HR, 5);
+  Fixed(out, "  HI ", point.HI, 5);
+  Fixed(out, "  L1 ", point.L1, 5);
+  if (!Copied(out, "\r\n#          GRP Lat ", point.GMLat, t.lat, head_text)) {
+    Fixed(out, "\r\n#          GRP Lat ", point.GMLat, 9);
+  }
+  if (!Copied(out, "   Lon ", point.GMLon, t.lon, head_text)) Fixed(out, "   Lon ", point.GMLon, 9);
+  const Written gmh = Fixed(out, "   Elv ", point.GMH, 5);
+  if (!Copied(out, "\r\n#          GRP Lat ", point.GMLat, t.lat_dms, head_text)) {
+    Dms(out, "\r\n#          GRP Lat ", point.GMLat);
+  }
+  if (!Copied(out, "  Lon ", point.GMLon, t.lon_dms, head_text)) Dms(out, "  Lon ", point.GMLon);
+  if (!Copied(out, "  Elv ", point.GMH, gmh, kInOut)) {
+    Fixed(out, "  Elv ", point.GMH, 5);
+  }
+  Fixed(out, "\r\n#       GRP ECEF X ", point.X, 6);
+  Fixed(out, "  Y ", point.Y, 6);
+  Fixed(out, "    Z ", point.Z, 6);
+}
+
+}  // namespace
+
+void AppendPointDescriptionRest(std::string& out, const tGPS& point, const PointDescriptionHead& head,
+                                std::string_view head_text) {
+  AppendRest(out, point, head, TextSource{std::string::npos, head_text});
+}
+
+void AppendPointDescription(std::string& out, const tGPS& point) {
+  PointDescriptionHead head;
+  const std::size_t start = out.size();
+  AppendPointDescriptionHead(out, point, head);
+  AppendRest(out, point, head, TextSource{start, {}});
 }
 
 std::string DescribePoint(const tGPS& point) {

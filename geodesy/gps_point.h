@@ -1,7 +1,9 @@
 // One surveyed point: antenna heights, phase centre, ground mark and their ECEF coordinates.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "geodesy/ellipsoid.h"
 #include "util/real.h"
@@ -33,5 +35,26 @@ void DerivePoint(tGPS& point, const GeodeticNormal& normal);
 std::string DescribePoint(const tGPS& point);
 // DescribePoint appended to out.
 void AppendPointDescription(std::string& out, const tGPS& point);
+
+// The same in two parts: the head, the identifier's and phase centre's four lines, which
+// need nothing of the antenna heights; and the rest, which copies texts of the head.
+struct PointDescriptionHead {
+  // A value's text in the head: where it stands, for the rest to copy when the ground mark
+  // has the same value.
+  struct Text {
+    real value = 0;
+    std::size_t at = 0;
+    std::size_t size = 0;
+  };
+  struct Texts {
+    Text lat, lon, h, lat_dms, lon_dms;
+  };
+  Texts texts;
+  std::size_t size = 0;  // of the head's text
+};
+void AppendPointDescriptionHead(std::string& out, const tGPS& point, PointDescriptionHead& head);
+// head_text: the text AppendPointDescriptionHead appended, wherever it now stands.
+void AppendPointDescriptionRest(std::string& out, const tGPS& point, const PointDescriptionHead& head,
+                                std::string_view head_text);
 
 }  // namespace tamsel

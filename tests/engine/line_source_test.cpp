@@ -143,7 +143,7 @@ TEST(RecordPreparation, RecordsReadAheadGiveTheSameOutput) {
       for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string path = folder / ("job" + std::to_string(i) + ".rw5");
         WriteFileAtomically(path, texts[i]);
-        RecordPreparation read_ahead(datum, options.summary);
+        RecordPreparation read_ahead(datum, options.debug, options.summary);
         StreamedLines streamed(path, 2048, &read_ahead);
         StreamedLineSource source(streamed);
         ConversionState state;
