@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -67,15 +68,20 @@ constexpr std::array<DispatchEntry, 21> kDispatch{{
     {"--Number of Satellites Avg:", IfLabelled<HandleSatellites>, true},
 }};
 
-// Up to the first eight bytes of text as one number, zeros after its end.
-std::uint64_t Head(std::string_view text) {
+// Up to eight bytes of text from `from` as one number, zeros after its end.
+std::uint64_t Head(std::string_view text, std::size_t from = 0) {
   std::uint64_t head = 0;
-  if (text.size() >= 8) {
-    std::memcpy(&head, text.data(), 8);  // most lines: one load, not a call
-  } else {
-    std::memcpy(&head, text.data(), text.size());
+  if (text.size() >= from + 8) {
+    std::memcpy(&head, text.data() + from, 8);  // most lines: one load, not a call
+  } else if (text.size() > from) {
+    std::memcpy(&head, text.data() + from, text.size() - from);
   }
   return head;
+}
+
+// The mask over the first `bytes` bytes of such a number, eight at most.
+std::uint64_t HeadMask(std::size_t bytes) {
+  return bytes >= 8 ? ~0ULL : (1ULL << (8 * bytes)) - 1;
 }
 
 // The entries a line can match, by its first character, and for comment lines by their
@@ -104,11 +110,12 @@ class DispatchIndex {
 
   // Whether a statistics entry's prefix begins the line.
   bool StartsStatistics(std::string_view line) const {
-    const std::vector<Candidate>& candidates = CandidatesFor(line);
+    if (line.size() < 3 || line[0] != '-' || line[1] != '-') return false;
+    const std::vector<Candidate>& candidates = statistics_[static_cast<unsigned char>(line[2])];
     if (candidates.empty()) return false;
     const std::uint64_t head = Head(line);
     for (const Candidate& candidate : candidates) {
-      if (kDispatch[candidate.entry].summary_only && Matches(candidate, head, line)) return true;
+      if (Matches(candidate, head, line)) return true;
     }
     return false;
   }
@@ -116,28 +123,35 @@ class DispatchIndex {
  private:
   struct Candidate {
     std::uint8_t entry;
-    std::uint64_t head;  // the prefix's first bytes
-    std::uint64_t mask;  // over as many bytes as the prefix has, eight at most
+    std::uint64_t head;   // the prefix's first bytes
+    std::uint64_t mask;   // over as many bytes as the prefix has, eight at most
+    std::uint64_t head2;  // the next eight, as far as the prefix goes
+    std::uint64_t mask2;
   };
 
   explicit DispatchIndex(bool with_statistics) {
     for (std::uint8_t i = 0; i < kDispatch.size(); ++i) {
       if (kDispatch[i].summary_only && !with_statistics) continue;
       const std::string_view prefix = kDispatch[i].prefix;
-      const std::size_t bytes = std::min<std::size_t>(prefix.size(), 8);
-      const Candidate candidate{i, Head(prefix), bytes == 8 ? ~0ULL : (1ULL << (8 * bytes)) - 1};
+      const Candidate candidate{i, Head(prefix), HeadMask(prefix.size()), Head(prefix, 8),
+                                HeadMask(prefix.size() > 8 ? prefix.size() - 8 : 0)};
       if (prefix.substr(0, 2) == "--") {
         comments_[static_cast<unsigned char>(prefix[2])].push_back(candidate);
+        if (kDispatch[i].summary_only) statistics_[static_cast<unsigned char>(prefix[2])].push_back(candidate);
       } else {
         records_[static_cast<unsigned char>(prefix[0])].push_back(candidate);
       }
     }
   }
 
+  // Eight bytes at a time: a call to compare the few bytes after the first eight would cost
+  // more than the comparison.
   static bool Matches(const Candidate& candidate, std::uint64_t head, std::string_view line) {
     const std::string_view prefix = kDispatch[candidate.entry].prefix;
     if ((head & candidate.mask) != candidate.head || line.size() < prefix.size()) return false;
-    return prefix.size() <= 8 || line.compare(8, prefix.size() - 8, prefix.substr(8)) == 0;
+    if (prefix.size() <= 8) return true;
+    if ((Head(line, 8) & candidate.mask2) != candidate.head2) return false;
+    return prefix.size() <= 16 || line.compare(16, prefix.size() - 16, prefix.substr(16)) == 0;
   }
 
   const std::vector<Candidate>& CandidatesFor(std::string_view line) const {
@@ -147,15 +161,18 @@ class DispatchIndex {
 
   std::array<std::vector<Candidate>, 256> records_;
   std::array<std::vector<Candidate>, 256> comments_;
+  std::array<std::vector<Candidate>, 256> statistics_;  // the comments' statistics entries alone
   std::vector<Candidate> none_;
 };
 
 }  // namespace
 
 bool IsStatisticsLine(std::string_view line) {
-  PassOptions with_summary;
-  with_summary.summary = true;
-  static const DispatchIndex& index = DispatchIndex::For(with_summary);
+  static const DispatchIndex& index = [] {
+    PassOptions with_summary;
+    with_summary.summary = true;
+    return std::cref(DispatchIndex::For(with_summary));
+  }();
   return index.StartsStatistics(line);
 }
 

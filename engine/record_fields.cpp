@@ -37,10 +37,6 @@ bool IsBlankOrControl(char ch) { return static_cast<unsigned char>(ch) <= 0x20; 
 
 }  // namespace
 
-bool StartsWith(std::string_view prefix, std::string_view text) {
-  return !prefix.empty() && text.substr(0, prefix.size()) == prefix;
-}
-
 FieldIndex::FieldIndex(std::string_view line) {
   // The first three characters go whatever they are: the kind and its comma for
   // two-letter kinds, "GPS" for rover records (leaving an empty first field).

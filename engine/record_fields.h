@@ -11,7 +11,9 @@ namespace tamsel {
 using tSA = std::vector<std::string>;
 
 // text begins with prefix, with case; false when either is empty.
-bool StartsWith(std::string_view prefix, std::string_view text);
+inline bool StartsWith(std::string_view prefix, std::string_view text) {
+  return !prefix.empty() && text.substr(0, prefix.size()) == prefix;
+}
 
 // The value of the first field (after the line's first three characters) whose first two
 // characters equal code without regard to ASCII case; empty when there is none.
