@@ -5,6 +5,7 @@
 #include "engine/field_index.h"
 #include "engine/pass_context.h"
 #include "geodesy/units.h"
+#include "util/line_builder.h"
 #include "util/numbers.h"
 #include "util/text.h"
 
@@ -15,13 +16,15 @@ namespace {
 // no note is built to be thrown away.
 void AddHeightLine(PassContext& pass) {
   const tGPS& rover = pass.state.Rover;
-  std::string& out = pass.StartLine();
-  out += "#               HR ";
-  AppendFixed(out, rover.HR, 5);
-  out += "  HI ";
-  AppendFixed(out, rover.HI, 5);
-  out += "  L1 ";
-  AppendFixed(out, rover.L1, 5);
+  {
+    LineBuilder out(pass.StartLine());
+    out << "#               HR ";
+    out.Fixed(rover.HR, 5);
+    out << "  HI ";
+    out.Fixed(rover.HI, 5);
+    out << "  L1 ";
+    out.Fixed(rover.L1, 5);
+  }
   pass.EndLine();
 }
 
@@ -35,10 +38,12 @@ void AddRecordEcho(PassContext& pass, std::string_view line) {
 
 // "LABEL" + value with `decimals` places + " meters."
 void AddMetresNote(PassContext& pass, std::string_view label, real value, int decimals) {
-  std::string& note = pass.StartLine();
-  note += label;
-  AppendFixed(note, value, decimals);
-  note += " meters.";
+  {
+    LineBuilder note(pass.StartLine());
+    note << label;
+    note.Fixed(value, decimals);
+    note << " meters.";
+  }
   pass.EndLine();
 }
 

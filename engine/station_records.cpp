@@ -6,6 +6,7 @@
 #include "engine/pass_context.h"
 #include "engine/prepared_records.h"
 #include "geodesy/units.h"
+#include "util/line_builder.h"
 #include "util/numbers.h"
 
 namespace tamsel {
@@ -83,13 +84,15 @@ void HandleRoverPoint(PassContext& pass, std::string_view line) {
     pass.AddDebugLine("#");
     pass.AddDebugLine("# ROVER");
     AddDescription(pass, rover, ready);
-    std::string& deltas = pass.StartLine();
-    deltas += "#  dX ";
-    AppendFixed(deltas, rover.X - base.X, 6);
-    deltas += "  dY ";
-    AppendFixed(deltas, rover.Y - base.Y, 6);
-    deltas += "  dZ ";
-    AppendFixed(deltas, rover.Z - base.Z, 6);
+    {
+      LineBuilder deltas(pass.StartLine());
+      deltas << "#  dX ";
+      deltas.Fixed(rover.X - base.X, 6);
+      deltas << "  dY ";
+      deltas.Fixed(rover.Y - base.Y, 6);
+      deltas << "  dZ ";
+      deltas.Fixed(rover.Z - base.Z, 6);
+    }
     pass.EndLine();
   }
 

@@ -6,6 +6,7 @@
 #include "engine/pass_context.h"
 #include "engine/record_fields.h"
 #include "engine/statistics_labels.h"
+#include "util/line_builder.h"
 #include "util/numbers.h"
 #include "util/text.h"
 
@@ -39,37 +40,38 @@ bool MinMaxWithRange(std::string_view prefix, std::string_view line, real& min, 
 
 // Four decimals right-aligned in twelve characters, never cut. The file format's digits and
 // separator are one byte each, so bytes count the characters.
-void AppendColumn(std::string& out, real value) {
+void AppendColumn(LineBuilder& out, real value) {
   constexpr std::size_t kWidth = 12;
-  std::string number;  // short enough to stay inside the string itself
-  AppendFixed(number, value, 4);
-  if (number.size() < kWidth) out.append(kWidth - number.size(), ' ');
-  out += number;
+  const std::size_t from = out.position();
+  out.Fixed(value, 4);
+  out.AlignRight(from, kWidth);
 }
 
 // "# N " and the four columns of one row.
 void AddSummaryRow(PassContext& pass, std::string_view head, real average, real range, real deviation, real rms) {
-  std::string& row = pass.StartLine();
-  row += head;
-  AppendColumn(row, average);
-  row += ' ';
-  AppendColumn(row, range);
-  row += ' ';
-  AppendColumn(row, deviation);
-  AppendColumn(row, rms);
+  {
+    LineBuilder row(pass.StartLine());
+    row << head;
+    AppendColumn(row, average);
+    row << ' ';
+    AppendColumn(row, range);
+    row << ' ';
+    AppendColumn(row, deviation);
+    AppendColumn(row, rms);
+  }
   pass.EndLine();
 }
 
 void AddSummary(PassContext& pass) {
   const OccupationStats& s = pass.stats;
   pass.AddLine("#");
-  std::string& title = pass.StartLine();
-  title += "# Summary ";
-  title += pass.state.Rover.PID;
-  title += "; Max PDOP ";
-  AppendFixed(title, s.pdop_max, 2);
-  title += "; Min SV: ";
-  AppendFixed(title, s.sats_min, 0);
+  {
+    LineBuilder title(pass.StartLine());
+    title << "# Summary " << std::string_view(pass.state.Rover.PID) << "; Max PDOP ";
+    title.Fixed(s.pdop_max, 2);
+    title << "; Min SV: ";
+    title.Fixed(s.sats_min, 0);
+  }
   pass.EndLine();
   pass.AddLine("# _     AVG        Range       StdDev         RMS");
   AddSummaryRow(pass, "# N ", s.nor_avg, s.nor_range, s.nor_sd, s.nrms_avg);

@@ -6,6 +6,7 @@
 #include "engine/field_index.h"
 #include "engine/pass_context.h"
 #include "engine/record_fields.h"
+#include "util/line_builder.h"
 #include "util/numbers.h"
 #include "util/text.h"
 
@@ -76,15 +77,15 @@ void HandleVector(PassContext& pass, std::string_view line) {
     AppendThreeFields(recorded, fields, "DX", "DY", "DZ");
     pass.EndLine();
     pass.AddLine("# GRP to GRP:");
-    std::string& ground = pass.StartLine();
-    ground += "G1 ";
-    AppendName(ground, base_id, rover_id);
-    ground += ' ';
-    AppendFixed(ground, rover.X - base.X, 5);
-    ground += ' ';
-    AppendFixed(ground, rover.Y - base.Y, 5);
-    ground += ' ';
-    AppendFixed(ground, rover.Z - base.Z, 5);
+    {
+      LineBuilder ground(pass.StartLine());
+      ground << "G1 " << base_id << '-' << rover_id << ' ';
+      ground.Fixed(rover.X - base.X, 5);
+      ground << ' ';
+      ground.Fixed(rover.Y - base.Y, 5);
+      ground << ' ';
+      ground.Fixed(rover.Z - base.Z, 5);
+    }
     pass.EndLine();
   } else {
     pass.AddLine("# PC to PC:");

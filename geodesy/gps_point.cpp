@@ -5,6 +5,7 @@
 
 #include "geodesy/ellipsoid.h"
 #include "geodesy/units.h"
+#include "util/line_builder.h"
 #include "util/numbers.h"
 
 namespace tamsel {
@@ -43,18 +44,18 @@ namespace {
 // sign).
 using Written = PointDescriptionHead::Text;
 
-Written Fixed(std::string& out, std::string_view label, real value, int decimals) {
-  out += label;
-  const std::size_t at = out.size();
-  AppendFixed(out, value, decimals, FileFormat());
-  return Written{value, at, out.size() - at};
+Written Fixed(LineBuilder& out, std::string_view label, real value, int decimals) {
+  out << label;
+  const std::size_t at = out.position();
+  out.Fixed(value, decimals);
+  return Written{value, at, out.position() - at};
 }
 
-Written Dms(std::string& out, std::string_view label, real value) {
-  out += label;
-  const std::size_t at = out.size();
-  AppendDMS(out, value, 5);
-  return Written{value, at, out.size() - at};
+Written Dms(LineBuilder& out, std::string_view label, real value) {
+  out << label;
+  const std::size_t at = out.position();
+  out << FormatDMS(value, 5);  // short enough to need no allocation
+  return Written{value, at, out.position() - at};
 }
 
 // Where the texts a description copies stand: in out itself from an offset, or elsewhere.
@@ -64,13 +65,13 @@ struct TextSource {
 };
 
 // The earlier text copied when the value is the same; false otherwise (NaN too).
-bool Copied(std::string& out, std::string_view label, real value, const Written& earlier, const TextSource& from) {
+bool Copied(LineBuilder& out, std::string_view label, real value, const Written& earlier, const TextSource& from) {
   if (!(value == earlier.value)) return false;
-  out += label;
+  out << label;
   if (from.offset_in_out != std::string::npos) {
-    out.append(out, from.offset_in_out + earlier.at, earlier.size);  // safe when out grows
+    out.CopyWritten(from.offset_in_out + earlier.at, earlier.size);
   } else {
-    out += from.elsewhere.substr(earlier.at, earlier.size);
+    out << from.elsewhere.substr(earlier.at, earlier.size);
   }
   return true;
 }
@@ -79,13 +80,12 @@ const TextSource kInOut{0, {}};
 
 }  // namespace
 
-void AppendPointDescriptionHead(std::string& out, const tGPS& point, PointDescriptionHead& head) {
+void AppendPointDescriptionHead(std::string& text, const tGPS& point, PointDescriptionHead& head) {
   // Every label after the first line is 19 characters wide, so the values line up. Written
-  // piece by piece into out: a point's description is the bulk of the debug output.
-  const std::size_t start = out.size();
-  out += "# ID '";
-  out += point.PID;
-  out += "'\r\n";
+  // piece by piece: a point's description is the bulk of the debug output.
+  LineBuilder out(text);
+  const std::size_t start = out.position();
+  out << "# ID '" << std::string_view(point.PID) << "'\r\n";
   PointDescriptionHead::Texts& t = head.texts;
   t.lat = Fixed(out, "# Phase Center Lat ", point.Lat, 9);
   t.lon = Fixed(out, "   Lon ", point.Lon, 9);
@@ -98,14 +98,15 @@ void AppendPointDescriptionHead(std::string& out, const tGPS& point, PointDescri
   Fixed(out, "    Z ", point.pcZ, 6);
   // Positions from the head's start, so that the head can be copied elsewhere.
   for (Written* w : {&t.lat, &t.lon, &t.h, &t.lat_dms, &t.lon_dms}) w->at -= start;
-  head.size = out.size() - start;
+  head.size = out.position() - start;
 }
 
 namespace {
 
-void AppendRest(std::string& out, const tGPS& point, const PointDescriptionHead& head, const TextSource& head_text) {
+void AppendRest(std::string& text, const tGPS& point, const PointDescriptionHead& head, const TextSource& head_text) {
   // A value written again in the same way is copied: the ground mark shares the phase
   // centre's latitude and longitude, and each height is written twice.
+  LineBuilder out(text);
   const PointDescriptionHead::Texts& t = head.texts;
   Fixed(out, "\r\n#               HR ", point.HR, 5);
   Fixed(out, "  HI ", point.HI, 5);
@@ -119,9 +120,7 @@ void AppendRest(std::string& out, const tGPS& point, const PointDescriptionHead&
     Dms(out, "\r\n#          GRP Lat ", point.GMLat);
   }
   if (!Copied(out, "  Lon ", point.GMLon, t.lon_dms, head_text)) Dms(out, "  Lon ", point.GMLon);
-  if (!Copied(out, "  Elv ", point.GMH, gmh, kInOut)) {
-    Fixed(out, "  Elv ", point.GMH, 5);
-  }
+  if (!Copied(out, "  Elv ", point.GMH, gmh, kInOut)) Fixed(out, "  Elv ", point.GMH, 5);
   Fixed(out, "\r\n#       GRP ECEF X ", point.X, 6);
   Fixed(out, "  Y ", point.Y, 6);
   Fixed(out, "    Z ", point.Z, 6);

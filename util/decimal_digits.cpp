@@ -140,6 +140,7 @@ ExtendedParts SplitOtherReal(real value) {
   ExtendedParts parts;
   parts.negative = std::signbit(value);
   parts.normal = SplitBinary(std::fabs(value), parts.mantissa, parts.shift);
+  parts.zero = value == 0;
   return parts;
 }
 

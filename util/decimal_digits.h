@@ -43,6 +43,7 @@ struct ExtendedParts {
   int shift = 0;          // |value| = mantissa / 2^shift
   bool negative = false;
   bool normal = false;    // finite, not zero, not subnormal: only then are mantissa and shift set
+  bool zero = false;      // either sign
 };
 // SplitExtended where the floating type is not the x87 extended one.
 ExtendedParts SplitOtherReal(real value);
@@ -61,6 +62,7 @@ inline ExtendedParts SplitExtended(const real& value) {
     // Exponent all ones: infinite or not a number; a clear top bit: zero, subnormal or one
     // of the encodings the processor no longer makes.
     parts.normal = biased != 0 && biased != 0x7FFF && (parts.mantissa >> 63) != 0;
+    parts.zero = biased == 0 && parts.mantissa == 0;
     parts.shift = 16383 + 63 - biased;
     return parts;
   } else {

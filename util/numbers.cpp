@@ -308,6 +308,47 @@ std::uint64_t EightDigits(std::uint32_t v) {
   return digits + 0x3030303030303030ULL;
 }
 
+// The count of decimal digits of n, at least one.
+int DigitCount(std::uint64_t n) {
+  // bit_width x 1233 / 4096 (just above log10 2) is the count or one less.
+  const int guess = (std::bit_width(n) * 1233) >> 12;
+  const int count = guess + (n >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+  return count > 0 ? count : 1;
+}
+
+// Stores the `count` (1 to 16) lowest decimal digits of n < 10^count at p, leading zeros
+// included, eight bytes at a time and forwards only; returns their end. Writes up to seven
+// bytes beyond it.
+char* StoreDigits(char* p, std::uint64_t n, int count) {
+  if (count > 8) {
+    const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(n / 100'000'000)) >> (8 * (16 - count));
+    std::memcpy(p, &high, 8);
+    p += count - 8;
+    const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(n % 100'000'000));
+    std::memcpy(p, &low, 8);
+    return p + 8;
+  }
+  const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(n)) >> (8 * (8 - count));
+  std::memcpy(p, &digits, 8);
+  return p + count;
+}
+
+// Writes kept x 10^-decimals at p when at most 16 digits stand either side of a one-byte
+// separator; nullptr otherwise. Needs kWriteFixedRoom bytes at p.
+char* WriteKept(char* p, bool negative, std::uint64_t kept, int decimals, char separator) {
+  if (decimals > 16) return nullptr;
+  const std::uint64_t scale = kPowersOfTen[static_cast<std::size_t>(decimals)];
+  const std::uint64_t whole = kept / scale;
+  if (whole >= 10'000'000'000'000'000ULL) return nullptr;  // 10^16
+  if (negative && kept != 0) *p++ = '-';  // no "-" for a value that rounds to zero
+  p = StoreDigits(p, whole, DigitCount(whole));
+  if (decimals > 0) {
+    *p++ = separator;
+    p = StoreDigits(p, kept - whole * scale, decimals);
+  }
+  return p;
+}
+
 // Writes kept x 10^-decimals for up to 8 decimals, up to 16 digits before them and a one-byte
 // separator, from three fixed-size copies of the digits; false for anything else.
 bool AppendKeptShort(std::string& out, bool negative, std::uint64_t kept, int decimals, char separator) {
@@ -515,6 +556,19 @@ void AppendFixed(std::string& out, real value, int decimals, const NumberFormat&
     out += format.decimal;
     append_digits(whole, whole + decimals);
   }
+}
+
+char* WriteFixed(char* p, real value, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 18) decimals = 18;
+  const ExtendedParts parts = SplitExtended(value);
+  std::uint64_t kept = 0;
+  if (parts.normal) {
+    if (!RoundedAtDecimals(parts.mantissa, parts.shift, decimals, kept)) return nullptr;
+  } else if (!parts.zero) {
+    return nullptr;
+  }
+  return WriteKept(p, parts.negative, kept, decimals, '.');
 }
 
 std::string FormatFixed(real value, int decimals, const NumberFormat& format) {

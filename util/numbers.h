@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,14 @@ real ParseFloat(std::string_view text, const NumberFormat& format = FileFormat()
 std::string FormatFixed(real value, int decimals, const NumberFormat& format = FileFormat());
 // FormatFixed appended to out, for lines built without a text per number.
 void AppendFixed(std::string& out, real value, int decimals, const NumberFormat& format = FileFormat());
+
+// Room WriteFixed needs at p, beyond the text it writes.
+inline constexpr std::size_t kWriteFixedRoom = 48;
+// FormatFixed's text in the file format written at p, for the values whose text is at most
+// 16 digits either side of the separator and that the usual rounding takes; returns its end.
+// nullptr for the others, which FormatFixed writes. May write past the end it returns,
+// within kWriteFixedRoom bytes of p.
+char* WriteFixed(char* p, real value, int decimals);
 
 // Decimal digits with the thousands separator between groups of three.
 std::string IntToGrouped(std::int64_t value, const NumberFormat& format);

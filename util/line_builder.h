@@ -1,0 +1,86 @@
+// One output line put together through a pointer into room made ahead at the end of a
+// string: the pieces of a line cost a store each, not a capacity check and a copy call.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "util/numbers.h"
+#include "util/real.h"
+
+namespace tamsel {
+
+// Appends to out from construction to destruction; out must not be touched otherwise in
+// between. out holds the room's filler beyond the text until the builder ends.
+class LineBuilder {
+ public:
+  explicit LineBuilder(std::string& out) : out_(out), start_(out.size()) { MakeRoom(kStep); }
+  ~LineBuilder() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+  LineBuilder(const LineBuilder&) = delete;
+  LineBuilder& operator=(const LineBuilder&) = delete;
+
+  LineBuilder& operator<<(std::string_view text) {
+    Room(text.size());
+    std::memcpy(p_, text.data(), text.size());
+    p_ += text.size();
+    return *this;
+  }
+  LineBuilder& operator<<(char ch) {
+    Room(1);
+    *p_++ = ch;
+    return *this;
+  }
+  // FormatFixed's text in the file format.
+  void Fixed(real value, int decimals) {
+    Room(kWriteFixedRoom);
+    if (char* const end = WriteFixed(p_, value, decimals)) {
+      p_ = end;
+    } else {
+      *this << FormatFixed(value, decimals);
+    }
+  }
+  // Where the next piece goes in out.
+  std::size_t position() const { return static_cast<std::size_t>(p_ - out_.data()); }
+  // What has been written since the builder began.
+  std::size_t size() const { return position() - start_; }
+  // A copy of text written before at [at, at + size) of out.
+  void CopyWritten(std::size_t at, std::size_t size) {
+    Room(size);
+    std::memcpy(p_, out_.data() + at, size);
+    p_ += size;
+  }
+  // The text written from `from` on moved right, blanks in front, to fill `width` bytes; left
+  // as it is when it is as wide already.
+  void AlignRight(std::size_t from, std::size_t width) {
+    const std::size_t written = position() - from;
+    if (written >= width) return;
+    const std::size_t blanks = width - written;
+    Room(blanks);
+    char* const at = out_.data() + from;
+    std::memmove(at + blanks, at, written);
+    std::memset(at, ' ', blanks);
+    p_ += blanks;
+  }
+
+ private:
+  static constexpr std::size_t kStep = 128;
+
+  void Room(std::size_t bytes) {
+    if (static_cast<std::size_t>(end_ - p_) < bytes) MakeRoom(bytes + kStep);
+  }
+  void MakeRoom(std::size_t bytes) {
+    const std::size_t used = p_ == nullptr ? out_.size() : static_cast<std::size_t>(p_ - out_.data());
+    out_.resize(used + bytes);
+    p_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+
+  std::string& out_;
+  std::size_t start_;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
+};
+
+}  // namespace tamsel
