@@ -120,7 +120,11 @@ std::vector<std::string> NumberLikeTexts() {
   }
   for (const char* text : {"00000000000000000000000000001.5", "12345678901234567890.5",
                            "0.0000000000000000000000000000001",
-                           ",-5", "-,-5", "1.,5", "-.", "+.", " ,5", "5 ,3", "4112302.4165  Max: 1", "-0"}) {
+                           ",-5", "-,-5", "1.,5", "-.", "+.", " ,5", "5 ,3", "4112302.4165  Max: 1", "-0",
+                           // Runs of digits read eight at a time, stopped by bytes on either side
+                           // of the digits' range and by bytes of multi-byte characters.
+                           "12345678901234567", "1234567\xB9", "123\xBA" "45678901", "12345678\xF0", "7376327/1264",
+                           "1234567:89", "12,345,678.90123456", "0000000000000000000000000000001234", "99999999"}) {
     texts.emplace_back(text);
   }
   return texts;
