@@ -333,12 +333,39 @@ char* StoreDigits(char* p, std::uint64_t n, int count) {
   return p + count;
 }
 
+// n / 10^d for n below 2^57 and d from 0 to 16 as a product and a shift: a division by a
+// value read from a table takes the processor several times as long. With l the bits of
+// 10^d, m = ceil(2^(57 + l) / 10^d) gives floor(n m / 2^(57 + l)) = floor(n / 10^d) for
+// every n below 2^57.
+constexpr int kQuotientBits = 57;
+__extension__ typedef unsigned __int128 u128;
+struct Reciprocal {
+  std::uint64_t multiplier;
+  int shift;
+};
+constexpr std::array<Reciprocal, 17> kReciprocalsOfTen = [] {
+  std::array<Reciprocal, 17> table{};
+  for (std::size_t d = 0; d < table.size(); ++d) {
+    const u128 divisor = kPowersOfTen[d];
+    int bits = 0;
+    while ((static_cast<u128>(1) << bits) < divisor) ++bits;
+    const u128 power = static_cast<u128>(1) << (kQuotientBits + bits);
+    table[d] = {static_cast<std::uint64_t>((power + divisor - 1) / divisor), kQuotientBits + bits};
+  }
+  return table;
+}();
+
+std::uint64_t DivideByPowerOfTenBelow2To57(std::uint64_t n, int d) {
+  const Reciprocal& r = kReciprocalsOfTen[static_cast<std::size_t>(d)];
+  return static_cast<std::uint64_t>((static_cast<u128>(n) * r.multiplier) >> r.shift);
+}
+
 // Writes kept x 10^-decimals at p when at most 16 digits stand either side of a one-byte
 // separator; nullptr otherwise. Needs kWriteFixedRoom bytes at p.
 char* WriteKept(char* p, bool negative, std::uint64_t kept, int decimals, char separator) {
-  if (decimals > 16) return nullptr;
+  if (decimals > 16 || (kept >> kQuotientBits) != 0) return nullptr;
   const std::uint64_t scale = kPowersOfTen[static_cast<std::size_t>(decimals)];
-  const std::uint64_t whole = kept / scale;
+  const std::uint64_t whole = DivideByPowerOfTenBelow2To57(kept, decimals);
   if (whole >= 10'000'000'000'000'000ULL) return nullptr;  // 10^16
   if (negative && kept != 0) *p++ = '-';  // no "-" for a value that rounds to zero
   p = StoreDigits(p, whole, DigitCount(whole));
