@@ -1,6 +1,10 @@
 // The 18 significant decimal digits of an extended real, correctly rounded.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -33,9 +37,74 @@ Digits18Int SignificantDigits18Int(real value);
 // the 18-digit rounding may decide; the 18 digits must be taken then.
 bool RoundedAtDecimals(real magnitude, int decimals, std::uint64_t& kept);
 
+namespace detail {
+
+__extension__ typedef unsigned __int128 u128;
+inline constexpr int kSignificant = 18;
+inline constexpr std::uint64_t kLowest18 = 100'000'000'000'000'000ULL;  // 10^17
+
+// 5^0 to 5^27: the largest power of five below 2^63, so that a 64-bit mantissa times any of
+// them fits in 128 bits.
+inline constexpr int kMaxScale = 27;
+inline constexpr std::array<std::uint64_t, kMaxScale + 1> kPowersOfFive = [] {
+  std::array<std::uint64_t, kMaxScale + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+  return powers;
+}();
+
+// 10^0 to 10^19.
+inline constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// The number of decimal digits of value; 0 for 0.
+inline int DecimalDigitCount(std::uint64_t value) {
+  // bit_width x 1233 / 4096 (just above log10 2) is the count or one more.
+  const int guess = (std::bit_width(value) * 1233) >> 12;
+  return guess + (value >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+}  // namespace detail
+
 // The same for magnitude = mantissa / 2^shift with the mantissa's top bit set, taken from
-// the value's bits by a caller that has them already.
-bool RoundedAtDecimals(std::uint64_t mantissa, int shift, int decimals, std::uint64_t& kept);
+// the value's bits by a caller that has them already. Inline: every number written goes
+// through it.
+inline bool RoundedAtDecimals(std::uint64_t mantissa, int shift, int decimals, std::uint64_t& kept) {
+  if (decimals < 0 || decimals > 18) return false;
+
+  // y = magnitude x 10^decimals = mantissa x 5^decimals / 2^right, its whole part and the
+  // binary fraction after it.
+  const int right = shift - decimals;
+  if (right <= 0 || right > 126) return false;
+  const detail::u128 product = static_cast<detail::u128>(mantissa) * detail::kPowersOfFive[static_cast<std::size_t>(decimals)];
+  const detail::u128 whole = product >> right;
+  if (whole >= detail::kLowest18) return false;
+  const auto y = static_cast<std::uint64_t>(whole);
+  // The first 64 bits of the binary fraction after y, as a fraction of 2^64.
+  const auto top = right >= 64 ? static_cast<std::uint64_t>(product >> (right - 64))
+                               : static_cast<std::uint64_t>(product) << (64 - right);
+  if ((top >> 63) != 0) {  // at or past a half: so is its 18-digit rounding
+    kept = y + 1;
+    return true;
+  }
+
+  // The 18 significant digits reach `extra` places below the cut (more when y is 0). Below
+  // a half by more than half a unit of the last of them, the rounding cannot reach the half;
+  // the margin taken, 2^-floor(extra log2 10) >= 10^-extra, is twice that, and never less
+  // than one unit of the fraction's last bit, nor than one unit of `top` (whose bits beyond
+  // the 64th are not looked at). As a count of units of `top`: 2^near_bits.
+  const int extra = detail::kSignificant - detail::DecimalDigitCount(y);
+  const int below_cut = (extra * 850) / 256;  // 850/256 < log2 10; from 3 to 59
+  const int near_bits = std::max(64 - below_cut, 64 - right);
+  if ((std::uint64_t{1} << 63) - top <= (std::uint64_t{1} << near_bits)) return false;
+  kept = y;
+  return true;
+}
+
 
 // An extended real's binary parts, read from its bits without a floating-point operation.
 struct ExtendedParts {
