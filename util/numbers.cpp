@@ -213,6 +213,36 @@ const char* ReadPlainDecimal(const char* p, const char* end, char thousands, cha
   return p;
 }
 
+// ParseFloatDef's usual text in the file format, in one walk with the separators known:
+// blanks, a sign, digits, a point and digits (19 digits at most, one at least), then anything
+// but a further sign, point, comma or digit. False for anything else, which the general
+// reading takes; where this reads a value, that reading gives the same.
+bool ReadFileFormatDecimal(std::string_view text, real& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && static_cast<unsigned char>(*p) <= 0x20) ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t mantissa = 0;
+  const char* const whole = p;
+  for (; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  int digits = static_cast<int>(p - whole);
+  int decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    for (; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+    decimals = static_cast<int>(p - fraction);
+    digits += decimals;
+  }
+  if (p < end && (*p == '+' || *p == '-' || *p == '.' || *p == ',')) return false;
+  if (digits == 0 || digits > 19) return false;
+  const real magnitude = static_cast<real>(mantissa) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 enum class PrefixRead {
   kValue,  // a well-formed prefix of at most 19 digits
   kNone,   // no prefix, or a malformed one: the caller's default
@@ -486,6 +516,10 @@ std::string ThousandsSep() { return RegionalFormat().thousands; }
 std::string DecimalSep() { return RegionalFormat().decimal; }
 
 real ParseFloatDef(std::string_view text, real default_value, const NumberFormat& format) {
+  if (&format == &FileFormat()) {
+    real value = 0;
+    if (ReadFileFormatDecimal(text, value)) return value;
+  }
   if (HasOneByteSeparators(format)) {
     real value = 0;
     switch (ReadPrefixInOneWalk(text, format.thousands[0], format.decimal[0], value)) {
