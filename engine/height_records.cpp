@@ -30,10 +30,7 @@ void AddHeightLine(PassContext& pass) {
 
 void AddRecordEcho(PassContext& pass, std::string_view line) {
   pass.AddLine("#");
-  std::string& echo = pass.StartLine();
-  echo += "# ";
-  echo += line;
-  pass.EndLine();
+  pass.AddPrefixedLine("# ", line);
 }
 
 // "LABEL" + value with `decimals` places + " meters."

@@ -1,6 +1,7 @@
 // What the record handlers of one pass share: options, state, sinks and per-pass values.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,29 @@ struct PassContext {
       sinks.AddOut(text);
     }
   }
+  // prefix and text as one line: an echo of an input line. Made room for at once when built
+  // in place, rather than appended piece by piece.
+  void AddPrefixedLine(std::string_view prefix, std::string_view text) {
+    if (in_place == nullptr) {
+      line.assign(prefix);
+      line += text;
+      AddLine(line);
+      return;
+    }
+    std::string& out = in_place->text;
+    const std::size_t at = out.size();
+    out.resize(at + prefix.size() + text.size() + 2);
+    char* p = out.data() + at;
+    std::memcpy(p, prefix.data(), prefix.size());
+    p += prefix.size();
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    p[0] = '\r';
+    p[1] = '\n';
+    ++in_place->lines;
+    if (out.size() >= in_place->flush_at) sinks.FlushGathered();
+  }
+
   // Output only when debug information is asked for.
   void AddDebug(std::string_view text) {
     if (options.debug) AddOut(text);

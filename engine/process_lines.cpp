@@ -217,10 +217,7 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
       if ((index & progress_mask) == 0) sinks.Progress(index);
       dispatch.Dispatch(pass, line, index);
       if (options.keep_stats && StartsWith("--", line)) {
-        std::string& echo = pass.StartLine();
-        echo += "#  ";
-        echo += line;
-        pass.EndLine();
+        pass.AddPrefixedLine("#  ", line);
       }
       ++index;
     }

@@ -96,10 +96,7 @@ void HandleRoverPoint(PassContext& pass, std::string_view line) {
     pass.EndLine();
   }
 
-  std::string& echo = pass.StartLine();
-  echo += "# ";
-  echo += line;
-  pass.EndLine();
+  pass.AddPrefixedLine("# ", line);
 
   std::string& number = pass.StartLine();
   number += "# ***** V";
