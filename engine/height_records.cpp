@@ -14,19 +14,7 @@ namespace {
 
 // The notes are written only with debug information on; callers test that first, so that
 // no note is built to be thrown away.
-void AddHeightLine(PassContext& pass) {
-  const tGPS& rover = pass.state.Rover;
-  {
-    LineBuilder out(pass.StartLine());
-    out << "#               HR ";
-    out.Fixed(rover.HR, 5);
-    out << "  HI ";
-    out.Fixed(rover.HI, 5);
-    out << "  L1 ";
-    out.Fixed(rover.L1, 5);
-  }
-  pass.EndLine();
-}
+void AddHeightLine(PassContext& pass) { pass.AddLine(HeightsLineFor(pass, pass.state.Rover)); }
 
 void AddRecordEcho(PassContext& pass, std::string_view line) {
   pass.AddLine("#");
@@ -45,6 +33,27 @@ void AddMetresNote(PassContext& pass, std::string_view label, real value, int de
 }
 
 }  // namespace
+
+std::string_view HeightsLineFor(PassContext& pass, const tGPS& point) {
+  PassContext::HeightsLine& last = pass.heights_line;
+  // Equal values give equal texts: zero of either sign is written "0.00000".
+  if (last.set && point.HR == last.HR && point.HI == last.HI && point.L1 == last.L1) return last.text;
+  last.text.clear();
+  {
+    LineBuilder out(last.text);
+    out << "#               HR ";
+    out.Fixed(point.HR, 5);
+    out << "  HI ";
+    out.Fixed(point.HI, 5);
+    out << "  L1 ";
+    out.Fixed(point.L1, 5);
+  }
+  last.set = true;
+  last.HR = point.HR;
+  last.HI = point.HI;
+  last.L1 = point.L1;
+  return last.text;
+}
 
 void HandleRodHeight(PassContext& pass, std::string_view line) {
   tGPS& rover = pass.state.Rover;

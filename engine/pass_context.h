@@ -33,6 +33,14 @@ struct PassContext {
   // The sink's gathered output when lines are built in place in it: only when no input line
   // can bring a line break into an output line.
   GatheredOutput* in_place;
+  // The last antenna-heights line written and the heights it shows: the heights change far
+  // less often than the line is written.
+  struct HeightsLine {
+    bool set = false;
+    real HR = 0, HI = 0, L1 = 0;
+    std::string text;
+  } heights_line;
+
   // The output line being built when it cannot be built in place, and texts of several lines.
   // Reused from line to line, so that building one allocates nothing once it has grown to the
   // longest.
@@ -146,6 +154,10 @@ struct PassContext {
     if (in_place->text.size() >= in_place->flush_at) sinks.FlushGathered();
   }
 };
+
+// "#               HR h  HI h  L1 h" for the point's heights, five decimals each; written anew
+// only when they differ from the last ones.
+std::string_view HeightsLineFor(PassContext& pass, const tGPS& point);
 
 // Record handlers: each reads one line of its kind. The statistics handlers return false
 // when the line lacks one of their labels, so that no entry takes it.

@@ -32,7 +32,8 @@ void AddDescription(PassContext& pass, const tGPS& point, const PreparedRover* r
   if (ready != nullptr && ready->head.size > 0) {
     const std::string_view head = pass.prepared->HeadText(*ready);
     text += head;
-    AppendPointDescriptionRest(text, point, ready->head, head);
+    // The rover's heights line as the height records wrote it.
+    AppendPointDescriptionRest(text, point, ready->head, head, HeightsLineFor(pass, point));
   } else {
     AppendPointDescription(text, point);
   }

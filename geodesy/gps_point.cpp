@@ -103,14 +103,19 @@ void AppendPointDescriptionHead(std::string& text, const tGPS& point, PointDescr
 
 namespace {
 
-void AppendRest(std::string& text, const tGPS& point, const PointDescriptionHead& head, const TextSource& head_text) {
+void AppendRest(std::string& text, const tGPS& point, const PointDescriptionHead& head, const TextSource& head_text,
+                std::string_view heights_line) {
   // A value written again in the same way is copied: the ground mark shares the phase
   // centre's latitude and longitude, and each height is written twice.
   LineBuilder out(text);
   const PointDescriptionHead::Texts& t = head.texts;
-  Fixed(out, "\r\n#               HR ", point.HR, 5);
-  Fixed(out, "  HI ", point.HI, 5);
-  Fixed(out, "  L1 ", point.L1, 5);
+  if (heights_line.empty()) {
+    Fixed(out, "\r\n#               HR ", point.HR, 5);
+    Fixed(out, "  HI ", point.HI, 5);
+    Fixed(out, "  L1 ", point.L1, 5);
+  } else {
+    out << "\r\n" << heights_line;
+  }
   if (!Copied(out, "\r\n#          GRP Lat ", point.GMLat, t.lat, head_text)) {
     Fixed(out, "\r\n#          GRP Lat ", point.GMLat, 9);
   }
@@ -129,15 +134,15 @@ void AppendRest(std::string& text, const tGPS& point, const PointDescriptionHead
 }  // namespace
 
 void AppendPointDescriptionRest(std::string& out, const tGPS& point, const PointDescriptionHead& head,
-                                std::string_view head_text) {
-  AppendRest(out, point, head, TextSource{std::string::npos, head_text});
+                                std::string_view head_text, std::string_view heights_line) {
+  AppendRest(out, point, head, TextSource{std::string::npos, head_text}, heights_line);
 }
 
 void AppendPointDescription(std::string& out, const tGPS& point) {
   PointDescriptionHead head;
   const std::size_t start = out.size();
   AppendPointDescriptionHead(out, point, head);
-  AppendRest(out, point, head, TextSource{start, {}});
+  AppendRest(out, point, head, TextSource{start, {}}, {});
 }
 
 std::string DescribePoint(const tGPS& point) {

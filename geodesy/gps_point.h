@@ -54,7 +54,8 @@ struct PointDescriptionHead {
 };
 void AppendPointDescriptionHead(std::string& out, const tGPS& point, PointDescriptionHead& head);
 // head_text: the text AppendPointDescriptionHead appended, wherever it now stands.
+// heights_line, when not empty: the point's "#               HR ..." line, written before.
 void AppendPointDescriptionRest(std::string& out, const tGPS& point, const PointDescriptionHead& head,
-                                std::string_view head_text);
+                                std::string_view head_text, std::string_view heights_line = {});
 
 }  // namespace tamsel
