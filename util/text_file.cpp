@@ -694,10 +694,24 @@ void AtomicFileWriter::Commit() {
   }
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
   AtomicFileWriter writer(path);
-  writer.Write(bytes);
+  // A megabyte at a time, the disk started on each: the flush before the rename then has
+  // little left to wait for.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  for (std::string_view bytes : pieces) {
+    while (bytes.size() > kPiece) {
+      writer.Write(bytes.substr(0, kPiece));
+      writer.StartWriteback();
+      bytes.remove_prefix(kPiece);
+    }
+    writer.Write(bytes);
+  }
   writer.Commit();
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  WriteFileAtomically(path, std::span<const std::string_view>(&bytes, 1));
 }
 
 void SetWriteFailureForTesting(std::optional<std::size_t> bytes_before_failure) {

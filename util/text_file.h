@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,5 +141,7 @@ class AtomicFileWriter {
 // Writes bytes to a temporary file beside path and renames it over path, so a failure leaves
 // the old file whole. Keeps the permissions of an existing file. Throws FileError.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+// The same for bytes given in pieces, written one after the other.
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
 
 }  // namespace tamsel
