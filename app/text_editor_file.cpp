@@ -82,10 +82,17 @@ std::size_t SaveEditorLines(const LineEditor* editor, const std::string& path,
   const qsizetype lines = editor->fileLineCount();
   std::string crlf;
   if (const auto held = editor->heldWithCrLf()) {
-    // Output collected with CR LF between its lines needs only the last line's end.
+    // Output collected with CR LF between its lines needs only the last line's end; in
+    // UTF-8 it is written as it is held, without a copy.
+    const std::string_view last_end = lines == editor->lineCount() ? "\r\n" : "";
+    if (encoding == TextEncoding::Utf8) {
+      const std::string_view pieces[] = {*held, last_end};
+      Run(run_step, [&] { WriteFileAtomically(path, pieces); });
+      return static_cast<std::size_t>(lines);
+    }
     crlf.reserve(held->size() + 2);
     crlf.assign(*held);
-    if (lines == editor->lineCount()) crlf += "\r\n";
+    crlf += last_end;
   } else {
     const std::vector<std::string_view> views = editor->fileLinesUtf8();
     std::size_t bytes = 0;
