@@ -9,8 +9,8 @@ void BackupCopy::Add(std::string_view piece) noexcept {
   if (failure_) return;
   try {
     if (!copy_) copy_.emplace(path_);
-    copy_->Write(piece);
-    copy_->StartWriteback();
+    block_.assign(piece);
+    block_ = copy_->Write(std::move(block_));
     copied_ += piece.size();
   } catch (...) {
     copy_.reset();

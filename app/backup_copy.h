@@ -1,5 +1,5 @@
-// The backup copy of a file being read, written piece by piece as the file is read, so that
-// the disk is busy with it while the rest of the loading goes on.
+// The backup copy of a file being read, written piece by piece as the file is read by a
+// thread of its own, so that the writing and the disk go on beside the rest of the loading.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/text_editor_file.h"
+#include "util/queued_file_writer.h"
 #include "util/text_file.h"
 
 namespace tamsel {
@@ -34,7 +35,8 @@ class BackupCopy {
 
  private:
   std::string path_;
-  std::optional<AtomicFileWriter> copy_;
+  std::optional<QueuedFileWriter> copy_;
+  std::string block_;  // the next piece's storage, handed back by the writer
   std::uint64_t copied_ = 0;
   std::exception_ptr failure_;
 };
