@@ -66,8 +66,19 @@ qint64 Median(std::vector<qint64> values) {
   return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
+// Reads the file through, so that every run finds it in the page cache: the system trims
+// the cache in the background, and a run that read from the disk would time the disk.
+void ReadIntoPageCache(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  QByteArray piece(1 << 20, Qt::Uninitialized);
+  while (file.read(piece.data(), piece.size()) > 0) {
+  }
+}
+
 ChainResult RunChain(tamsel::TfTamsel& window, const QString& input, const QString& output, bool first_read) {
   QFile::remove(output);
+  ReadIntoPageCache(input);
   if (first_read) {
     QFile::remove(QFileInfo(input).path() + QLatin1Char('/') + QFileInfo(input).completeBaseName() +
                   QStringLiteral(".bkk"));
@@ -154,6 +165,7 @@ int main(int argc, char** argv) {
   if (!convert.isEmpty()) {
     for (int run = 0; run < runs; ++run) {
       QFile::remove(output);
+      ReadIntoPageCache(input);
       QElapsedTimer clock;
       clock.start();
       const int status = QProcess::execute(convert, {input});
