@@ -358,6 +358,21 @@ TEST_F(TextFileOnDisk, FailedWriteLeavesOldFileWholeAndNoTemporary) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"site1.gps"});
 }
 
+TEST_F(TextFileOnDisk, PiecesAreWrittenOneAfterTheOtherAndAFailureAmongThemLeavesTheOldFile) {
+  // Pieces longer than the megabyte written at a time, and an empty one.
+  std::string big(2'500'000, 'a');
+  for (std::size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>('b' + i % 20);
+  const std::string target = folder_ / "site1.gps";
+  const std::string_view pieces[] = {big, "", "\r\n", std::string_view(big).substr(3, 1'048'576)};
+  WriteFileAtomically(target, pieces);
+  EXPECT_EQ(ReadRaw(target), big + "\r\n" + big.substr(3, 1'048'576));
+
+  SetWriteFailureForTesting(1'500'000);  // in the second megabyte of the first piece
+  EXPECT_THROW(WriteFileAtomically(target, pieces), FileError);
+  EXPECT_EQ(ReadRaw(target), big + "\r\n" + big.substr(3, 1'048'576));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"site1.gps"});
+}
+
 TEST_F(TextFileOnDisk, WriteErrorsNameFileAndCause) {
   std::filesystem::create_directory(folder_ / "sub");
   const struct {
