@@ -123,6 +123,7 @@ class DispatchIndex {
  private:
   struct Candidate {
     std::uint8_t entry;
+    std::size_t size;     // of the prefix
     std::uint64_t head;   // the prefix's first bytes
     std::uint64_t mask;   // over as many bytes as the prefix has, eight at most
     std::uint64_t head2;  // the next eight, as far as the prefix goes
@@ -133,7 +134,7 @@ class DispatchIndex {
     for (std::uint8_t i = 0; i < kDispatch.size(); ++i) {
       if (kDispatch[i].summary_only && !with_statistics) continue;
       const std::string_view prefix = kDispatch[i].prefix;
-      const Candidate candidate{i, Head(prefix), HeadMask(prefix.size()), Head(prefix, 8),
+      const Candidate candidate{i, prefix.size(), Head(prefix), HeadMask(prefix.size()), Head(prefix, 8),
                                 HeadMask(prefix.size() > 8 ? prefix.size() - 8 : 0)};
       if (prefix.substr(0, 2) == "--") {
         comments_[static_cast<unsigned char>(prefix[2])].push_back(candidate);
@@ -147,11 +148,12 @@ class DispatchIndex {
   // Eight bytes at a time: a call to compare the few bytes after the first eight would cost
   // more than the comparison.
   static bool Matches(const Candidate& candidate, std::uint64_t head, std::string_view line) {
-    const std::string_view prefix = kDispatch[candidate.entry].prefix;
-    if ((head & candidate.mask) != candidate.head || line.size() < prefix.size()) return false;
-    if (prefix.size() <= 8) return true;
+    if ((head & candidate.mask) != candidate.head || line.size() < candidate.size) return false;
+    if (candidate.size <= 8) return true;
     if ((Head(line, 8) & candidate.mask2) != candidate.head2) return false;
-    return prefix.size() <= 16 || line.compare(16, prefix.size() - 16, prefix.substr(16)) == 0;
+    if (candidate.size <= 16) return true;
+    const std::string_view prefix = kDispatch[candidate.entry].prefix;
+    return line.compare(16, prefix.size() - 16, prefix.substr(16)) == 0;
   }
 
   const std::vector<Candidate>& CandidatesFor(std::string_view line) const {

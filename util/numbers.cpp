@@ -350,6 +350,14 @@ int DigitCount(std::uint64_t n) {
 // included, eight bytes at a time and forwards only; returns their end. Writes up to seven
 // bytes beyond it.
 char* StoreDigits(char* p, std::uint64_t n, int count) {
+  if (count <= 2) {  // a whole part of one or two digits: most heights, angles and ranges
+    if (count == 2) {
+      std::memcpy(p, &kDigitPairs[2 * n], 2);
+    } else {
+      *p = static_cast<char>('0' + n);
+    }
+    return p + count;
+  }
   if (count > 8) {
     const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(n / 100'000'000)) >> (8 * (16 - count));
     std::memcpy(p, &high, 8);
