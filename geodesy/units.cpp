@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -136,32 +137,50 @@ real ParseLabelledLength(std::string_view text) {
 
 void AppendDMS(std::string& out, real degrees, int decimals) {
   real value = degrees;
-  if (value < 0) {
-    out += '-';
-    value = -value;
-  }
+  const bool negative = value < 0;
+  if (negative) value = -value;
   real d = std::trunc(value);
   const real mr = std::fabs(value - d) * 60.0L;
   real m = std::trunc(mr);
   const real sr = (mr - m) * 60.0L;
 
-  // Short enough to stay in the string's own storage: no allocation per angle.
-  std::string seconds;
-  AppendFixed(seconds, sr, decimals, FileFormat());
-  if (seconds.starts_with("60")) {
-    seconds.clear();
-    AppendFixed(seconds, sr - 60.0L, decimals, FileFormat());
+  // The seconds written where they can be, by FormatFixed otherwise (kept in `long_text`).
+  char seconds[kWriteFixedRoom];
+  std::string long_text;
+  const auto write_seconds = [&](real s) -> std::string_view {
+    if (const char* end = WriteFixed(seconds, s, decimals)) return {seconds, static_cast<std::size_t>(end - seconds)};
+    long_text = FormatFixed(s, decimals);
+    return long_text;
+  };
+  std::string_view second_text = write_seconds(sr);
+  if (second_text.starts_with("60")) {
+    second_text = write_seconds(sr - 60.0L);
     m += 1;
   }
   if (m >= 60) {
     m -= 60;
     d += 1;
   }
+  // The usual angle in one piece: sign, degrees and minutes as integers, the seconds.
+  if (std::isfinite(d) && d < 1.0e15L && second_text.size() < 48) {
+    char text[96];
+    char* p = text;
+    if (negative) *p++ = '-';
+    p = std::to_chars(p, text + 24, static_cast<std::int64_t>(d)).ptr;
+    *p++ = ' ';
+    p = std::to_chars(p, text + 48, static_cast<std::int64_t>(m)).ptr;
+    *p++ = ' ';
+    std::memcpy(p, second_text.data(), second_text.size());
+    p += second_text.size();
+    out.append(text, static_cast<std::size_t>(p - text));
+    return;
+  }
+  if (negative) out += '-';
   AppendWholeNumber(out, d);
   out += ' ';
   AppendWholeNumber(out, m);
   out += ' ';
-  out += seconds;
+  out += second_text;
 }
 
 std::string FormatDMS(real degrees, int decimals) {
