@@ -2,7 +2,8 @@
 // the input shown, the backup, the pass, the output shown and the output file written. A
 // timer that should fire every few milliseconds notes how late it comes, and the longest gap
 // between its firings is the longest time the window could not handle events. With --convert,
-// the converter is timed on the same file for comparison.
+// the converter is timed on the same file for comparison, a converter run before each window
+// run, and each window run is set against the converter run before it.
 //
 // Two series: the first read of a file, which writes its backup copy, and reading it again,
 // when the backup exists. Each run reports the time until the output is shown (the status
@@ -59,6 +60,12 @@ struct ChainResult {
   qint64 longest_gap_ns = 0;
   bool written = false;
 };
+
+double MedianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
 
 qint64 Median(std::vector<qint64> values) {
   std::sort(values.begin(), values.end());
@@ -161,26 +168,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<qint64> converter_ns;
-  if (!convert.isEmpty()) {
-    for (int run = 0; run < runs; ++run) {
-      QFile::remove(output);
-      ReadIntoPageCache(input);
-      QElapsedTimer clock;
-      clock.start();
-      const int status = QProcess::execute(convert, {input});
-      const qint64 elapsed = clock.nsecsElapsed();
-      if (status != 0 || QFileInfo(output).size() == 0) {
-        Print(QStringLiteral("converter failed (%1)\n").arg(status));
-        return 1;
-      }
-      converter_ns.push_back(elapsed);
-      Print(QStringLiteral("converter run %1: %2 ms\n").arg(run + 1).arg(Ms(elapsed)));
-    }
-  }
-  // The window must write what the converter writes.
+  // One converter run, timed as a process; its output is what the window must write.
   const QString converted = folder.filePath(QStringLiteral("converted.gps"));
-  if (!convert.isEmpty()) QFile::rename(output, converted);
+  const auto run_converter = [&]() -> qint64 {
+    QFile::remove(output);
+    ReadIntoPageCache(input);
+    QElapsedTimer clock;
+    clock.start();
+    const int status = QProcess::execute(convert, {input});
+    const qint64 elapsed = clock.nsecsElapsed();
+    if (status != 0 || QFileInfo(output).size() == 0) return -1;
+    QFile::remove(converted);
+    QFile::rename(output, converted);
+    return elapsed;
+  };
 
   tamsel::TfTamsel window;
   window.show();
@@ -190,9 +191,24 @@ int main(int argc, char** argv) {
     const char* name;
     bool first_read;
     std::vector<qint64> shown_ns, total_ns;
-  } series[] = {{"first read, backup written", true, {}, {}}, {"read again, backup kept", false, {}, {}}};
+    std::vector<double> shown_ratio, total_ratio;  // to the converter run just before
+  } series[] = {{"first read, backup written", true, {}, {}, {}, {}},
+                {"read again, backup kept", false, {}, {}, {}, {}}};
+  std::vector<qint64> converter_ns;
+  // The converter and the window take turns, so that a change in the machine's speed
+  // during the bench reaches both alike: each window run is set against the converter run
+  // just before it.
   for (Series& one : series) {
     for (int run = 0; run < runs; ++run) {
+      qint64 converter_run = 0;
+      if (!convert.isEmpty()) {
+        converter_run = run_converter();
+        if (converter_run < 0) {
+          Print(QStringLiteral("converter failed\n"));
+          return 1;
+        }
+        converter_ns.push_back(converter_run);
+      }
       const ChainResult result = RunChain(window, input, output, one.first_read);
       if (!result.written) {
         Print(QStringLiteral("the window wrote no output; status: %1\n")
@@ -205,11 +221,16 @@ int main(int argc, char** argv) {
       }
       one.shown_ns.push_back(result.shown_ns);
       one.total_ns.push_back(result.total_ns);
+      if (converter_run > 0) {
+        one.shown_ratio.push_back(static_cast<double>(result.shown_ns) / static_cast<double>(converter_run));
+        one.total_ratio.push_back(static_cast<double>(result.total_ns) / static_cast<double>(converter_run));
+      }
       worst_gap = std::max(worst_gap, result.longest_gap_ns);
-      Print(QStringLiteral("%1, run %2: output shown %3 ms, chain %4 ms, longest gap in event handling %5 ms\n")
+      Print(QStringLiteral("%1, run %2: converter %3 ms; output shown %4 ms, chain %5 ms, longest gap in event "
+                           "handling %6 ms\n")
                 .arg(QString::fromLatin1(one.name))
                 .arg(run + 1)
-                .arg(Ms(result.shown_ns), Ms(result.total_ns), Ms(result.longest_gap_ns)));
+                .arg(Ms(converter_run), Ms(result.shown_ns), Ms(result.total_ns), Ms(result.longest_gap_ns)));
     }
   }
   Print(QStringLiteral("longest gap in event handling of all runs: %1 ms\n").arg(Ms(worst_gap)));
@@ -218,10 +239,10 @@ int main(int argc, char** argv) {
   for (const Series& one : series) {
     QString line = QStringLiteral("%1, medians: output shown %2 ms, chain %3 ms")
                        .arg(QString::fromLatin1(one.name), Ms(Median(one.shown_ns)), Ms(Median(one.total_ns)));
-    if (converter > 0) {
-      line += QStringLiteral("; / converter: %1 and %2")
-                  .arg(static_cast<double>(Median(one.shown_ns)) / static_cast<double>(converter), 0, 'f', 2)
-                  .arg(static_cast<double>(Median(one.total_ns)) / static_cast<double>(converter), 0, 'f', 2);
+    if (!one.shown_ratio.empty()) {
+      line += QStringLiteral("; / converter, run by run: %1 and %2")
+                  .arg(MedianOf(one.shown_ratio), 0, 'f', 2)
+                  .arg(MedianOf(one.total_ratio), 0, 'f', 2);
     }
     Print(line + QStringLiteral("\n"));
   }
