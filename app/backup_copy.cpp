@@ -4,11 +4,18 @@
 #include "app/line_editor.h"
 
 namespace tamsel {
+namespace {
+
+constexpr std::size_t kMostQueuedPieces = 256;
+
+}  // namespace
 
 void BackupCopy::Add(std::string_view piece) noexcept {
   if (failure_) return;
   try {
-    if (!copy_) copy_.emplace(path_);
+    // The reading need not wait for the disk: the pieces may queue up, a file's worth at most,
+    // and the copy goes on beside the pass that follows the reading.
+    if (!copy_) copy_.emplace(path_, kMostQueuedPieces);
     block_.assign(piece);
     block_ = copy_->Write(std::move(block_));
     copied_ += piece.size();

@@ -1,16 +1,12 @@
 // An AtomicFileWriter fed from a queue by a thread of its own.
 #include "util/queued_file_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tamsel {
-namespace {
-
-constexpr std::size_t kMostQueued = 2;
-
-}  // namespace
-
-QueuedFileWriter::QueuedFileWriter(const std::string& path) : file_(path), worker_([this] { Run(); }) {}
+QueuedFileWriter::QueuedFileWriter(const std::string& path, std::size_t most_queued)
+    : file_(path), most_queued_(std::max<std::size_t>(most_queued, 1)), worker_([this] { Run(); }) {}
 
 QueuedFileWriter::~QueuedFileWriter() { Stop(); }
 
@@ -52,7 +48,7 @@ void QueuedFileWriter::Run() {
 
 std::string QueuedFileWriter::Write(std::string block) {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return failure_ || queued_.size() < kMostQueued; });
+  changed_.wait(lock, [this] { return failure_ || queued_.size() < most_queued_; });
   if (failure_) std::rethrow_exception(failure_);
   const std::size_t capacity = block.capacity();
   queued_.push_back(std::move(block));
