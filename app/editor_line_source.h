@@ -1,37 +1,29 @@
-// The input editor's lines handed to a conversion pass a run at a time, read where the
-// editor holds them.
+// The input editor's lines for a conversion pass, read where the editor holds them: no list of
+// a million lines is built, and no line is searched for line breaks, since the editor splits
+// its text at every CR and LF.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
 
 #include "app/line_editor.h"
-#include "engine/line_source.h"
+#include "engine/read_ahead_lines.h"
 
 namespace tamsel {
 
-// No list of a million views is built, and no line is searched for line breaks: the
-// editor splits its text at every CR and LF, so none of its lines holds one.
-class EditorLineSource : public LineSource {
+// The editor's lines as HeldLines, for a pass that reads them ahead on a second thread: the
+// editor does not change during a pass, and reading it from two threads changes nothing.
+class EditorHeldLines : public HeldLines {
  public:
-  explicit EditorLineSource(const LineEditor& editor) : editor_(editor), count_(editor.fileLineCount()) {}
-
-  std::span<const std::string_view> NextLines() override {
-    std::size_t n = 0;
-    for (; n < run_.size() && next_ < count_; ++n, ++next_) run_[n] = editor_.lineUtf8(next_);
-    return {run_.data(), n};
+  explicit EditorHeldLines(const LineEditor& editor) : editor_(editor) {}
+  std::size_t count() const override { return static_cast<std::size_t>(editor_.fileLineCount()); }
+  void Get(std::size_t from, std::span<std::string_view> out) const override {
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = editor_.lineUtf8(static_cast<qsizetype>(from + i));
   }
-  bool MayHoldLineBreaks() const override { return false; }
-  // Lines given so far.
-  qsizetype given() const { return next_; }
 
  private:
   const LineEditor& editor_;
-  const qsizetype count_;
-  qsizetype next_ = 0;
-  std::array<std::string_view, 256> run_;
 };
 
 }  // namespace tamsel

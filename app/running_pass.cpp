@@ -1,10 +1,15 @@
 // A conversion pass running on a thread of its own.
 #include "app/running_pass.h"
 
+#include "geodesy/ellipsoid.h"
+
 namespace tamsel {
 
-RunningPass::RunningPass(const LineEditor& input, PassOptions options)
-    : options_(std::move(options)), lines_(input) {
+RunningPass::RunningPass(const LineEditor& input, PassOptions options, bool read_ahead)
+    : options_(std::move(options)),
+      held_(input),
+      read_ahead_(DatumIndex, options_.debug, options_.summary),
+      lines_(held_, read_ahead ? &read_ahead_ : nullptr) {
   thread_ = std::thread([this] {
     try {
       StoppableLines lines(lines_, stop_);

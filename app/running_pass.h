@@ -12,6 +12,8 @@
 #include "app/editor_line_source.h"
 #include "app/pass_collector.h"
 #include "engine/conversion_state.h"
+#include "engine/prepared_records.h"
+#include "engine/read_ahead_lines.h"
 #include "engine/process_lines.h"
 
 namespace tamsel {
@@ -20,8 +22,11 @@ class LineEditor;
 
 class RunningPass {
  public:
-  // Starts the pass over the editor's lines, which must not change until it has ended.
-  RunningPass(const LineEditor& input, PassOptions options);
+  // Starts the pass over the editor's lines, which must not change until it has ended. With
+  // read_ahead, the records the pass can take from the lines alone are read on a thread of
+  // their own beside it: worth it when no other work, such as a backup being written, needs
+  // the second processor.
+  RunningPass(const LineEditor& input, PassOptions options, bool read_ahead);
   // Stops a pass still running at its next run of lines, and waits for it.
   ~RunningPass();
   RunningPass(const RunningPass&) = delete;
@@ -38,25 +43,29 @@ class RunningPass {
   ConversionState& state() { return state_; }
   std::exception_ptr failure() const { return failure_; }
   // Lines handed to the pass; readable after Join.
-  qsizetype given() const { return lines_.given(); }
+  qsizetype given() const { return static_cast<qsizetype>(lines_.given()); }
 
  private:
   // The editor's lines until a stop is asked for.
   class StoppableLines : public LineSource {
    public:
-    StoppableLines(EditorLineSource& lines, const std::atomic<bool>& stop) : lines_(lines), stop_(stop) {}
+    StoppableLines(LineSource& lines, const std::atomic<bool>& stop) : lines_(lines), stop_(stop) {}
     std::span<const std::string_view> NextLines() override {
       return stop_.load(std::memory_order_relaxed) ? std::span<const std::string_view>() : lines_.NextLines();
     }
     bool MayHoldLineBreaks() const override { return lines_.MayHoldLineBreaks(); }
+    const PreparedRecords* PreparedForRun() const override { return lines_.PreparedForRun(); }
 
    private:
-    EditorLineSource& lines_;
+    LineSource& lines_;
     const std::atomic<bool>& stop_;
   };
 
   PassOptions options_;
-  EditorLineSource lines_;
+  // The editor's lines, gathered ahead on a thread of their own.
+  EditorHeldLines held_;
+  RecordPreparation read_ahead_;
+  ReadAheadLineSource lines_;
   PassCollector collector_;
   std::string output_;
   ConversionState state_;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "collecting_sinks.h"
 #include "engine/prepared_records.h"
+#include "engine/read_ahead_lines.h"
 #include "geodesy/ellipsoid.h"
 #include "../util/temp_folder.h"
 #include "util/text_file.h"
@@ -154,6 +156,73 @@ TEST(RecordPreparation, RecordsReadAheadGiveTheSameOutput) {
     }
   }
   DatumIndex = datum_before;
+}
+
+// Lines held in a list, as an editor holds them.
+class ListHeldLines : public HeldLines {
+ public:
+  explicit ListHeldLines(const std::vector<std::string_view>& lines) : lines_(lines) {}
+  std::size_t count() const override { return lines_.size(); }
+  void Get(std::size_t from, std::span<std::string_view> out) const override {
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = lines_[from + i];
+  }
+
+ private:
+  const std::vector<std::string_view>& lines_;
+};
+
+// Work that fails on its third run.
+class FailingWork : public BlockWork {
+ public:
+  void Prepare(std::span<const std::string_view>, std::any&) override {
+    if (++runs_ == 3) throw std::runtime_error("no memory left");
+  }
+
+ private:
+  int runs_ = 0;
+};
+
+TEST(ReadAheadLineSource, GivesTheLinesAndTheirRecordsAsTheListPassReadsThem) {
+  const std::vector<std::string> texts = Texts();
+  ASSERT_GT(texts.size(), 8u) << "the samples folder (TAMSEL_SAMPLES) is needed";
+  for (const PassOptions& options : {Options(true), Options(false, true, true, true)}) {
+    for (const std::string& text : texts) {
+      const std::vector<std::string_view> lines = SplitLines(text);
+      const ListHeldLines held(lines);
+      RecordPreparation read_ahead(DatumIndex, options.debug, options.summary);
+      for (BlockWork* work : {static_cast<BlockWork*>(&read_ahead), static_cast<BlockWork*>(nullptr)}) {
+        ReadAheadLineSource source(held, work);
+        ConversionState state;
+        CollectingSinks sinks;
+        ProcessLines(source, options, state, sinks);
+        EXPECT_EQ(sinks.out, PassOverList(text, options)) << text.substr(0, 60);
+        EXPECT_EQ(source.given(), lines.size());
+      }
+    }
+  }
+}
+
+TEST(ReadAheadLineSource, FailedWorkEndsThePassWithItsErrorAndAnUnfinishedSourceStops) {
+  std::vector<std::string> storage(20000, "--Nor Min: 1 Max: 2");
+  const std::vector<std::string_view> lines(storage.begin(), storage.end());
+  const ListHeldLines held(lines);
+  {
+    FailingWork work;
+    ReadAheadLineSource source(held, &work);
+    std::size_t given = 0;
+    EXPECT_THROW(
+        {
+          for (std::span<const std::string_view> run = source.NextLines(); !run.empty(); run = source.NextLines()) {
+            given += run.size();
+          }
+        },
+        std::runtime_error);
+    EXPECT_GT(given, 0u);  // the runs before the failure were given
+    EXPECT_LT(given, lines.size());
+  }
+  // Left after its first run: ending it does not wait for lines nobody takes.
+  ReadAheadLineSource source(held, nullptr);
+  EXPECT_FALSE(source.NextLines().empty());
 }
 
 TEST(ListLineSource, LineBreaksInsideListedLinesStillEndOutputLines) {

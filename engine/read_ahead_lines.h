@@ -1,0 +1,70 @@
+// Lines that stay where they are for a whole pass, such as a window's editor holds them,
+// handed to the pass a run at a time; a thread of the source's own reads each run ahead with
+// a BlockWork while the pass works on the runs before.
+#pragma once
+
+#include <any>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/line_source.h"
+#include "engine/prepared_records.h"
+#include "util/streamed_lines.h"
+
+namespace tamsel {
+
+// What the source reads from; read from two threads at once, so it must not change.
+class HeldLines {
+ public:
+  virtual ~HeldLines() = default;
+  virtual std::size_t count() const = 0;
+  // Lines [from, from + out.size()) into out.
+  virtual void Get(std::size_t from, std::span<std::string_view> out) const = 0;
+};
+
+class ReadAheadLineSource final : public LineSource {
+ public:
+  // Both must outlive the source. The runs' kept work is what PreparedForRun gives when the
+  // work is a RecordPreparation; without work the runs are only gathered ahead.
+  ReadAheadLineSource(const HeldLines& lines, BlockWork* work);
+  ~ReadAheadLineSource() override;
+  ReadAheadLineSource(const ReadAheadLineSource&) = delete;
+  ReadAheadLineSource& operator=(const ReadAheadLineSource&) = delete;
+
+  std::span<const std::string_view> NextLines() override;
+  bool MayHoldLineBreaks() const override { return false; }
+  const PreparedRecords* PreparedForRun() const override;
+  // Lines handed to the pass so far.
+  std::size_t given() const { return given_; }
+
+ private:
+  struct Run {
+    std::vector<std::string_view> lines;
+    std::any prepared;
+  };
+  void Work() noexcept;
+
+  const HeldLines& lines_;
+  BlockWork* work_;
+  std::vector<std::unique_ptr<Run>> runs_;
+  Run* current_ = nullptr;
+  std::size_t given_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Run*> free_;
+  std::deque<Run*> filled_;
+  bool done_ = false;  // every line is in a filled run, or the work failed
+  std::exception_ptr failure_;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace tamsel
