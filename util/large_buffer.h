@@ -6,9 +6,9 @@
 
 namespace tamsel {
 
-// Asks for huge pages where the system lends them on request, then maps the pages of
-// [data, data + size) at once. Only a hint: on a system without either, the pages are
-// mapped as they are touched, as always. Buffers under a megabyte are left alone.
+// Maps the pages of [data, data + size) at once. Only a hint: on a system without the
+// request, the pages are mapped as they are touched, as always. Buffers under a megabyte are
+// left alone.
 void PrepareLargeBuffer(void* data, std::size_t size) noexcept;
 
 }  // namespace tamsel
