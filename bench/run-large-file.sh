@@ -75,13 +75,18 @@ for n in "${sizes[@]}"; do
     # Every command writes a new file: the shell empties cat's output before cat starts, so
     # the converter's output of the run before is removed before it starts too (replacing
     # it would add the freeing of that file's pages to the run). The input is read into
-    # the page cache again before each run, as something else may have pushed it out.
+    # the page cache again before each run, as something else may have pushed it out. Each
+    # command starts with the disk idle (sync): the runs before it leave up to 90 MB on its
+    # way to the disk, which a run that flushes its own file would otherwise queue behind.
     cat "$job" > /dev/null
     rm -f "$output"
+    sync
     run "$reports/off" "$convert" "$job" 2> "$work/convert.log"
     rm -f "$output"
+    sync
     run "$reports/all" "$convert" --debug --keep-stats --summary "$job" 2> "$work/convert.log"
     rm -f "$work/cat.out"
+    sync
     run "$reports/cat" cat "$job" > "$work/cat.out"
     run "$reports/wc" wc -l "$job" > /dev/null
   done

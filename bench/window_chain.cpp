@@ -17,6 +17,8 @@
 #include <limits>
 #include <vector>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,13 +76,17 @@ qint64 Median(std::vector<qint64> values) {
 }
 
 // Reads the file through, so that every run finds it in the page cache: the system trims
-// the cache in the background, and a run that read from the disk would time the disk.
+// the cache in the background, and a run that read from the disk would time the disk. Then
+// waits for the disk to be idle: the runs before leave their files on the way to it, which a
+// run that flushes its own would otherwise queue behind.
 void ReadIntoPageCache(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  QByteArray piece(1 << 20, Qt::Uninitialized);
-  while (file.read(piece.data(), piece.size()) > 0) {
+  if (file.open(QIODevice::ReadOnly)) {
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    while (file.read(piece.data(), piece.size()) > 0) {
+    }
   }
+  ::sync();
 }
 
 ChainResult RunChain(tamsel::TfTamsel& window, const QString& input, const QString& output, bool first_read) {
