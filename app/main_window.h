@@ -99,8 +99,7 @@ class TfTamsel : public QMainWindow {
   Options OptionsFromControls() const;
   void SaveInputText();
   // A pass over the input editor's text with the options set now, started on its own thread.
-  // beside_backup: a backup copy is still being written while the pass runs.
-  std::unique_ptr<RunningPass> StartPass(const std::string& name, bool beside_backup);
+  std::unique_ptr<RunningPass> StartPass(const std::string& name);
   // Waits for the pass beside the events and hands what it produced to the window.
   void FinishPass(RunningPass& pass);
   // " @ N" for the line a pass has reached; nothing before its first line.

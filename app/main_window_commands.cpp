@@ -93,7 +93,7 @@ void TfTamsel::btReadFileClick() {
   if (backup_copy) {
     // The pass need not wait for the backup's disk: it starts beside it, and what it
     // produces is taken only once the backup is made; a failed backup drops it unseen.
-    running_pass_ = StartPass(name, true);
+    running_pass_ = StartPass(name);
     try {
       backup_copy->Finish(mInputFile, input_encoding_, RunBesideEvents);
     } catch (...) {
@@ -131,7 +131,7 @@ void TfTamsel::btProcessClick() {
   try {
     const std::string name = eInFN->text().toStdString();
     // A pass the read started already is this one: nothing has changed since.
-    const std::unique_ptr<RunningPass> pass = running_pass_ ? std::move(running_pass_) : StartPass(name, false);
+    const std::unique_ptr<RunningPass> pass = running_pass_ ? std::move(running_pass_) : StartPass(name);
     AddLog(QStringLiteral("Begin processing ") + Utf8(name) + QStringLiteral(" at ") +
            Utf8(pass->options().date_time));
     FinishPass(*pass);
@@ -149,7 +149,7 @@ void TfTamsel::EndProcessing() {
   // Process is enabled again when the command chain that ran the pass ends (LeaveBusy).
 }
 
-std::unique_ptr<RunningPass> TfTamsel::StartPass(const std::string& name, bool beside_backup) {
+std::unique_ptr<RunningPass> TfTamsel::StartPass(const std::string& name) {
   PassOptions options;
   options.add_gps_weight = cbAddGPSW->isChecked();
   options.debug = cbDEBUG->isChecked();
@@ -159,7 +159,7 @@ std::unique_ptr<RunningPass> TfTamsel::StartPass(const std::string& name, bool b
   options.date_time = LocalDateTimeText();
   // Over the input editor's text, saved or not, read in place: the editor is read-only, and
   // the options and the datum are out of reach, until the chain ends.
-  return std::make_unique<RunningPass>(*mInputFile, std::move(options), !beside_backup);
+  return std::make_unique<RunningPass>(*mInputFile, std::move(options));
 }
 
 void TfTamsel::FinishPass(RunningPass& pass) {

@@ -5,11 +5,11 @@
 
 namespace tamsel {
 
-RunningPass::RunningPass(const LineEditor& input, PassOptions options, bool read_ahead)
+RunningPass::RunningPass(const LineEditor& input, PassOptions options)
     : options_(std::move(options)),
       held_(input),
       read_ahead_(DatumIndex, options_.debug, options_.summary),
-      lines_(held_, read_ahead ? &read_ahead_ : nullptr) {
+      lines_(held_, &read_ahead_) {
   thread_ = std::thread([this] {
     try {
       StoppableLines lines(lines_, stop_);

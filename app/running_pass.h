@@ -22,11 +22,9 @@ class LineEditor;
 
 class RunningPass {
  public:
-  // Starts the pass over the editor's lines, which must not change until it has ended. With
-  // read_ahead, the records the pass can take from the lines alone are read on a thread of
-  // their own beside it: worth it when no other work, such as a backup being written, needs
-  // the second processor.
-  RunningPass(const LineEditor& input, PassOptions options, bool read_ahead);
+  // Starts the pass over the editor's lines, which must not change until it has ended. The
+  // records the pass can take from the lines alone are read on a thread of their own beside it.
+  RunningPass(const LineEditor& input, PassOptions options);
   // Stops a pass still running at its next run of lines, and waits for it.
   ~RunningPass();
   RunningPass(const RunningPass&) = delete;
