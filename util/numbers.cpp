@@ -414,41 +414,17 @@ char* WriteKept(char* p, bool negative, std::uint64_t kept, int decimals, char s
   return p;
 }
 
-// Writes kept x 10^-decimals for up to 8 decimals, up to 16 digits before them and a one-byte
-// separator, from three fixed-size copies of the digits; false for anything else.
-bool AppendKeptShort(std::string& out, bool negative, std::uint64_t kept, int decimals, char separator) {
-  if (decimals > 8 || kept >= 10'000'000'000'000'000ULL) return false;  // 10^16
-  // The 24 digits of kept, leading zeros included.
-  char digits[24];
-  const std::uint64_t high = kept / 100'000'000;
-  const std::uint64_t parts[3] = {EightDigits(static_cast<std::uint32_t>(high / 100'000'000)),
-                                  EightDigits(static_cast<std::uint32_t>(high % 100'000'000)),
-                                  EightDigits(static_cast<std::uint32_t>(kept % 100'000'000))};
-  std::memcpy(digits, parts, sizeof digits);
-  // The digits written: all of kept's, and at least one before the separator.
-  // bit_width x 1233 / 4096 (just above log10 2) is the count of digits or one less.
-  const int guess = (std::bit_width(kept) * 1233) >> 12;
-  int count = guess + (kept >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
-  if (count < decimals + 1) count = decimals + 1;
-
-  // The text ends at text[26]: the decimals at text[26 - decimals, 26), the separator before
-  // them, the whole part before that: the digits moved on by two and by one places.
-  char text[32];
-  std::memcpy(text + 2, digits, 24);
-  if (decimals > 0) {
-    std::memcpy(text + 9 - decimals, digits + 8 - decimals, 16);
-    text[25 - decimals] = separator;
-  }
-  char* start = text + 26 - count - (decimals > 0 ? 1 : 0);
-  if (negative && kept != 0) *--start = '-';  // no "-" for a value that rounds to zero
-  out.append(start, static_cast<std::size_t>(text + 26 - start));
-  return true;
-}
-
-// Writes the rounded value kept x 10^-decimals: sign, digits and separator are written
+// Writes the rounded value kept x 10^-decimals: as WriteKept writes it where it can; else
+// (a separator of several bytes, or more digits) sign, digits and separator are written
 // backwards into a small buffer, two digits at a time, and appended at once.
 void AppendKept(std::string& out, bool negative, std::uint64_t kept, int decimals, std::string_view separator) {
-  if (separator.size() == 1 && AppendKeptShort(out, negative, kept, decimals, separator.front())) return;
+  if (separator.size() == 1) {
+    char text[kWriteFixedRoom];
+    if (const char* end = WriteKept(text, negative, kept, decimals, separator.front())) {
+      out.append(text, static_cast<std::size_t>(end - text));
+      return;
+    }
+  }
   char buffer[64];
   char* const end = buffer + sizeof buffer;
   std::uint64_t rest = kept;
