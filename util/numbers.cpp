@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -40,12 +39,7 @@ constexpr std::array<real, kExactPowers + 1> kExactPowersOfTen = [] {
 const real* ExactPowersOfTen() { return kExactPowersOfTen.data(); }
 
 // 10^0 to 10^19, all that a 64-bit integer holds.
-constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
-  powers[0] = 1;
-  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-  return powers;
-}();
+using detail::kPowersOfTen;
 
 // Up to 19 significant digits and a small power of ten: the quotient or product of two
 // exact values, so one correctly rounded operation gives the same value as a full parse.
@@ -339,12 +333,7 @@ std::uint64_t EightDigits(std::uint32_t v) {
 }
 
 // The count of decimal digits of n, at least one.
-int DigitCount(std::uint64_t n) {
-  // bit_width x 1233 / 4096 (just above log10 2) is the count or one less.
-  const int guess = (std::bit_width(n) * 1233) >> 12;
-  const int count = guess + (n >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
-  return count > 0 ? count : 1;
-}
+int DigitCount(std::uint64_t n) { return std::max(detail::DecimalDigitCount(n), 1); }
 
 // Stores the `count` (1 to 16) lowest decimal digits of n < 10^count at p, leading zeros
 // included, eight bytes at a time and forwards only; returns their end. Writes up to seven
