@@ -22,6 +22,7 @@ class LineBuilder {
   LineBuilder& operator=(const LineBuilder&) = delete;
 
   LineBuilder& operator<<(std::string_view text) {
+    if (text.empty()) return *this;  // an empty view may hold no pointer at all, which memcpy must not get
     Room(text.size());
     std::memcpy(p_, text.data(), text.size());
     p_ += text.size();

@@ -47,7 +47,7 @@ TEST(LineBuilder, BuildsTheTextPieceByPieceAndLeavesNothingElse) {
   std::string out = "before|";
   {
     LineBuilder line(out);
-    line << "# N " << 'x';
+    line << "# N " << std::string_view() << 'x';  // an empty view with no pointer: a field not found
     const std::size_t column = line.position();
     line.Fixed(-1.23456L, 4);
     line.AlignRight(column, 12);
