@@ -1,14 +1,19 @@
 // Fuzzes the road of a file's bytes through the converter: decoding, line splitting and the
-// pass with every option. The first byte chooses the options; the rest is the file.
+// pass with every option, over a list of lines and with records read ahead and lines built in
+// place. The first byte chooses the options; the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "engine/prepared_records.h"
 #include "engine/process_lines.h"
+#include "engine/read_ahead_lines.h"
+#include "engine/sinks.h"
 #include "geodesy/ellipsoid.h"
 #include "util/errors.h"
 #include "util/text_file.h"
@@ -76,6 +81,33 @@ class CheckingSinks : public tamsel::Sinks {
   void ShowStatus(std::string_view) override {}
 };
 
+// Gathers the output as the converter does, so that the pass builds its lines in place.
+class GatheringSinks : public tamsel::Sinks {
+ public:
+  GatheringSinks() { gathered = &out; }
+  void AddOut(std::string_view line) override {
+    out.text.append(line);
+    out.text.append("\r\n");
+    ++out.lines;
+  }
+  void AddLog(std::string_view) override {}
+  void ShowStatus(std::string_view) override {}
+  tamsel::GatheredOutput out;
+};
+
+// The lines as an editor holds them, for the source that reads records ahead.
+class HeldList : public tamsel::HeldLines {
+ public:
+  explicit HeldList(const std::vector<std::string_view>& lines) : lines_(lines) {}
+  std::size_t count() const override { return lines_.size(); }
+  void Get(std::size_t from, std::span<std::string_view> out) const override {
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = lines_[from + i];
+  }
+
+ private:
+  const std::vector<std::string_view>& lines_;
+};
+
 std::size_t CountStarting(const std::vector<std::string_view>& lines, std::string_view prefix) {
   std::size_t n = 0;
   for (std::string_view line : lines) n += line.starts_with(prefix) ? 1 : 0;
@@ -137,6 +169,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string joined;
   for (const std::string& line : first.out) joined += line + "\r\n";
+
+  // The converter's way: records read ahead on a second thread, lines built in place.
+  const HeldList held(lines);
+  tamsel::RecordPreparation read_ahead(tamsel::DatumIndex, options.debug, options.summary);
+  tamsel::ReadAheadLineSource source(held, &read_ahead);
+  ConversionState third_state;
+  GatheringSinks third;
+  tamsel::ProcessLines(source, options, third_state, third);
+  if (third.out.text != joined) Fail("records read ahead give another output", "");
   const std::string encoded = tamsel::EncodeText(joined, tamsel::OutputEncodingFor(text.encoding));
   if (text.encoding != tamsel::TextEncoding::Windows1252 && encoded != joined) Fail("UTF-8 output changed", "");
   return 0;
