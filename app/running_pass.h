@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "app/editor_line_source.h"
+#include "app/editor_held_lines.h"
 #include "app/pass_collector.h"
 #include "engine/conversion_state.h"
 #include "engine/prepared_records.h"
