@@ -32,8 +32,8 @@ void BackupCopy::Finish(const LineEditor* editor, TextEncoding encoding, const F
   // its lines are held in one piece with CR LF between them.
   const std::optional<std::string_view> held = editor->heldWithCrLf();
   const std::size_t mark = encoding == TextEncoding::Utf8Bom ? 3 : 0;
-  const bool as_read = held && (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom) &&
-                       copied_ == mark + held->size();
+  const bool as_read =
+      held && (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom) && copied_ == mark + held->size();
   if (!as_read || !copy_) {
     copy_.reset();
     SaveEditorText(editor, path_, encoding, run_step);

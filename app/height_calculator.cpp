@@ -141,16 +141,15 @@ void TForm1::LoadAll() {
   lResult->setText(Utf8("LS,HR" + FormatFixed(FromMeters(UNTS, HR), 4, FileFormat())));
 }
 
-std::string TForm1::EditAntennaHeights(const std::string& caption, real& hr, real& hi, real& l1,
-                                       char unit) {
+std::string TForm1::EditAntennaHeights(const std::string& caption, real& hr, real& hi, real& l1, char unit) {
   setWindowTitle(Utf8(caption));
   UNTS = unit;
   HR = hr;
   HI = hi;
   L1 = l1;
   const NumberFormat regional = RegionalFormat();
-  lStartingHR->setText(Utf8(FormatFixed(HR, 5, regional) + " m  " +
-                            FormatFixed(FromMeters('I', HR), 5, regional) + " ft"));
+  lStartingHR->setText(
+      Utf8(FormatFixed(HR, 5, regional) + " m  " + FormatFixed(FromMeters('I', HR), 5, regional) + " ft"));
   LoadAll();
   eHR->setFocus(Qt::OtherFocusReason);
   eHR->selectAll();

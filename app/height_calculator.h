@@ -28,8 +28,7 @@ class TForm1 : public QDialog {
   void LoadAll();
 
   // The result line "LS,HR..." when the user confirms (heights copied back), else empty.
-  std::string EditAntennaHeights(const std::string& caption, real& hr, real& hi, real& l1,
-                                 char unit);
+  std::string EditAntennaHeights(const std::string& caption, real& hr, real& hi, real& l1, char unit);
 
  public slots:
   void eHRExit();

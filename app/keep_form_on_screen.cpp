@@ -44,8 +44,7 @@ void KeepFormOnScreen(QWidget* form) {
   // size it keeps: as if the area were that large, its top-left corner where it is.
   const int min_width = form->minimumWidth() + frame_width;
   const int min_height = form->minimumHeight() + frame_height;
-  ScreenArea area{visible.left(), visible.top(), visible.left() + visible.width(),
-                  visible.top() + visible.height()};
+  ScreenArea area{visible.left(), visible.top(), visible.left() + visible.width(), visible.top() + visible.height()};
   area.right = std::max(area.right, area.left + min_width);
   area.bottom = std::max(area.bottom, area.top + min_height);
 

@@ -225,8 +225,7 @@ TextPos LineEditor::Replace(TextPos from, TextPos to, const QString& text) {
   const QString prefix = lineText(from.line).left(from.column);
   const QString suffix = lineText(to.line).mid(to.column);
   QStringList parts = text.split(QLatin1Char('\n'));
-  const TextPos end{from.line + parts.size() - 1,
-                    (parts.size() == 1 ? prefix.size() : 0) + parts.last().size()};
+  const TextPos end{from.line + parts.size() - 1, (parts.size() == 1 ? prefix.size() : 0) + parts.last().size()};
   parts.first().prepend(prefix);
   parts.last().append(suffix);
 
@@ -426,9 +425,7 @@ TextPos LineEditor::PosOf(qsizetype offset) const {
   return {last, lineText(last).size()};
 }
 
-void LineEditor::setCursorPosition(qsizetype offset, bool keep_anchor) {
-  MoveCaret(PosOf(offset), keep_anchor);
-}
+void LineEditor::setCursorPosition(qsizetype offset, bool keep_anchor) { MoveCaret(PosOf(offset), keep_anchor); }
 
 void LineEditor::setCursorPos(TextPos pos, bool keep_anchor) { MoveCaret(pos, keep_anchor); }
 
@@ -495,8 +492,7 @@ TextPos LineEditor::PreviousWord(TextPos pos) const {
 void LineEditor::MoveVertically(qsizetype lines, bool keep_anchor) {
   if (goal_cell_ < 0) goal_cell_ = CellOf(lineText(caret_.line), caret_.column);
   const qsizetype target = std::clamp<qsizetype>(caret_.line + lines, 0, lineCount() - 1);
-  MoveCaret({target, ColumnAtCell(lineText(target), static_cast<qreal>(goal_cell_))}, keep_anchor,
-            true);
+  MoveCaret({target, ColumnAtCell(lineText(target), static_cast<qreal>(goal_cell_))}, keep_anchor, true);
 }
 
 // ---- Keys ----
@@ -535,8 +531,7 @@ bool LineEditor::HandleKey(QKeyEvent* event) {
     return true;
   }
   if (const int kind = motion(Key::MoveToPreviousChar, Key::SelectPreviousChar)) {
-    MoveCaret(kind == 1 && hasSelection() ? selectionStartPos() : PreviousChar(caret_),
-              kind == 2);
+    MoveCaret(kind == 1 && hasSelection() ? selectionStartPos() : PreviousChar(caret_), kind == 2);
     return true;
   }
   if (const int kind = motion(Key::MoveToNextLine, Key::SelectNextLine)) {
@@ -610,11 +605,9 @@ bool LineEditor::event(QEvent* event) {
     // The editor's own keys win over the window's shortcuts while it has the focus.
     auto* key = static_cast<QKeyEvent*>(event);
     const bool control = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy) ||
-        key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) ||
-        key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-        key->matches(QKeySequence::MoveToStartOfDocument) ||
-        key->matches(QKeySequence::MoveToEndOfDocument) ||
+    if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+        key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+        key->matches(QKeySequence::MoveToStartOfDocument) || key->matches(QKeySequence::MoveToEndOfDocument) ||
         (!control && !key->text().isEmpty() && key->text().front().isPrint())) {
       event->accept();
       return true;
@@ -700,9 +693,7 @@ qreal LineEditor::CellWidth() const {
   return std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')));
 }
 
-int LineEditor::VisibleLines() const {
-  return std::max(1, (viewport()->height() - kMargin) / LineHeight());
-}
+int LineEditor::VisibleLines() const { return std::max(1, (viewport()->height() - kMargin) / LineHeight()); }
 
 qsizetype LineEditor::CellOf(const QString& line, qsizetype column) const {
   column = std::min(column, line.size());
@@ -721,8 +712,7 @@ qsizetype LineEditor::ColumnAtCell(const QString& line, qreal cell) const {
   qsizetype cells = 0;
   for (qsizetype i = 0; i < line.size(); ++i) {
     if (line[i].isLowSurrogate()) continue;
-    const qsizetype width =
-        line[i] == QLatin1Char('\t') ? (cells / kTabCells + 1) * kTabCells - cells : 1;
+    const qsizetype width = line[i] == QLatin1Char('\t') ? (cells / kTabCells + 1) * kTabCells - cells : 1;
     if (cell < static_cast<qreal>(cells) + static_cast<qreal>(width) / 2) return i;
     cells += width;
   }
@@ -732,8 +722,7 @@ qsizetype LineEditor::ColumnAtCell(const QString& line, qreal cell) const {
 TextPos LineEditor::PosAt(const QPoint& point) const {
   const int y = point.y() - kMargin;
   const qsizetype row = y < 0 ? -1 - (-y - 1) / LineHeight() : y / LineHeight();
-  const qsizetype line =
-      std::clamp<qsizetype>(verticalScrollBar()->value() + row, 0, lineCount() - 1);
+  const qsizetype line = std::clamp<qsizetype>(verticalScrollBar()->value() + row, 0, lineCount() - 1);
   const qreal cell = (point.x() - kMargin + horizontalScrollBar()->value()) / CellWidth();
   return {line, ColumnAtCell(lineText(line), cell)};
 }
@@ -742,8 +731,7 @@ QRect LineEditor::CaretRect() const {
   const qreal x = kMargin - horizontalScrollBar()->value() +
                   static_cast<qreal>(CellOf(lineText(caret_.line), caret_.column)) * CellWidth();
   const qsizetype row = caret_.line - verticalScrollBar()->value();
-  return QRect(static_cast<int>(std::floor(x)), kMargin + static_cast<int>(row) * LineHeight(), 1,
-               LineHeight());
+  return QRect(static_cast<int>(std::floor(x)), kMargin + static_cast<int>(row) * LineHeight(), 1, LineHeight());
 }
 
 void LineEditor::UpdateScrollBars() {
@@ -770,8 +758,7 @@ void LineEditor::EnsureCaretVisible() {
   }
   QScrollBar* horizontal = horizontalScrollBar();
   const qreal cell = CellWidth();
-  const int x = static_cast<int>(
-      static_cast<qreal>(CellOf(lineText(caret_.line), caret_.column)) * cell);
+  const int x = static_cast<int>(static_cast<qreal>(CellOf(lineText(caret_.line), caret_.column)) * cell);
   const int room = viewport()->width() - 2 * kMargin;
   if (x < horizontal->value()) {
     horizontal->setValue(x);
@@ -791,8 +778,7 @@ void LineEditor::paintEvent(QPaintEvent* event) {
   const qsizetype top = verticalScrollBar()->value();
   const int scroll_x = horizontalScrollBar()->value();
   const qsizetype first = top + std::max(0, area.top() - kMargin) / line_height;
-  const qsizetype last = std::min<qsizetype>(
-      lineCount() - 1, top + std::max(0, area.bottom() - kMargin) / line_height);
+  const qsizetype last = std::min<qsizetype>(lineCount() - 1, top + std::max(0, area.bottom() - kMargin) / line_height);
   painted_first_ = first;
   painted_count_ = std::max<qsizetype>(0, last - first + 1);
 
@@ -835,8 +821,7 @@ void LineEditor::paintEvent(QPaintEvent* event) {
       const qsizetype begin = line == selection_start.line ? selection_start.column : 0;
       const qreal left = x_of(begin);
       // A selected line break shows as one cell past the line's end.
-      const qreal right = line == selection_end.line ? x_of(selection_end.column)
-                                                     : x_of(text.size()) + cell;
+      const qreal right = line == selection_end.line ? x_of(selection_end.column) : x_of(text.size()) + cell;
       const QRectF band(left, y, right - left, line_height);
       painter.fillRect(band, colors.color(QPalette::Highlight));
       painter.save();

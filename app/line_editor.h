@@ -48,9 +48,7 @@ class LineEditor : public QAbstractScrollArea {
   // lines are counted; valid until the next change of the text.
   std::vector<std::string_view> fileLinesUtf8() const;
   // Lines as a file counts them: the empty line after a final line break is none.
-  qsizetype fileLineCount() const {
-    return lineCount() - (lines_.back().length == 0 ? 1 : 0);
-  }
+  qsizetype fileLineCount() const { return lineCount() - (lines_.back().length == 0 ? 1 : 0); }
   // The whole text with CR LF between the lines when the editor holds it that way in one
   // piece, as after loading a file with CR LF line ends; valid until the next change.
   std::optional<std::string_view> heldWithCrLf() const;
@@ -179,17 +177,17 @@ class LineEditor : public QAbstractScrollArea {
   void TextEdited();
   void RestartBlink();
 
-  std::string buffer_;  // the text as loaded, then every edited line appended behind it
-  std::vector<Span> lines_;  // at least one
-  std::size_t widest_ = 0;   // the longest line in bytes: an upper bound of its cells
+  std::string buffer_;          // the text as loaded, then every edited line appended behind it
+  std::vector<Span> lines_;     // at least one
+  std::size_t widest_ = 0;      // the longest line in bytes: an upper bound of its cells
   std::size_t live_bytes_ = 0;  // bytes of the lines themselves, the rest being leftovers
   static constexpr std::size_t kCompactSlack = std::size_t{1} << 20;
   TextPos caret_;
   TextPos anchor_;
   qsizetype goal_cell_ = -1;  // the cell that Up and Down aim at
   std::vector<Edit> undo_;
-  std::size_t done_ = 0;                           // entries of undo_ in effect
-  std::size_t clean_ = 0;                          // done_ at the last unmodified state
+  std::size_t done_ = 0;   // entries of undo_ in effect
+  std::size_t clean_ = 0;  // done_ at the last unmodified state
   static constexpr std::size_t kNoClean = static_cast<std::size_t>(-1);
   static constexpr std::size_t kUndoLimit = 1000;
   bool undo_enabled_ = true;

@@ -20,15 +20,14 @@
 #include "app/command_guard.h"
 #include "app/height_calculator.h"
 #include "app/line_editor.h"
+#include "app/log_memo.h"
 #include "app/message_boxes.h"
 #include "app/running_pass.h"
-#include "app/log_memo.h"
 #include "geodesy/ellipsoid.h"
 
 namespace tamsel {
 
-TfTamsel::TfTamsel(QStringList arguments, QWidget* parent)
-    : QMainWindow(parent), arguments_(std::move(arguments)) {
+TfTamsel::TfTamsel(QStringList arguments, QWidget* parent) : QMainWindow(parent), arguments_(std::move(arguments)) {
   BuildControls();
   ConnectCommands();
   FormConstrainedResize();
@@ -43,8 +42,7 @@ void TfTamsel::ConnectCommands() {
   };
   connect(btChooseFile, &QPushButton::clicked, this, run(&TfTamsel::btChooseFileClick));
   connect(btReadFile, &QPushButton::clicked, this, run(&TfTamsel::btReadFileClick));
-  connect(btSaveInputChanges, &QPushButton::clicked, this,
-          run(&TfTamsel::btSaveInputChangesClick));
+  connect(btSaveInputChanges, &QPushButton::clicked, this, run(&TfTamsel::btSaveInputChangesClick));
   connect(btProcess, &QPushButton::clicked, this, run(&TfTamsel::btProcessClick));
   connect(btWriteFile, &QPushButton::clicked, this, run(&TfTamsel::btWriteFileClick));
   connect(btAddRover, &QPushButton::clicked, this, run(&TfTamsel::btAddRoverClick));
@@ -60,9 +58,7 @@ void TfTamsel::ShowStatus(const QString& text) {
 
 void TfTamsel::AddLog(const QString& text) { AppendLogLine(LogMemo, text); }
 
-void TfTamsel::mInputFileChange() {
-  btSaveInputChanges->setEnabled(busy_depth_ == 0 && mInputFile->isModified());
-}
+void TfTamsel::mInputFileChange() { btSaveInputChanges->setEnabled(busy_depth_ == 0 && mInputFile->isModified()); }
 
 void TfTamsel::rgDatumClick() { DatumIndex = DatumSelection(); }
 
@@ -89,10 +85,13 @@ TForm1* TfTamsel::HeightDialog() {
 
 void TfTamsel::EnterBusy() {
   if (busy_depth_++ > 0) return;
-  for (QWidget* command : {static_cast<QWidget*>(btChooseFile), static_cast<QWidget*>(btReadFile),
+  for (QWidget* command : {static_cast<QWidget*>(btChooseFile),
+                           static_cast<QWidget*>(btReadFile),
                            static_cast<QWidget*>(btSaveInputChanges),
-                           static_cast<QWidget*>(btProcess), static_cast<QWidget*>(btWriteFile),
-                           static_cast<QWidget*>(btAddRover), tsConfig}) {
+                           static_cast<QWidget*>(btProcess),
+                           static_cast<QWidget*>(btWriteFile),
+                           static_cast<QWidget*>(btAddRover),
+                           tsConfig}) {
     command->setEnabled(false);
   }
   eInFN->setReadOnly(true);
@@ -102,9 +101,12 @@ void TfTamsel::EnterBusy() {
 
 void TfTamsel::LeaveBusy() {
   if (--busy_depth_ > 0) return;
-  for (QWidget* command : {static_cast<QWidget*>(btChooseFile), static_cast<QWidget*>(btReadFile),
-                           static_cast<QWidget*>(btProcess), static_cast<QWidget*>(btWriteFile),
-                           static_cast<QWidget*>(btAddRover), tsConfig}) {
+  for (QWidget* command : {static_cast<QWidget*>(btChooseFile),
+                           static_cast<QWidget*>(btReadFile),
+                           static_cast<QWidget*>(btProcess),
+                           static_cast<QWidget*>(btWriteFile),
+                           static_cast<QWidget*>(btAddRover),
+                           tsConfig}) {
     command->setEnabled(true);
   }
   eInFN->setReadOnly(false);
@@ -135,8 +137,7 @@ void TfTamsel::closeEvent(QCloseEvent* event) {
   // Unsaved input is not lost silently: the user chooses. At logout or on a signal nobody may
   // be there to answer, and the text is neither saved nor asked about.
   if (!closing_by_signal_ && mInputFile->isModified()) {
-    const QString question =
-        QStringLiteral("The input text has unsaved changes.\nSave them to %1?").arg(eInFN->text());
+    const QString question = QStringLiteral("The input text has unsaved changes.\nSave them to %1?").arg(eInFN->text());
     switch (AskSaveDiscardCancel(this, QStringLiteral("Tamsel"), question)) {
       case QMessageBox::Save:
         if (RunCommand(this, [this] { SaveInputText(); })) break;

@@ -141,7 +141,7 @@ class TfTamsel : public QMainWindow {
   QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
 
   ConversionState state_;
-  std::unique_ptr<RunningPass> running_pass_;  // started by a read, for its Process to take
+  std::unique_ptr<RunningPass> running_pass_;         // started by a read, for its Process to take
   TextEncoding input_encoding_ = TextEncoding::Utf8;  // of the last file loaded
   QStringList arguments_;
   TForm1* height_dialog_ = nullptr;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include <QCheckBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -13,15 +14,14 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QCheckBox>
 
 #include "app/backup_copy.h"
 #include "app/height_calculator.h"
 #include "app/line_editor.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
-#include "app/text_editor_file.h"
 #include "app/running_pass.h"
+#include "app/text_editor_file.h"
 #include "engine/process_lines.h"
 #include "util/datetime.h"
 #include "util/numbers.h"
@@ -56,9 +56,7 @@ void RunBesideEvents(const std::function<void()>& step) {
 // How often the status shows the line a running pass has reached.
 constexpr int kProgressIntervalMs = 30;
 
-QString Grouped(std::size_t count) {
-  return Utf8(IntToGrouped(static_cast<std::int64_t>(count)));
-}
+QString Grouped(std::size_t count) { return Utf8(IntToGrouped(static_cast<std::int64_t>(count))); }
 
 }  // namespace
 
@@ -82,12 +80,11 @@ void TfTamsel::btReadFileClick() {
   // is started with the reading and finished after it; a failed read leaves none.
   const std::string backup = ChangeFileExt(name, ".bkk");
   std::unique_ptr<BackupCopy> backup_copy;
-  const LoadedFile loaded = LoadEditorFile(mInputFile, name, RunBesideEvents,
-                                           FileExistsSafe(backup) ? std::string() : backup, backup_copy);
+  const LoadedFile loaded =
+      LoadEditorFile(mInputFile, name, RunBesideEvents, FileExistsSafe(backup) ? std::string() : backup, backup_copy);
   input_encoding_ = loaded.encoding;
   mInputFile->setModified(false);
-  AddLog(QStringLiteral(" Read ") + Grouped(loaded.lines) + QStringLiteral(" lines from ") +
-         Utf8(name));
+  AddLog(QStringLiteral(" Read ") + Grouped(loaded.lines) + QStringLiteral(" lines from ") + Utf8(name));
   ShowStatus(QString());
 
   if (backup_copy) {
@@ -100,8 +97,7 @@ void TfTamsel::btReadFileClick() {
       running_pass_.reset();
       throw;
     }
-    AddLog(QStringLiteral("The input file has not been backed up, '") + Utf8(backup) +
-           QStringLiteral("' created."));
+    AddLog(QStringLiteral("The input file has not been backed up, '") + Utf8(backup) + QStringLiteral("' created."));
   }
   btProcessClick();
 }
@@ -132,8 +128,7 @@ void TfTamsel::btProcessClick() {
     const std::string name = eInFN->text().toStdString();
     // A pass the read started already is this one: nothing has changed since.
     const std::unique_ptr<RunningPass> pass = running_pass_ ? std::move(running_pass_) : StartPass(name);
-    AddLog(QStringLiteral("Begin processing ") + Utf8(name) + QStringLiteral(" at ") +
-           Utf8(pass->options().date_time));
+    AddLog(QStringLiteral("Begin processing ") + Utf8(name) + QStringLiteral(" at ") + Utf8(pass->options().date_time));
     FinishPass(*pass);
     btWriteFileClick();
   } catch (...) {
@@ -194,10 +189,8 @@ void TfTamsel::btWriteFileClick() {
   }
   const std::string& out_name = *output;
   ShowStatus(QStringLiteral("Write output file ") + Utf8(out_name));
-  const std::size_t lines =
-      SaveEditorLines(mOutFile, out_name, OutputEncodingFor(input_encoding_), RunBesideEvents);
-  AddLog(QStringLiteral(" Wrote ") + Grouped(lines) + QStringLiteral(" lines to ") +
-         Utf8(out_name));
+  const std::size_t lines = SaveEditorLines(mOutFile, out_name, OutputEncodingFor(input_encoding_), RunBesideEvents);
+  AddLog(QStringLiteral(" Wrote ") + Grouped(lines) + QStringLiteral(" lines to ") + Utf8(out_name));
   ShowStatus(QString());
 }
 
@@ -208,8 +201,7 @@ void TfTamsel::btAddRoverClick() {
       "Add Rover HR", state.Rover.HR, state.Rover.HI, state.Rover.L1, state.HeightUnit);
   if (line.empty()) return;
   // In front of the caret or the selection, on a line of its own; the selection stays.
-  mInputFile->insertTextAt(mInputFile->selectionStartPos(),
-                           QStringLiteral("\n") + Utf8(line) + QStringLiteral("\n"));
+  mInputFile->insertTextAt(mInputFile->selectionStartPos(), QStringLiteral("\n") + Utf8(line) + QStringLiteral("\n"));
   mInputFile->setModified(true);
   mInputFileChange();
 }

@@ -70,8 +70,7 @@ void TfTamsel::BuildControls() {
   setStatusBar(StatusBar);
 
   OpenFile = Named<QFileDialog>("OpenFile", this, QStringLiteral("Open .RW5 File"));
-  OpenFile->setNameFilters({QStringLiteral("RW5 Files (*.rw5)"),
-                            QStringLiteral("All Files (*.*)")});
+  OpenFile->setNameFilters({QStringLiteral("RW5 Files (*.rw5)"), QStringLiteral("All Files (*.*)")});
   OpenFile->setDefaultSuffix(QStringLiteral("RW5"));
   OpenFile->setFileMode(QFileDialog::ExistingFile);
   OpenFile->setAcceptMode(QFileDialog::AcceptOpen);
@@ -86,8 +85,7 @@ void TfTamsel::BuildTopArea(QWidget* central) {
   Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   eInFN = Named<QLineEdit>("eInFN");
   btChooseFile = Named<QPushButton>("btChooseFile", QStringLiteral("..."));
-  btChooseFile->setToolTip(
-      QStringLiteral("Choose an input file, read it, process it and then output the results"));
+  btChooseFile->setToolTip(QStringLiteral("Choose an input file, read it, process it and then output the results"));
   btChooseFile->setFixedWidth(btChooseFile->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 20);
   Label1->setBuddy(eInFN);
 
@@ -202,12 +200,11 @@ void TfTamsel::BuildSettingsPage() {
 }
 
 void TfTamsel::SetFocusOrder() {
-  QWidget* const top[] = {eInFN, btChooseFile, btReadFile, btSaveInputChanges,
-                          btProcess, btWriteFile, PageControl1};
+  QWidget* const top[] = {eInFN, btChooseFile, btReadFile, btSaveInputChanges, btProcess, btWriteFile, PageControl1};
   for (std::size_t i = 1; i < std::size(top); ++i) setTabOrder(top[i - 1], top[i]);
   setTabOrder(mInputFile, btAddRover);
-  QWidget* const settings[] = {cbAddGPSW, eOutExt, cbDEBUG, rgDatumButtons->button(0),
-                               rgDatumButtons->button(1), cbKeepStats, cbSummary};
+  QWidget* const settings[] = {
+      cbAddGPSW, eOutExt, cbDEBUG, rgDatumButtons->button(0), rgDatumButtons->button(1), cbKeepStats, cbSummary};
   for (std::size_t i = 1; i < std::size(settings); ++i) setTabOrder(settings[i - 1], settings[i]);
 }
 

@@ -32,8 +32,7 @@ void TfTamsel::FormCreate() {
   ApplyOptionsFromSettings();
 
   const std::string program = ChangeFileExt(ExtractFileName(ExecutablePath()), "");
-  setWindowTitle(Utf8(program) + QStringLiteral(" (") + Utf8(VersionCaption()) +
-                 QStringLiteral(")"));
+  setWindowTitle(Utf8(program) + QStringLiteral(" (") + Utf8(VersionCaption()) + QStringLiteral(")"));
   ClearPoint(state_.Base);
   ClearPoint(state_.Rover);
 }
@@ -53,8 +52,7 @@ void TfTamsel::ApplyOptionsFromSettings() {
     SetOuterGeometry(this, outer);
   } else {
     const QMargins frame = FrameMargins(this);
-    resize(options.Width - frame.left() - frame.right(),
-           options.Height - frame.top() - frame.bottom());
+    resize(options.Width - frame.left() - frame.right(), options.Height - frame.top() - frame.bottom());
   }
   restored_outer_size_ = outer.size().expandedTo(QSize(400, 150));
 

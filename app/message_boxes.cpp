@@ -26,12 +26,10 @@ void ShowCriticalMessage(QWidget* parent, const QString& title, const QString& t
   QMessageBox::critical(parent, title, text);
 }
 
-QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString& title,
-                                                 const QString& text) {
+QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString& title, const QString& text) {
   if (const auto& hook = QuestionHookSlot()) return hook(title, text);
   const auto answer = QMessageBox::question(
-      parent, title, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-      QMessageBox::Save);
+      parent, title, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   // Escape or the close box of the question give NoButton or Cancel: both keep the window.
   return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
 }

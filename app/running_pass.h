@@ -13,8 +13,8 @@
 #include "app/pass_collector.h"
 #include "engine/conversion_state.h"
 #include "engine/prepared_records.h"
-#include "engine/read_ahead_lines.h"
 #include "engine/process_lines.h"
+#include "engine/read_ahead_lines.h"
 
 namespace tamsel {
 

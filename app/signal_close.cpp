@@ -1,12 +1,11 @@
 // The self-pipe between the signal handlers and the event loop.
 #include "app/signal_close.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
 #include <QSocketNotifier>

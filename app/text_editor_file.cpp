@@ -27,8 +27,7 @@ void Run(const FileStepRunner& run_step, const std::function<void()>& step) {
 
 }  // namespace
 
-LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path,
-                          const FileStepRunner& run_step) {
+LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const FileStepRunner& run_step) {
   std::unique_ptr<BackupCopy> none;
   return LoadEditorFile(editor, path, run_step, std::string(), none);
 }
@@ -77,8 +76,8 @@ void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncod
   Run(run_step, [&] { WriteFileAtomically(path, bytes); });
 }
 
-std::size_t SaveEditorLines(const LineEditor* editor, const std::string& path,
-                            TextEncoding encoding, const FileStepRunner& run_step) {
+std::size_t SaveEditorLines(const LineEditor* editor, const std::string& path, TextEncoding encoding,
+                            const FileStepRunner& run_step) {
   const qsizetype lines = editor->fileLineCount();
   std::string crlf;
   if (const auto held = editor->heldWithCrLf()) {

@@ -25,8 +25,7 @@ struct LoadedFile {
 // Replaces the editor's text with the file's and clears its modified flag. Returns the
 // encoding used and the number of lines. Throws FileError and leaves the editor untouched
 // when the file cannot be read or decoded. Reading and decoding run through run_step.
-LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path,
-                          const FileStepRunner& run_step = {});
+LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const FileStepRunner& run_step = {});
 // The same, and when backup_path is not empty, the backup copy of the file started from the
 // bytes read, for the caller to finish (or to drop, which leaves nothing behind).
 LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const FileStepRunner& run_step,
@@ -41,7 +40,7 @@ void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncod
 // Writes every line followed by CR LF in encoding; an empty last line after the final break
 // is no line. Returns the number of lines written. Atomic; throws FileError. The writing
 // runs through run_step.
-std::size_t SaveEditorLines(const LineEditor* editor, const std::string& path,
-                            TextEncoding encoding, const FileStepRunner& run_step = {});
+std::size_t SaveEditorLines(const LineEditor* editor, const std::string& path, TextEncoding encoding,
+                            const FileStepRunner& run_step = {});
 
 }  // namespace tamsel

@@ -14,16 +14,14 @@ QMargins FrameMargins(const QWidget* window) {
 }
 
 QRect NormalOuterGeometry(const QWidget* window) {
-  const QRect contents = window->isMaximized() || window->isFullScreen()
-                             ? window->normalGeometry()
-                             : window->geometry();
+  const QRect contents =
+      window->isMaximized() || window->isFullScreen() ? window->normalGeometry() : window->geometry();
   return contents.marginsAdded(FrameMargins(window));
 }
 
 void SetOuterGeometry(QWidget* window, const QRect& outer) {
   const QMargins frame = FrameMargins(window);
-  window->resize(outer.width() - frame.left() - frame.right(),
-                 outer.height() - frame.top() - frame.bottom());
+  window->resize(outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom());
   window->move(outer.topLeft());  // a window's position is that of its frame
 }
 

@@ -1,10 +1,6 @@
 // Speed of the conversion pass and of the helpers it leans on, over a synthetic job held in
 // memory. Each measurement has a baseline that merely scans the same bytes, and a table of the
 // ratios follows the usual report. TAMSEL_BENCH_LINES sets the job's length (default 100000).
-#include <unistd.h>
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -13,7 +9,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/rw5_generator.h"
 #include "engine/line_source.h"
@@ -27,8 +26,8 @@ using tamsel::real;
 
 // The inputs, built once before any timing starts.
 struct Inputs {
-  std::string text;                      // the whole job, CR LF line ends
-  std::vector<std::string_view> lines;   // its lines, as the window and the converter pass them
+  std::string text;                       // the whole job, CR LF line ends
+  std::vector<std::string_view> lines;    // its lines, as the window and the converter pass them
   std::vector<std::string_view> records;  // the records whose fields the handlers read
   std::vector<std::string_view> codes;    // for each of those, the code its handler reads last
   std::int64_t record_bytes = 0;
@@ -54,8 +53,8 @@ std::string_view LastCodeRead(std::string_view line) {
   struct Kind {
     std::string_view prefix, code;
   };
-  static constexpr Kind kKinds[] = {{"GPS,", "--"}, {"G1,", "DZ"}, {"G2,", "VZ"}, {"G3,", "YZ"},
-                                    {"BP,", "PA"},  {"LS,", "HR"}, {"MO,", "UN"}};
+  static constexpr Kind kKinds[] = {
+      {"GPS,", "--"}, {"G1,", "DZ"}, {"G2,", "VZ"}, {"G3,", "YZ"}, {"BP,", "PA"}, {"LS,", "HR"}, {"MO,", "UN"}};
   for (const Kind& k : kKinds) {
     if (line.substr(0, k.prefix.size()) == k.prefix) return k.code;
   }
@@ -88,9 +87,7 @@ Inputs BuildInputs() {
       const std::size_t point = value.find('.');
       in.numbers.push_back(value);
       in.values.push_back(tamsel::ParseFloatDef(value, 0));
-      in.decimals.push_back(point == std::string_view::npos
-                                ? 0
-                                : static_cast<int>(value.size() - point - 1));
+      in.decimals.push_back(point == std::string_view::npos ? 0 : static_cast<int>(value.size() - point - 1));
       in.number_bytes += static_cast<std::int64_t>(value.size());
     }
   }
@@ -325,8 +322,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (measured == seconds_.end() || baseline == seconds_.end() || baseline->second.value <= 0) continue;
       std::string name = c.name;
       name.resize(std::max<std::size_t>(name.size(), 36), ' ');
-      table += "  " + name + tamsel::FormatFixed(real(measured->second.value / baseline->second.value), 1) +
-               " x " + c.baseline + "\n";
+      table += "  " + name + tamsel::FormatFixed(real(measured->second.value / baseline->second.value), 1) + " x " +
+               c.baseline + "\n";
     }
     GetOutputStream() << table;
   }
@@ -346,8 +343,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   for (const Case& c : kCases) benchmark::RegisterBenchmark(c.name, c.run)->Unit(c.unit);
   TheInputs();  // generate before the clock runs
-  RatioReporter reporter(isatty(STDOUT_FILENO) ? RatioReporter::OO_ColorTabular
-                                                : RatioReporter::OO_Tabular);
+  RatioReporter reporter(isatty(STDOUT_FILENO) ? RatioReporter::OO_ColorTabular : RatioReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

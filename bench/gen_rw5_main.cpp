@@ -23,8 +23,12 @@ bool ParseCount(std::string_view text, std::uint64_t& value) {
 }
 
 int Usage(std::string_view problem) {
-  std::fprintf(stderr, "tamsel-gen-rw5: %.*s\n%.*s", static_cast<int>(problem.size()),
-               problem.data(), static_cast<int>(kUsage.size()), kUsage.data());
+  std::fprintf(stderr,
+               "tamsel-gen-rw5: %.*s\n%.*s",
+               static_cast<int>(problem.size()),
+               problem.data(),
+               static_cast<int>(kUsage.size()),
+               kUsage.data());
   return 2;
 }
 

@@ -1,10 +1,5 @@
 // tamsel-measure: runs one command and reports its wall time, CPU time and peak resident memory,
 // for the large-file timing script. The command keeps this program's standard streams.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -12,6 +7,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 

@@ -33,9 +33,7 @@ class Random {
   std::int64_t Int(std::int64_t lo, std::int64_t hi) {
     return lo + static_cast<std::int64_t>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
   }
-  double Real(double lo, double hi) {
-    return lo + (hi - lo) * (static_cast<double>(Next() >> 11) * 0x1p-53);
-  }
+  double Real(double lo, double hi) { return lo + (hi - lo) * (static_cast<double>(Next() >> 11) * 0x1p-53); }
   bool Percent(int p) { return Int(0, 99) < p; }
   template <typename T, std::size_t N>
   const T& Pick(const std::array<T, N>& items) {
@@ -85,9 +83,19 @@ Ecef ToEcef(double lat, double lon, double h) {
   return {(n + h) * c * Cosine(lambda), (n + h) * c * Sine(lambda), (n * (1 - e2) + h) * s};
 }
 
-constexpr std::array<std::int64_t, 13> kPow10 = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
-    10000000000, 100000000000, 1000000000000};
+constexpr std::array<std::int64_t, 13> kPow10 = {1,
+                                                 10,
+                                                 100,
+                                                 1000,
+                                                 10000,
+                                                 100000,
+                                                 1000000,
+                                                 10000000,
+                                                 100000000,
+                                                 1000000000,
+                                                 10000000000,
+                                                 100000000000,
+                                                 1000000000000};
 
 void AppendInt(std::string& out, std::int64_t v) {
   char buf[24];
@@ -155,8 +163,8 @@ CivilDate DateFromDays(std::int64_t days) {
 
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kWeek = 7 * kDay;
-constexpr std::int64_t kGpsEpochDays = 3657;       // 1980-01-06 in days since 1970-01-01
-constexpr std::int64_t kJobStartDays = 19996;      // 2024-09-30 in days since 1970-01-01
+constexpr std::int64_t kGpsEpochDays = 3657;   // 1980-01-06 in days since 1970-01-01
+constexpr std::int64_t kJobStartDays = 19996;  // 2024-09-30 in days since 1970-01-01
 constexpr std::int64_t kJobStartSecond = 8 * 3600 + 21 * 60 + 22;
 
 struct Antenna {
@@ -176,18 +184,27 @@ constexpr std::array<Antenna, 2> kBaseAntennas = {{
     {"GNR-A1          NONE", "0.0785", "0.0547", 0.0701, 0.0629, "Integrated L1/L2/L5 Antenna"},
     {"BX-82D", "0.0645", "0.0925", 0.0170, 0.0100, ""},
 }};
-constexpr std::array<std::string_view, 12> kDescriptions = {
-    "", "", "IRF", "CP--6000", "esq", "MON/1380 LOC RTK", "TOP BANK", "FENCE COR",
-    "PIN FD", "CL ROAD", "EP", "TREE 0.3"};
+constexpr std::array<std::string_view, 12> kDescriptions = {"",
+                                                            "",
+                                                            "IRF",
+                                                            "CP--6000",
+                                                            "esq",
+                                                            "MON/1380 LOC RTK",
+                                                            "TOP BANK",
+                                                            "FENCE COR",
+                                                            "PIN FD",
+                                                            "CL ROAD",
+                                                            "EP",
+                                                            "TREE 0.3"};
 constexpr std::array<double, 5> kRodHeights = {1.5, 1.8, 2.0, 2.0, 2.5};
 
 // Which collector dialect a base set-up is written in.
 struct Style {
-  bool vectors;         // G0-G3 after each rover record
-  bool rms_ne;          // "--NRMS/--ERMS/--HSDV/--VSDV Avg:" rather than "--HRMS/--VRMS Avg:"
-  bool heights_each;    // "--Entered Rover HR", antenna and "LS," before every occupation
-  bool tilt;            // "--GSRD"/"--GSRL" tilt-sensor lines
-  int angle_decimals;   // decimals of the seconds in LA/LN
+  bool vectors;        // G0-G3 after each rover record
+  bool rms_ne;         // "--NRMS/--ERMS/--HSDV/--VSDV Avg:" rather than "--HRMS/--VRMS Avg:"
+  bool heights_each;   // "--Entered Rover HR", antenna and "LS," before every occupation
+  bool tilt;           // "--GSRD"/"--GSRL" tilt-sensor lines
+  int angle_decimals;  // decimals of the seconds in LA/LN
   bool trim_angles;
 };
 
@@ -320,8 +337,7 @@ class JobWriter {
     End();
   }
 
-  void GridLine(std::string_view id, double north, double east, double elevation,
-                std::string_view description) {
+  void GridLine(std::string_view id, double north, double east, double elevation, std::string_view description) {
     out_ += "--GS,PN";
     out_ += id;
     out_ += ",N ";
@@ -579,8 +595,7 @@ class JobWriter {
     AppendFixed(out_, average + 2 * sd, 4);
     End();
   }
-  void AvgMinMax(std::string_view label, double average, double spread, int decimals,
-                 std::string_view gap) {
+  void AvgMinMax(std::string_view label, double average, double spread, int decimals, std::string_view gap) {
     out_ += label;
     out_ += " Avg: ";
     AppendFixed(out_, average, decimals);
@@ -626,8 +641,7 @@ class JobWriter {
     AvgMinMax("--PDOP", pdop, 0.0001 * static_cast<double>(rnd_.Int(0, 5)), 4, " ");
     AvgMinMax("--AGE", 1.5, 0.5, 4, " ");
     const std::int64_t satellites = rnd_.Int(10, 30);
-    AvgMinMax("--Number of Satellites", static_cast<double>(satellites),
-              static_cast<double>(rnd_.Int(0, 2)), 0, " ");
+    AvgMinMax("--Number of Satellites", static_cast<double>(satellites), static_cast<double>(rnd_.Int(0, 2)), 0, " ");
     if (style_.rms_ne) {
       if (style_.tilt) OneLineStatistics(hrms, vrms, satellites, pdop);
     } else {
@@ -692,8 +706,7 @@ void KeepLines(std::string& buffer, std::int64_t keep) {
 
 }  // namespace
 
-void GenerateRw5(const GeneratorOptions& options,
-                 const std::function<void(std::string_view)>& write) {
+void GenerateRw5(const GeneratorOptions& options, const std::function<void(std::string_view)>& write) {
   constexpr std::size_t kPiece = 1 << 20;
   std::string buffer;
   buffer.reserve(kPiece + 64 * 1024);

@@ -16,8 +16,7 @@ struct GeneratorOptions {
 
 // Calls write with consecutive pieces of the file (about a megabyte each) until the whole
 // file has been handed over.
-void GenerateRw5(const GeneratorOptions& options,
-                 const std::function<void(std::string_view)>& write);
+void GenerateRw5(const GeneratorOptions& options, const std::function<void(std::string_view)>& write);
 
 // The whole file as one text.
 std::string GenerateRw5Text(const GeneratorOptions& options);

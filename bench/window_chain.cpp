@@ -15,9 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -52,8 +51,7 @@ int Usage() {
 bool SameBytes(const QString& a, const QString& b) {
   QFile first(a);
   QFile second(b);
-  return first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly) &&
-         first.readAll() == second.readAll();
+  return first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly) && first.readAll() == second.readAll();
 }
 
 struct ChainResult {

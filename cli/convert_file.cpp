@@ -26,8 +26,8 @@ class OutputSinks : public Sinks {
   // done: how much of the input the pass has reached, from 0 to 1, for the progress report.
   // With defer_log, log lines are kept until LogDeferred: a pass that may be given up and
   // run again must not report anything twice.
-  OutputSinks(const ConvertReport& report, std::function<double()> done, TextEncoding encoding,
-              QueuedFileWriter* file, bool defer_log)
+  OutputSinks(const ConvertReport& report, std::function<double()> done, TextEncoding encoding, QueuedFileWriter* file,
+              bool defer_log)
       : report_(report), done_(std::move(done)), encoding_(encoding), file_(file), defer_log_(defer_log) {
     if (file_ != nullptr) {
       out_.text.reserve(kBlock + kBlock / 8);
@@ -106,8 +106,8 @@ PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& 
 // stopped short because the file proved not to be UTF-8, and nothing is written then.
 template <class Source>
 bool Convert(Source& lines, const std::function<bool()>& stopped_short, const PassOptions& pass,
-             const ConvertReport& report, const std::function<double()>& done, TextEncoding encoding,
-             bool defer_log, ConvertResult& result) {
+             const ConvertReport& report, const std::function<double()>& done, TextEncoding encoding, bool defer_log,
+             ConvertResult& result) {
   ConversionState state;
   std::optional<QueuedFileWriter> file;  // removed again unless the whole output is written
   if (!result.output_path.empty()) file.emplace(result.output_path);
@@ -167,7 +167,8 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   const auto done = [&] {
     return line_count > 0 ? static_cast<double>(lines.count()) / static_cast<double>(line_count) : 1.0;
   };
-  Convert(lines, [] { return false; }, pass, report, done, OutputEncodingFor(input.encoding()), false, result);
+  Convert(
+      lines, [] { return false; }, pass, report, done, OutputEncodingFor(input.encoding()), false, result);
   return result;
 }
 

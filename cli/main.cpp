@@ -1,10 +1,9 @@
 // tamsel-convert: converts RW5 files to GPS-vector files from the command line.
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -18,9 +17,7 @@ namespace {
 
 using tamsel::ConvertOptions;
 
-void PrintLine(std::string_view text) {
-  std::cerr << text << '\n';
-}
+void PrintLine(std::string_view text) { std::cerr << text << '\n'; }
 
 // "\r @ 123,456 (12%)" on a terminal, cleared when the file is done.
 tamsel::ConvertReport MakeReport(bool show_progress) {
@@ -54,9 +51,10 @@ ConvertOptions FromSettings() {
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");  // regional separators for the counts a person reads
 
-  CLI::App app{"Converts RW5 raw data files to GPS-vector files, each vector reduced to the ground marks.\n"
-               "The output is written beside each input under the output extension.",
-               "tamsel-convert"};
+  CLI::App app{
+      "Converts RW5 raw data files to GPS-vector files, each vector reduced to the ground marks.\n"
+      "The output is written beside each input under the output extension.",
+      "tamsel-convert"};
   std::vector<std::string> files;
   std::string datum;
   std::string extension;

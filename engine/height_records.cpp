@@ -90,9 +90,12 @@ void HandleEnteredRoverHeight(PassContext& pass, std::string_view line) {
 void HandleUnits(PassContext& pass, std::string_view line) {
   const std::string_view unit = FieldIndex(line).Get("UN");
   // Any other value, an empty one included, leaves the unit as it was.
-  if (unit == "0") pass.state.HeightUnit = 'I';
-  else if (unit == "1") pass.state.HeightUnit = 'M';
-  else if (unit == "2") pass.state.HeightUnit = 'F';
+  if (unit == "0")
+    pass.state.HeightUnit = 'I';
+  else if (unit == "1")
+    pass.state.HeightUnit = 'M';
+  else if (unit == "2")
+    pass.state.HeightUnit = 'F';
   if (!pass.options.debug) return;
   AddRecordEcho(pass, line);
   std::string& note = pass.StartLine();

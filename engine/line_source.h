@@ -61,9 +61,7 @@ class StreamedLineSource : public LineSource {
   }
   bool MayHoldLineBreaks() const override { return false; }
   // Read by a RecordPreparation given to the StreamedLines, if one was.
-  const PreparedRecords* PreparedForRun() const override {
-    return std::any_cast<PreparedRecords>(&lines_.prepared());
-  }
+  const PreparedRecords* PreparedForRun() const override { return std::any_cast<PreparedRecords>(&lines_.prepared()); }
   std::size_t count() const { return count_; }
 
  private:

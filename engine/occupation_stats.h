@@ -35,8 +35,8 @@ bool ParseAvgSD(std::string_view prefix, std::string_view line, real& avg, real&
                 const LabelledValues* read_ahead = nullptr);
 bool ParseAvgMinMax(std::string_view prefix, std::string_view line, real& avg, real& min, real& max,
                     const LabelledValues* read_ahead = nullptr);
-bool ParseAvgSDMinMax(std::string_view prefix, std::string_view line, real& avg, real& sd, real& min,
-                      real& max, const LabelledValues* read_ahead = nullptr);
+bool ParseAvgSDMinMax(std::string_view prefix, std::string_view line, real& avg, real& sd, real& min, real& max,
+                      const LabelledValues* read_ahead = nullptr);
 
 // The statistics lines' handlers, tried in the dispatch order; false when the line lacks a
 // label. The satellite line writes the summary when it is asked for.

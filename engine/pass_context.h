@@ -14,8 +14,7 @@
 namespace tamsel {
 
 struct PassContext {
-  PassContext(const PassOptions& pass_options, ConversionState& conversion, Sinks& pass_sinks,
-              bool input_may_break)
+  PassContext(const PassOptions& pass_options, ConversionState& conversion, Sinks& pass_sinks, bool input_may_break)
       : options(pass_options),
         state(conversion),
         sinks(pass_sinks),

@@ -80,9 +80,7 @@ std::uint64_t Head(std::string_view text, std::size_t from = 0) {
 }
 
 // The mask over the first `bytes` bytes of such a number, eight at most.
-std::uint64_t HeadMask(std::size_t bytes) {
-  return bytes >= 8 ? ~0ULL : (1ULL << (8 * bytes)) - 1;
-}
+std::uint64_t HeadMask(std::size_t bytes) { return bytes >= 8 ? ~0ULL : (1ULL << (8 * bytes)) - 1; }
 
 // The entries a line can match, by its first character, and for comment lines by their
 // third: most lines are passed over or tried against one or two prefixes. Each candidate's
@@ -134,7 +132,11 @@ class DispatchIndex {
     for (std::uint8_t i = 0; i < kDispatch.size(); ++i) {
       if (kDispatch[i].summary_only && !with_statistics) continue;
       const std::string_view prefix = kDispatch[i].prefix;
-      const Candidate candidate{i, prefix.size(), Head(prefix), HeadMask(prefix.size()), Head(prefix, 8),
+      const Candidate candidate{i,
+                                prefix.size(),
+                                Head(prefix),
+                                HeadMask(prefix.size()),
+                                Head(prefix, 8),
                                 HeadMask(prefix.size() > 8 ? prefix.size() - 8 : 0)};
       if (prefix.substr(0, 2) == "--") {
         comments_[static_cast<unsigned char>(prefix[2])].push_back(candidate);
@@ -195,9 +197,9 @@ void PassContext::AddOut(std::string_view text) {
 }
 
 ListLineSource::ListLineSource(const std::vector<std::string_view>& lines)
-    : lines_(lines),
-      may_break_(std::any_of(lines.begin(), lines.end(),
-                             [](std::string_view line) { return FindLineBreak(line) != std::string_view::npos; })) {}
+    : lines_(lines), may_break_(std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
+        return FindLineBreak(line) != std::string_view::npos;
+      })) {}
 
 void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState& state, Sinks& sinks) {
   PassContext pass(options, state, sinks, lines.MayHoldLineBreaks());

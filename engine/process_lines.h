@@ -23,8 +23,8 @@ class LineSource;
 
 // Runs the pass over lines. state starts from the program-start state and is left as the
 // last record set it. Output lines go to sinks.AddOut, in order.
-void ProcessLines(const std::vector<std::string_view>& lines, const PassOptions& options,
-                  ConversionState& state, Sinks& sinks);
+void ProcessLines(const std::vector<std::string_view>& lines, const PassOptions& options, ConversionState& state,
+                  Sinks& sinks);
 
 // The same pass over the lines a source gives (engine/line_source.h), such as the lines of a
 // whole text found as the pass goes.

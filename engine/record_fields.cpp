@@ -15,9 +15,12 @@ std::string_view DropChars(std::string_view text, int count) {
   for (int i = 0; i < count && pos < text.size(); ++i) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     std::size_t length = 1;
-    if (lead >= 0xF0 && lead <= 0xF7) length = 4;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xC0 && lead <= 0xDF) length = 2;
+    if (lead >= 0xF0 && lead <= 0xF7)
+      length = 4;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+      length = 3;
+    else if (lead >= 0xC0 && lead <= 0xDF)
+      length = 2;
     pos += std::min(length, text.size() - pos);
   }
   return text.substr(pos);

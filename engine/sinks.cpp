@@ -7,8 +7,6 @@
 
 namespace tamsel {
 
-void Sinks::Progress(std::int64_t line_index) {
-  ShowStatus(" @ " + IntToGroupedPadded(line_index, 4));
-}
+void Sinks::Progress(std::int64_t line_index) { ShowStatus(" @ " + IntToGroupedPadded(line_index, 4)); }
 
 }  // namespace tamsel

@@ -91,8 +91,7 @@ bool ParseMinMax(std::string_view prefix, std::string_view line, real& min, real
   return true;
 }
 
-bool ParseAvgSD(std::string_view prefix, std::string_view line, real& avg, real& sd,
-                const LabelledValues* read_ahead) {
+bool ParseAvgSD(std::string_view prefix, std::string_view line, real& avg, real& sd, const LabelledValues* read_ahead) {
   real values[2];
   if (!ReadLabelled<2>(prefix, line, {kAvg, kSD}, {&values[0], &values[1]}, read_ahead)) return false;
   avg = values[0];
@@ -115,8 +114,8 @@ bool ParseAvgMinMax(std::string_view prefix, std::string_view line, real& avg, r
 bool ParseAvgSDMinMax(std::string_view prefix, std::string_view line, real& avg, real& sd, real& min, real& max,
                       const LabelledValues* read_ahead) {
   real values[4];
-  if (!ReadLabelled<4>(prefix, line, {kAvg, kSD, kMin, kMax}, {&values[0], &values[1], &values[2], &values[3]},
-                       read_ahead)) {
+  if (!ReadLabelled<4>(
+          prefix, line, {kAvg, kSD, kMin, kMax}, {&values[0], &values[1], &values[2], &values[3]}, read_ahead)) {
     return false;
   }
   avg = values[0];
@@ -149,15 +148,18 @@ bool HandleElvAvg(PassContext& pass, std::string_view line) {
 }
 bool HandleNrms(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  return ParseAvgSDMinMax("--NRMS Avg:", line, s.nrms_avg, s.nrms_sd, s.nrms_min, s.nrms_max, pass.LabelledValuesHere());
+  return ParseAvgSDMinMax(
+      "--NRMS Avg:", line, s.nrms_avg, s.nrms_sd, s.nrms_min, s.nrms_max, pass.LabelledValuesHere());
 }
 bool HandleErms(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  return ParseAvgSDMinMax("--ERMS Avg:", line, s.erms_avg, s.erms_sd, s.erms_min, s.erms_max, pass.LabelledValuesHere());
+  return ParseAvgSDMinMax(
+      "--ERMS Avg:", line, s.erms_avg, s.erms_sd, s.erms_min, s.erms_max, pass.LabelledValuesHere());
 }
 bool HandleVsig(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  return ParseAvgSDMinMax("--VSIG Avg:", line, s.vsig_avg, s.vsig_sd, s.vsig_min, s.vsig_max, pass.LabelledValuesHere());
+  return ParseAvgSDMinMax(
+      "--VSIG Avg:", line, s.vsig_avg, s.vsig_sd, s.vsig_min, s.vsig_max, pass.LabelledValuesHere());
 }
 bool HandlePdop(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
@@ -165,8 +167,8 @@ bool HandlePdop(PassContext& pass, std::string_view line) {
 }
 bool HandleSatellites(PassContext& pass, std::string_view line) {
   auto& s = pass.stats;
-  if (!ParseAvgMinMax("--Number of Satellites Avg:", line, s.sats_avg, s.sats_min, s.sats_max,
-                      pass.LabelledValuesHere())) {
+  if (!ParseAvgMinMax(
+          "--Number of Satellites Avg:", line, s.sats_avg, s.sats_min, s.sats_max, pass.LabelledValuesHere())) {
     return false;
   }
   if (pass.options.summary) AddSummary(pass);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +24,10 @@ using tamsel::ConversionState;
 using tamsel::PassOptions;
 
 [[noreturn]] void Fail(const char* what, std::string_view line) {
-  std::fprintf(stderr, "invariant broken: %s\n  line: %.*s\n", what, static_cast<int>(line.size() > 200 ? 200 : line.size()),
+  std::fprintf(stderr,
+               "invariant broken: %s\n  line: %.*s\n",
+               what,
+               static_cast<int>(line.size() > 200 ? 200 : line.size()),
                line.data());
   std::abort();
 }
@@ -153,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t header = options.add_gps_weight ? 2 : 1;
   if (first.out.size() < header) Fail("header missing", "");
   if (options.add_gps_weight && first.out[0] != ".GPS WEIGHT COVARIANCE") Fail("weight line missing", first.out[0]);
-  if (first.out[header - 1] != "# Generated from fuzz.rw5 at 01/02/14 10:00:00") Fail("bad header", first.out[header - 1]);
+  if (first.out[header - 1] != "# Generated from fuzz.rw5 at 01/02/14 10:00:00")
+    Fail("bad header", first.out[header - 1]);
   // Each of these records gives exactly one line of its own kind.
   for (const char* kind : {"G1", "G2", "G3"}) {
     if (CountStarting(lines, std::string(kind) + ",") != CountStarting(first.out, std::string(kind) + " ")) {

@@ -25,16 +25,21 @@ using tamsel::NumberFormat;
 using tamsel::real;
 
 [[noreturn]] void Fail(const char* what, std::string_view text, real value = 0, int decimals = 0) {
-  std::fprintf(stderr, "invariant broken: %s\n  text: '%.*s'\n  value: %.21Lg  decimals: %d\n", what,
-               static_cast<int>(text.size() > 300 ? 300 : text.size()), text.data(), value, decimals);
+  std::fprintf(stderr,
+               "invariant broken: %s\n  text: '%.*s'\n  value: %.21Lg  decimals: %d\n",
+               what,
+               static_cast<int>(text.size() > 300 ? 300 : text.size()),
+               text.data(),
+               value,
+               decimals);
   std::abort();
 }
 
 const NumberFormat kFormats[] = {
-    {",", "."},            // the files' own
-    {".", ","},            // comma decimal
-    {"\xE2\x80\xAF", ","}, // narrow no-break space, a three-byte thousands separator
-    {"'", "."},            // apostrophe thousands
+    {",", "."},             // the files' own
+    {".", ","},             // comma decimal
+    {"\xE2\x80\xAF", ","},  // narrow no-break space, a three-byte thousands separator
+    {"'", "."},             // apostrophe thousands
 };
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
@@ -57,7 +62,8 @@ real ReadFixed(std::string_view text, int decimals, const NumberFormat& format, 
   if (decimals > 0) {
     if (!rest.starts_with(format.decimal)) Fail("FormatFixed wrote no decimal separator", text, value, decimals);
     rest.remove_prefix(format.decimal.size());
-    if (rest.size() != static_cast<std::size_t>(decimals)) Fail("FormatFixed wrote the wrong decimals", text, value, decimals);
+    if (rest.size() != static_cast<std::size_t>(decimals))
+      Fail("FormatFixed wrote the wrong decimals", text, value, decimals);
     std::uint64_t fraction = 0;
     real scale = 1;
     for (char ch : rest) {
@@ -95,7 +101,8 @@ void CheckFormatFixed(real value, int decimals, const NumberFormat& format) {
   for (int i = 0; i < clamped; ++i) unit /= 10;
   constexpr real kSlack = 1.0L / (1ULL << 60);
   const real bound = (0.5L * unit + 0.5e-17L * magnitude + 4 * kSlack * (magnitude + 1)) * (1 + kSlack);
-  if (std::fabs(read - value) > bound) Fail("FormatFixed is further from the value than the rounding allows", text, value, clamped);
+  if (std::fabs(read - value) > bound)
+    Fail("FormatFixed is further from the value than the rounding allows", text, value, clamped);
 }
 
 real ValueFrom(const std::uint8_t* data, std::size_t size) {
@@ -171,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckTokens(text, kDelimiterSets[(data[0] >> 2) & 0x03]);
 
   std::int64_t whole = 0;  // any 64-bit integer, the most negative one included
-  std::memcpy(&whole, data + size - (size < sizeof whole ? size : sizeof whole), size < sizeof whole ? size : sizeof whole);
+  std::memcpy(
+      &whole, data + size - (size < sizeof whole ? size : sizeof whole), size < sizeof whole ? size : sizeof whole);
   std::string grouped = tamsel::IntToGrouped(whole, format);
   grouped = tamsel::ReplaceAll(grouped, format.thousands, "");
   if (grouped != std::to_string(whole)) Fail("IntToGrouped does not give back the number's digits", grouped);

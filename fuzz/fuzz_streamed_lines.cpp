@@ -7,9 +7,8 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 #include "util/streamed_lines.h"
 #include "util/text_file.h"
@@ -48,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::vector<std::string> lines;
-  for (auto run = streamed.Next(); !run.empty(); run = streamed.Next()) lines.insert(lines.end(), run.begin(), run.end());
+  for (auto run = streamed.Next(); !run.empty(); run = streamed.Next())
+    lines.insert(lines.end(), run.begin(), run.end());
 
   const bool mark = view.substr(0, 3) == "\xEF\xBB\xBF";
   const std::string_view text = mark ? view.substr(3) : view;

@@ -24,13 +24,9 @@ void FillParams(real major, real minor, real& a, real& b, real& e, real& e2) {
 
 }  // namespace
 
-void GRS80Params(real& a, real& b, real& e, real& e2) {
-  FillParams(6378137.0L, 6356752.31414L, a, b, e, e2);
-}
+void GRS80Params(real& a, real& b, real& e, real& e2) { FillParams(6378137.0L, 6356752.31414L, a, b, e, e2); }
 
-void WGS84Params(real& a, real& b, real& e, real& e2) {
-  FillParams(6378137.0L, 6356752.31424518L, a, b, e, e2);
-}
+void WGS84Params(real& a, real& b, real& e, real& e2) { FillParams(6378137.0L, 6356752.31424518L, a, b, e, e2); }
 
 void EllipsoidParams(real& a, real& b, real& e, real& e2) {
   if (DatumIndex == 0) {
@@ -40,9 +36,7 @@ void EllipsoidParams(real& a, real& b, real& e, real& e2) {
   }
 }
 
-real DegToRad(real degrees) {
-  return degrees * kPi / 180.0L;
-}
+real DegToRad(real degrees) { return degrees * kPi / 180.0L; }
 
 GeodeticNormal NormalAt(real Lat, real Lon) { return NormalAt(Lat, Lon, DatumIndex); }
 

@@ -12,11 +12,11 @@ namespace tamsel {
 
 // Heights in metres; angles in decimal degrees; ECEF in metres. HR = HI + L1.
 struct tGPS {
-  bool valid = false;  // a station record of the current pass set this point
-  std::string PID;     // point identifier (RW5 "PN")
-  real L1 = 0;         // antenna reference point (ARP) to L1 phase centre
-  real HI = 0;         // ground mark to ARP
-  real HR = 0;         // ground mark to phase centre: the rod height
+  bool valid = false;                  // a station record of the current pass set this point
+  std::string PID;                     // point identifier (RW5 "PN")
+  real L1 = 0;                         // antenna reference point (ARP) to L1 phase centre
+  real HI = 0;                         // ground mark to ARP
+  real HR = 0;                         // ground mark to phase centre: the rod height
   real Lat = 0, Lon = 0, H = 0;        // phase centre
   real pcX = 0, pcY = 0, pcZ = 0;      // phase-centre ECEF
   real GMLat = 0, GMLon = 0, GMH = 0;  // ground mark

@@ -47,8 +47,8 @@ bool ReadDigits(std::string_view text, std::uint64_t& value) {
 }
 
 // Powers of ten a long double holds exactly, for the seconds' decimals.
-constexpr real kTensUpTo17[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,
-                                1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L};
+constexpr real kTensUpTo17[] = {
+    1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L};
 
 }  // namespace
 

@@ -1,12 +1,11 @@
 // The current local date and time as the user's locale writes it.
 #include "datetime.h"
 
-#include <locale.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <locale.h>
 
 namespace tamsel {
 namespace {

@@ -26,8 +26,8 @@ constexpr int kMaxScale = detail::kMaxScale;
 using detail::kPowersOfFive;
 using detail::kPowersOfTen;
 
-constexpr bool kX87Extended = std::numeric_limits<real>::digits == 64 &&
-                              std::numeric_limits<real>::max_exponent == 16384 && sizeof(real) >= 10;
+constexpr bool kX87Extended =
+    std::numeric_limits<real>::digits == 64 && std::numeric_limits<real>::max_exponent == 16384 && sizeof(real) >= 10;
 
 // magnitude = mantissa / 2^shift with the mantissa's top bit set; false for zero, subnormal
 // and non-finite values.
@@ -170,8 +170,7 @@ bool SignificantDigits18Exact(real magnitude, Digits18& out) {
   bool sticky = rest != 0;
   for (int i = whole_next; i > 0; --i) sticky = sticky || whole_digits[i - 1] != '0';
 
-  const bool round_up =
-      following > 5 || (following == 5 && (sticky || ((digits[kSignificant - 1] - '0') % 2) == 1));
+  const bool round_up = following > 5 || (following == 5 && (sticky || ((digits[kSignificant - 1] - '0') % 2) == 1));
   if (round_up) {
     int i = kSignificant - 1;
     while (i >= 0 && digits[i] == '9') digits[i--] = '0';

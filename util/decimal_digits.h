@@ -80,7 +80,8 @@ inline bool RoundedAtDecimals(std::uint64_t mantissa, int shift, int decimals, s
   // binary fraction after it.
   const int right = shift - decimals;
   if (right <= 0 || right > 126) return false;
-  const detail::u128 product = static_cast<detail::u128>(mantissa) * detail::kPowersOfFive[static_cast<std::size_t>(decimals)];
+  const detail::u128 product =
+      static_cast<detail::u128>(mantissa) * detail::kPowersOfFive[static_cast<std::size_t>(decimals)];
   const detail::u128 whole = product >> right;
   if (whole >= detail::kLowest18) return false;
   const auto y = static_cast<std::uint64_t>(whole);
@@ -105,14 +106,13 @@ inline bool RoundedAtDecimals(std::uint64_t mantissa, int shift, int decimals, s
   return true;
 }
 
-
 // An extended real's binary parts, read from its bits without a floating-point operation.
 struct ExtendedParts {
   std::uint64_t mantissa = 0;
-  int shift = 0;          // |value| = mantissa / 2^shift
+  int shift = 0;  // |value| = mantissa / 2^shift
   bool negative = false;
-  bool normal = false;    // finite, not zero, not subnormal: only then are mantissa and shift set
-  bool zero = false;      // either sign
+  bool normal = false;  // finite, not zero, not subnormal: only then are mantissa and shift set
+  bool zero = false;    // either sign
 };
 // SplitExtended where the floating type is not the x87 extended one.
 ExtendedParts SplitOtherReal(real value);

@@ -1,12 +1,11 @@
 // Opening files for reading and naming what went wrong.
 #include "util/file_descriptor.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "util/errors.h"
 

@@ -2,9 +2,8 @@
 // files and of files a block at a time.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
+#include <sys/stat.h>
 
 namespace tamsel {
 

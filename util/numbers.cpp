@@ -115,8 +115,8 @@ bool ReadStrict(std::string_view text, std::string_view decimal, real& value) {
       // the first significant digit.
       const std::size_t first = digits.find_first_of("123456789");
       const std::size_t point = int_digits.size();
-      const long long place = first < point ? static_cast<long long>(point - first)
-                                            : -static_cast<long long>(first - point - 1);
+      const long long place =
+          first < point ? static_cast<long long>(point - first) : -static_cast<long long>(first - point - 1);
       if (place + exponent > 0) return false;
       magnitude = 0;
     } else if (error != std::errc() || end != digits.data() + digits.size()) {
@@ -165,8 +165,8 @@ bool HasOneByteSeparators(const NumberFormat& format) {
 struct PlainDecimal {
   bool negative = false;
   bool point = false;
-  int digits = 0;    // all of them, leading zeros included
-  int decimals = 0;  // those after the decimal separator
+  int digits = 0;              // all of them, leading zeros included
+  int decimals = 0;            // those after the decimal separator
   std::uint64_t mantissa = 0;  // exact while there are at most 19 digits
 
   // The value as the strict reading forms it: at most 19 digits over an exact power of ten,
@@ -219,7 +219,8 @@ bool ReadFileFormatDecimal(std::string_view text, real& value) {
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   std::uint64_t mantissa = 0;
   const char* const whole = p;
-  for (; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  for (; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p)
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
   int digits = static_cast<int>(p - whole);
   int decimals = 0;
   if (p < end && *p == '.') {
@@ -394,7 +395,7 @@ char* WriteKept(char* p, bool negative, std::uint64_t kept, int decimals, char s
   const std::uint64_t scale = kPowersOfTen[static_cast<std::size_t>(decimals)];
   const std::uint64_t whole = DivideByPowerOfTenBelow2To57(kept, decimals);
   if (whole >= 10'000'000'000'000'000ULL) return nullptr;  // 10^16
-  if (negative && kept != 0) *p++ = '-';  // no "-" for a value that rounds to zero
+  if (negative && kept != 0) *p++ = '-';                   // no "-" for a value that rounds to zero
   p = StoreDigits(p, whole, DigitCount(whole));
   if (decimals > 0) {
     *p++ = separator;
@@ -444,25 +445,44 @@ void AppendKept(std::string& out, bool negative, std::uint64_t kept, int decimal
 // table takes several times as long as the multiplication a constant allows.
 std::uint64_t DivideByPowerOfTen(std::uint64_t q, long long n) {
   switch (n) {
-    case 0: return q;
-    case 1: return q / 10ULL;
-    case 2: return q / 100ULL;
-    case 3: return q / 1000ULL;
-    case 4: return q / 10000ULL;
-    case 5: return q / 100000ULL;
-    case 6: return q / 1000000ULL;
-    case 7: return q / 10000000ULL;
-    case 8: return q / 100000000ULL;
-    case 9: return q / 1000000000ULL;
-    case 10: return q / 10000000000ULL;
-    case 11: return q / 100000000000ULL;
-    case 12: return q / 1000000000000ULL;
-    case 13: return q / 10000000000000ULL;
-    case 14: return q / 100000000000000ULL;
-    case 15: return q / 1000000000000000ULL;
-    case 16: return q / 10000000000000000ULL;
-    case 17: return q / 100000000000000000ULL;
-    default: return q / kPowersOfTen[static_cast<std::size_t>(n)];
+    case 0:
+      return q;
+    case 1:
+      return q / 10ULL;
+    case 2:
+      return q / 100ULL;
+    case 3:
+      return q / 1000ULL;
+    case 4:
+      return q / 10000ULL;
+    case 5:
+      return q / 100000ULL;
+    case 6:
+      return q / 1000000ULL;
+    case 7:
+      return q / 10000000ULL;
+    case 8:
+      return q / 100000000ULL;
+    case 9:
+      return q / 1000000000ULL;
+    case 10:
+      return q / 10000000000ULL;
+    case 11:
+      return q / 100000000000ULL;
+    case 12:
+      return q / 1000000000000ULL;
+    case 13:
+      return q / 10000000000000ULL;
+    case 14:
+      return q / 100000000000000ULL;
+    case 15:
+      return q / 1000000000000000ULL;
+    case 16:
+      return q / 10000000000000000ULL;
+    case 17:
+      return q / 100000000000000000ULL;
+    default:
+      return q / kPowersOfTen[static_cast<std::size_t>(n)];
   }
 }
 

@@ -1,8 +1,8 @@
 // Tolerant and strict number reading, fixed-point writing and grouped integers.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

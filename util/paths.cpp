@@ -1,11 +1,10 @@
 // File-name rules ("/" is the only delimiter), the settings folder and a safe exists test.
 #include "paths.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "util/text.h"
@@ -40,9 +39,7 @@ std::string_view EnvironmentValue(const char* name) {
 
 }  // namespace
 
-std::string ExtractFileExt(std::string_view path) {
-  return std::string(path.substr(ExtStart(path)));
-}
+std::string ExtractFileExt(std::string_view path) { return std::string(path.substr(ExtStart(path))); }
 
 std::string ChangeFileExt(std::string_view path, std::string_view ext) {
   std::string result(path.substr(0, ExtStart(path)));
@@ -50,13 +47,9 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext) {
   return result;
 }
 
-std::string ExtractFilePath(std::string_view path) {
-  return std::string(path.substr(0, NameStart(path)));
-}
+std::string ExtractFilePath(std::string_view path) { return std::string(path.substr(0, NameStart(path))); }
 
-std::string ExtractFileName(std::string_view path) {
-  return std::string(path.substr(NameStart(path)));
-}
+std::string ExtractFileName(std::string_view path) { return std::string(path.substr(NameStart(path))); }
 
 std::string WithTrailingBackslash(std::string_view path) {
   std::string result(path);

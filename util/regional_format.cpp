@@ -1,7 +1,6 @@
 // The user's regional separators, read from LC_NUMERIC without touching the process's locale.
 #include <langinfo.h>
 #include <locale.h>
-
 #include <mutex>
 #include <optional>
 

@@ -5,8 +5,6 @@
 // Debian's SimpleIni.h hides its template definitions behind this switch (they are in its
 // shared library); with it the header is used on its own, as upstream ships it.
 #define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
 #include <charconv>
 #include <climits>
 #include <filesystem>
@@ -14,6 +12,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <SimpleIni.h>
 
 #include "util/errors.h"
 #include "util/paths.h"
@@ -37,8 +37,7 @@ bool IsCommentLine(std::string_view trimmed) {
 }
 
 bool IsSectionLine(std::string_view trimmed) {
-  return !trimmed.empty() && trimmed.front() == '[' &&
-         trimmed.find(']') != std::string_view::npos;
+  return !trimmed.empty() && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos;
 }
 
 // A line SimpleIni reads as a key: an "=" with something in front of it. A line opening

@@ -36,7 +36,7 @@ struct StreamedLines::Block {
   std::unique_ptr<char, Free> bytes;
   std::size_t capacity = 0;
   std::vector<std::string_view> lines;  // the complete lines among the bytes
-  std::any prepared;                     // what the block work kept for them
+  std::any prepared;                    // what the block work kept for them
   std::uint64_t end_offset = 0;         // where in the file they end
 
   // Keeps the bytes held; storage that is not zero-filled first.

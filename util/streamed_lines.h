@@ -94,8 +94,8 @@ class StreamedLines {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Block*> free_;    // for the reader to fill
-  std::deque<Block*> filled_;  // in file order, for the caller
+  std::deque<Block*> free_;           // for the reader to fill
+  std::deque<Block*> filled_;         // in file order, for the caller
   Outcome outcome_ = Outcome::kMore;  // how the reading ended, once the last block is filled
   std::exception_ptr failure_;
   bool stopping_ = false;

@@ -23,8 +23,7 @@ std::size_t SequenceLength(unsigned char lead) {
 
 // The next character of text from pos, clipped to the text's end.
 std::string_view CharFrom(std::string_view text, std::size_t pos) {
-  return text.substr(pos, std::min(SequenceLength(static_cast<unsigned char>(text[pos])),
-                                   text.size() - pos));
+  return text.substr(pos, std::min(SequenceLength(static_cast<unsigned char>(text[pos])), text.size() - pos));
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 // Reading and writing the program's text files: encodings, line ends, atomic replacement.
 #include "text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -13,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "errors.h"
 #include "file_descriptor.h"
@@ -144,11 +143,10 @@ std::string ReplaceMalformedUtf8(std::string_view text) {
 
 // 0x80 to 0x9F. The five bytes the code page leaves undefined stand for the C1 control of
 // the same value, so that any byte decodes and encodes back to itself.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 std::string DecodeWindows1252(std::string_view bytes) {
   std::string out;
@@ -233,9 +231,7 @@ std::string EncodeUtf16(std::string_view utf8, bool big_endian) {
   return out;
 }
 
-bool StartsWith(std::string_view bytes, std::string_view prefix) {
-  return bytes.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
 
 // ---- Line ends --------------------------------------------------------------------------
 
@@ -471,8 +467,7 @@ std::string EncodeText(std::string_view utf8, TextEncoding encoding) {
 }
 
 TextEncoding OutputEncodingFor(TextEncoding input_encoding) {
-  return input_encoding == TextEncoding::Windows1252 ? TextEncoding::Windows1252
-                                                     : TextEncoding::Utf8;
+  return input_encoding == TextEncoding::Windows1252 ? TextEncoding::Windows1252 : TextEncoding::Utf8;
 }
 
 std::string EncodeLines(const std::vector<std::string>& lines, TextEncoding encoding) {
@@ -579,7 +574,6 @@ struct MallocStorage {
     PrepareLargeBuffer(data, capacity);
     return data;
   }
-
 };
 
 }  // namespace
@@ -671,8 +665,10 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 void AtomicFileWriter::StartWriteback() noexcept {
   if (fd_ < 0 || written_ == writeback_started_) return;
   // Only a request: a failure shows again, and is reported, at the flush.
-  static_cast<void>(::sync_file_range(fd_, static_cast<off64_t>(writeback_started_),
-                                      static_cast<off64_t>(written_ - writeback_started_), SYNC_FILE_RANGE_WRITE));
+  static_cast<void>(::sync_file_range(fd_,
+                                      static_cast<off64_t>(writeback_started_),
+                                      static_cast<off64_t>(written_ - writeback_started_),
+                                      SYNC_FILE_RANGE_WRITE));
   writeback_started_ = written_;
 }
 

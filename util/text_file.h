@@ -49,9 +49,7 @@ class FileBytes {
 // read, other encodings are converted.
 class DecodedBytes {
  public:
-  std::string_view utf8() const {
-    return is_converted_ ? std::string_view(converted_) : bytes_.view().substr(mark_);
-  }
+  std::string_view utf8() const { return is_converted_ ? std::string_view(converted_) : bytes_.view().substr(mark_); }
   TextEncoding encoding() const { return encoding_; }
 
  private:

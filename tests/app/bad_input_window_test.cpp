@@ -1,11 +1,10 @@
 // The window on what a data collector, a broken copy or a failing disk can hand it: one error
 // box naming the file and the cause, the window still there, and the input, an existing
 // output and the backup copy byte for byte as they were.
-#include <unistd.h>
-
 #include <map>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +80,8 @@ TEST_F(BadInputWindow, ReadableOdditiesAreProcessedAndTouchNothingButTheOutput) 
       {"an empty file gives the header alone", "", ""},
       {"random binary bytes", Bytes(binary), ""},
       {"NUL bytes inside lines", Bytes("G2,VX1\0,VY2,VZ3\r\nG3,XY1,XZ2,YZ3\r\n"s), ""},
-      {"invalid UTF-8 is read and written as Windows-1252", "GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n",
+      {"invalid UTF-8 is read and written as Windows-1252",
+       "GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n",
        "# GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n# ***** V1\r\nC 7 'Caf\xE9 \x80 mark\r\n"},
   };
   int n = 0;
@@ -114,21 +114,29 @@ TEST_F(BadInputWindow, RefusedFilesShowOneMessageAndChangeNothing) {
     void (*prepare)(const Job&);
   };
   const Case cases[] = {
-      {"UTF-16 with an odd number of bytes", "job.rw5", "not a valid UTF-16 text file (odd number of bytes).",
+      {"UTF-16 with an odd number of bytes",
+       "job.rw5",
+       "not a valid UTF-16 text file (odd number of bytes).",
        [](const Job& job) { WriteBytes(job.Input(), Bytes("\xFF\xFEG\0P\0S\0,"s)); }},
-      {"a folder given as input", "job.rw5", "is a folder.",
+      {"a folder given as input",
+       "job.rw5",
+       "is a folder.",
        [](const Job& job) {
          QFile::remove(job.Input());
          QDir().mkpath(job.Input());
        }},
       // Stands in for an unreadable file when running as root, whom permission bits do not
       // bind: the same failure to open, with another cause.
-      {"a link that leads round in a circle", "job.rw5", "Too many levels of symbolic links.",
+      {"a link that leads round in a circle",
+       "job.rw5",
+       "Too many levels of symbolic links.",
        [](const Job& job) {
          QFile::remove(job.Input());
          ASSERT_EQ(::symlink("job.rw5", job.Input().toUtf8().constData()), 0);
        }},
-      {"an output name that is an existing folder", "job.gps", "is a folder.",
+      {"an output name that is an existing folder",
+       "job.gps",
+       "is a folder.",
        [](const Job& job) {
          QFile::remove(job.Output());
          QDir().mkpath(job.Output());

@@ -37,9 +37,8 @@ class HeightCalculator : public ::testing::Test {
  protected:
   void SetUp() override {
     SetRegionalFormatForTesting(&kPointDecimal);
-    SetMessageBoxHookForTesting([this](const QString& title, const QString& text) {
-      boxes_.push_back(title + QStringLiteral(": ") + text);
-    });
+    SetMessageBoxHookForTesting(
+        [this](const QString& title, const QString& text) { boxes_.push_back(title + QStringLiteral(": ") + text); });
   }
   void TearDown() override {
     SetMessageBoxHookForTesting({});
@@ -240,8 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                   'M',
                   "eL1",
                   "0.1",
-                  {{"eL1", "0.10000"}, {"eHR", "2.03750"}, {"eHI", "1.93750"},
-                   {"lResult", "LS,HR2.0375"}},
+                  {{"eL1", "0.10000"}, {"eHR", "2.03750"}, {"eHI", "1.93750"}, {"lResult", "LS,HR2.0375"}},
                   {2.0375L, 1.9375L, 0.1L}},
         // Only digits and the decimal separator are kept.
         EntryCase{"MinusSignDropped",
@@ -264,11 +262,8 @@ TEST_F(HeightCalculator, UnreadableEntryIsReportedAndChangesNothing) {
     TypeAndLeave("eHI", QStringLiteral("abc"));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0], QStringLiteral("Tamsel: '' is not a valid floating point value."));
-    ExpectTexts({{"eHI", "abc"},
-                 {"lHI", "6.35663 Ft"},
-                 {"eHR", "2.00000"},
-                 {"eL1", "0.06250"},
-                 {"lResult", "LS,HR6.5617"}});
+    ExpectTexts(
+        {{"eHI", "abc"}, {"lHI", "6.35663 Ft"}, {"eHR", "2.00000"}, {"eL1", "0.06250"}, {"lResult", "LS,HR6.5617"}});
     // Several separators leave no number either.
     TypeAndLeave("eHR", QStringLiteral("1.2.3"));
     ASSERT_EQ(boxes_.size(), 2u);

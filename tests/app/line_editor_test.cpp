@@ -1,5 +1,7 @@
 // The line editor: its text as lines, keyboard and mouse editing, selection, clipboard, undo,
 // the modified flag, insertion beside the caret, and a large text painted only where it shows.
+#include "app/line_editor.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -11,8 +13,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-
-#include "app/line_editor.h"
 
 namespace tamsel {
 namespace {
@@ -80,29 +80,46 @@ TEST(LineEditor, KeysEditAndMoveAsInATextEditor) {
       {"delete at the end", "ab", 2, {{Qt::Key_Delete}}, "ab|"},
       {"enter splits", "abcd", 2, {{Qt::Key_Return}}, "ab\n|cd"},
       {"home and end", "ab\ncd", 4, {{Qt::Key_Home}, {Qt::Key_Right}, {Qt::Key_End}}, "ab\ncd|"},
-      {"left and right cross lines", "ab\ncd", 2, {{Qt::Key_Right}, {Qt::Key_Left}, {Qt::Key_Left}},
-       "a|b\ncd"},
-      {"ctrl home and end", "ab\ncd\nef", 4,
-       {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}}, "|ab\ncd\nef"},
-      {"down keeps the column over a short line", "abcd\nx\nabcd", 3,
-       {{Qt::Key_Down}, {Qt::Key_Down}}, "abcd\nx\nabc|d"},
+      {"left and right cross lines", "ab\ncd", 2, {{Qt::Key_Right}, {Qt::Key_Left}, {Qt::Key_Left}}, "a|b\ncd"},
+      {"ctrl home and end",
+       "ab\ncd\nef",
+       4,
+       {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}},
+       "|ab\ncd\nef"},
+      {"down keeps the column over a short line",
+       "abcd\nx\nabcd",
+       3,
+       {{Qt::Key_Down}, {Qt::Key_Down}},
+       "abcd\nx\nabc|d"},
       {"up from the first line stays", "abcd", 2, {{Qt::Key_Up}}, "ab|cd"},
-      {"shift selects across lines", "ab\ncd", 1,
-       {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}}, "a^b\ncd|"},
-      {"shift end then shift home", "abcd", 2,
-       {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Home, Qt::ShiftModifier}}, "|ab^cd"},
-      {"right ends a selection at its end", "abcd", 1,
+      {"shift selects across lines",
+       "ab\ncd",
+       1,
+       {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}},
+       "a^b\ncd|"},
+      {"shift end then shift home",
+       "abcd",
+       2,
+       {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Home, Qt::ShiftModifier}},
+       "|ab^cd"},
+      {"right ends a selection at its end",
+       "abcd",
+       1,
        {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right}},
        "abc|d"},
-      {"typing replaces the selection", "ab\ncd", 1,
-       {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_X}}, "ax|d"},
-      {"backspace removes the selection", "abcd", 3,
+      {"typing replaces the selection", "ab\ncd", 1, {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_X}}, "ax|d"},
+      {"backspace removes the selection",
+       "abcd",
+       3,
        {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Backspace}},
        "a|d"},
       {"select all", "ab\ncd", 2, {{Qt::Key_A, Qt::ControlModifier}}, "^ab\ncd|"},
       {"tab is a character", "ab", 1, {{Qt::Key_Tab}}, "a\t|b"},
-      {"ctrl right jumps a word", "GPS,PN10 x", 0,
-       {{Qt::Key_Right, Qt::ControlModifier}, {Qt::Key_Right, Qt::ControlModifier}}, "GPS,|PN10 x"},
+      {"ctrl right jumps a word",
+       "GPS,PN10 x",
+       0,
+       {{Qt::Key_Right, Qt::ControlModifier}, {Qt::Key_Right, Qt::ControlModifier}},
+       "GPS,|PN10 x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -306,8 +323,8 @@ TEST(LineEditor, MouseSetsTheCaretExtendsWithShiftAndSelectsByDragAndWord) {
   EXPECT_EQ(editor->cursorPos(), (TextPos{2, 5})) << "beyond the end of a line";
 
   QTest::mousePress(view, Qt::LeftButton, {}, at(0, 1));
-  QMouseEvent drag(QEvent::MouseMove, at(1, 2), view->mapToGlobal(at(1, 2)), Qt::NoButton,
-                   Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent drag(
+      QEvent::MouseMove, at(1, 2), view->mapToGlobal(at(1, 2)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(view, &drag);
   QTest::mouseRelease(view, Qt::LeftButton, {}, at(1, 2));
   EXPECT_EQ(editor->selectedText(), "PS,PN10\nLS");

@@ -1,15 +1,13 @@
 // The log: trimmed from the oldest end, one repaint for trimming and appending.
+#include "app/log_memo.h"
+
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
-
-#include "app/log_memo.h"
 
 namespace tamsel {
 namespace {
 
-QStringList Lines(const QPlainTextEdit& editor) {
-  return editor.toPlainText().split(QLatin1Char('\n'));
-}
+QStringList Lines(const QPlainTextEdit& editor) { return editor.toPlainText().split(QLatin1Char('\n')); }
 
 TEST(LogMemo, GrowsTo261LinesThenDropsTheOldestDownTo250BeforeAppending) {
   QPlainTextEdit log;

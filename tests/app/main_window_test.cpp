@@ -14,10 +14,10 @@
 #include <QTimer>
 
 #include "app/height_calculator.h"
-#include "window_fixture.h"
 #include "util/datetime.h"
 #include "util/paths.h"
 #include "util/version.h"
+#include "window_fixture.h"
 
 namespace tamsel::testing {
 namespace {
@@ -26,13 +26,9 @@ using MainWindow = WindowTest;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
-QString Status(const TfTamsel& window) {
-  return WindowTest::Find<QStatusBar>(window, "StatusBar")->currentMessage();
-}
+QString Status(const TfTamsel& window) { return WindowTest::Find<QStatusBar>(window, "StatusBar")->currentMessage(); }
 
-void Click(const TfTamsel& window, const char* button) {
-  WindowTest::Find<QPushButton>(window, button)->click();
-}
+void Click(const TfTamsel& window, const char* button) { WindowTest::Find<QPushButton>(window, button)->click(); }
 
 QString Grouped(qsizetype n) { return Utf8(IntToGrouped(n, NumberFormat{",", "."})); }
 
@@ -49,7 +45,8 @@ QByteArray WithCrLf(QByteArray text) { return text.replace("\r\n", "\n").replace
 TEST_F(MainWindow, StartsWithDesignValuesAndTwoLogLines) {
   const auto window = MakeWindow();
   EXPECT_EQ(LogLines(*window),
-            QStringList({QStringLiteral("---"), QString(),
+            QStringList({QStringLiteral("---"),
+                         QString(),
                          QStringLiteral("Running from ") + Utf8(ExecutablePath()),
                          QStringLiteral("Reading settings from ") + SettingsFile()}));
   EXPECT_EQ(Find<LineEditor>(*window, "mInputFile")->toPlainText(), ".input.");
@@ -77,14 +74,15 @@ TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup
 
   ASSERT_TRUE(messages_.empty()) << messages_.front().toStdString();
   const QByteArray written = ReadBytes(output);
-  const QString wrote = QStringLiteral(" Wrote ") + Grouped(written.count("\r\n")) +
-                        QStringLiteral(" lines to ") + output;
-  EXPECT_EQ(LogTail(*window, 5),
-            QStringList({QStringLiteral(" Read 1,234 lines from ") + input,
-                         QStringLiteral("The input file has not been backed up, '") + backup +
-                             QStringLiteral("' created."),
-                         QStringLiteral("Begin processing ") + input + QStringLiteral(" at ") + date,
-                         wrote, QStringLiteral("End Processing (") + input + QStringLiteral(")")}));
+  const QString wrote =
+      QStringLiteral(" Wrote ") + Grouped(written.count("\r\n")) + QStringLiteral(" lines to ") + output;
+  EXPECT_EQ(
+      LogTail(*window, 5),
+      QStringList({QStringLiteral(" Read 1,234 lines from ") + input,
+                   QStringLiteral("The input file has not been backed up, '") + backup + QStringLiteral("' created."),
+                   QStringLiteral("Begin processing ") + input + QStringLiteral(" at ") + date,
+                   wrote,
+                   QStringLiteral("End Processing (") + input + QStringLiteral(")")}));
   EXPECT_EQ(Status(*window), ".");
   EXPECT_EQ(Find<QTabWidget>(*window, "PageControl1")->currentIndex(), 1);
   EXPECT_EQ(ReadBytes(backup), WithCrLf(original));
@@ -115,9 +113,12 @@ TEST_F(MainWindow, OutputExtensionRules) {
     const char* output;  // nullptr: refused
   };
   const Case cases[] = {
-      {"site1.rw5", " .Gps ", "site1.gps"}, {"site1.rw5", "gps", "site1gps"},
-      {"site1.rw5", "", "site1"},           {"site1.rw5", ".RW5", nullptr},
-      {"site1.rw5", " .Rw5 ", nullptr},     {"site1", "", nullptr},
+      {"site1.rw5", " .Gps ", "site1.gps"},
+      {"site1.rw5", "gps", "site1gps"},
+      {"site1.rw5", "", "site1"},
+      {"site1.rw5", ".RW5", nullptr},
+      {"site1.rw5", " .Rw5 ", nullptr},
+      {"site1", "", nullptr},
       {"Jobs.2016/site1", ".GPS", "Jobs.2016/site1.gps"},
   };
   int folder = 0;
@@ -140,9 +141,9 @@ TEST_F(MainWindow, OutputExtensionRules) {
       EXPECT_EQ(LogTail(*window, 1)[0], QStringLiteral(" Wrote 1 lines to ") + base + c.output);
       EXPECT_EQ(Status(*window), "");
     } else {
-      EXPECT_EQ(messages_, std::vector<QString>{QStringLiteral(
-                               "NO! The output extension CAN NOT be the same as the input "
-                               "extension. Can not continue!")});
+      EXPECT_EQ(messages_,
+                std::vector<QString>{QStringLiteral("NO! The output extension CAN NOT be the same as the input "
+                                                    "extension. Can not continue!")});
       EXPECT_EQ(QDir(base).entryList(QDir::Files), QStringList());
       EXPECT_EQ(LogLines(*window), log_before);
       EXPECT_EQ(Status(*window), "before");
@@ -156,8 +157,7 @@ TEST_F(MainWindow, BackupNameFollowsTheExtensionRules) {
   WriteBytes(Path("Jobs.2016/site1"), "--a\r\n");
   WriteBytes(Path("old.bkk"), "--b\r\n");
   for (const auto& [input, backup] :
-       {std::pair{Path("Jobs.2016/site1"), Path("Jobs.2016/site1.bkk")},
-        std::pair{Path("old.bkk"), QString()}}) {
+       {std::pair{Path("Jobs.2016/site1"), Path("Jobs.2016/site1.bkk")}, std::pair{Path("old.bkk"), QString()}}) {
     const auto window = MakeWindow();
     Find<QLineEdit>(*window, "eInFN")->setText(input);
     Click(*window, "btReadFile");
@@ -301,8 +301,8 @@ TEST_F(MainWindow, CommandsAreOutOfReachWhileAPassRuns) {
   window->show();
   QCoreApplication::processEvents();
   Find<QLineEdit>(*window, "eInFN")->setText(Path("s.rw5"));
-  const char* buttons[] = {"btChooseFile", "btReadFile",  "btSaveInputChanges",
-                           "btProcess",    "btWriteFile", "btAddRover"};
+  const char* buttons[] = {
+      "btChooseFile", "btReadFile", "btSaveInputChanges", "btProcess", "btWriteFile", "btAddRover"};
   int enabled_during = -1;
   bool editor_read_only = false;
   bool close_accepted = true;
@@ -336,8 +336,9 @@ TEST_F(MainWindow, WindowAnswersAndShowsProgressWhileALongPassRuns) {
   QCoreApplication::processEvents();
   Find<QLineEdit>(*window, "eInFN")->setText(Path("long.rw5"));
   QStringList statuses;
-  QObject::connect(Find<QStatusBar>(*window, "StatusBar"), &QStatusBar::messageChanged,
-                   [&](const QString& message) { statuses << message; });
+  QObject::connect(Find<QStatusBar>(*window, "StatusBar"), &QStatusBar::messageChanged, [&](const QString& message) {
+    statuses << message;
+  });
   // The pass runs between the log's "Begin processing" line and the lines it logs itself.
   int ticks_during_pass = 0;
   QTimer ticks;
@@ -435,9 +436,10 @@ TEST_F(MainWindow, CommandLineFileIsReadProcessedAndWrittenWhenShown) {
   QTRY_VERIFY(LogTail(*window, 1)[0].startsWith("End Processing ("));
   const QStringList log = LogLines(*window);
   ASSERT_GE(log.size(), 11);
-  EXPECT_EQ(log.mid(4, 3), QStringList({QStringLiteral("User passes file on command line: ") + input,
-                                        QStringLiteral(" File exists and automatically processed."),
-                                        QStringLiteral(" Read 199 lines from ") + input}));
+  EXPECT_EQ(log.mid(4, 3),
+            QStringList({QStringLiteral("User passes file on command line: ") + input,
+                         QStringLiteral(" File exists and automatically processed."),
+                         QStringLiteral(" Read 199 lines from ") + input}));
   EXPECT_TRUE(log[7].startsWith("The input file has not been backed up"));
   EXPECT_FALSE(log.join('\n').contains("second.rw5"));
   EXPECT_TRUE(QFileInfo::exists(Path("site1.gps")));
@@ -474,8 +476,12 @@ TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
       {"", 1, true, false, ".GPS", {"AddGPSW=1", "DATUM=1", "DEBUG=0", "OutputFileExtension=.GPS"}},
       {"DATUM=0\n", 0, true, false, ".GPS", {"DATUM=0"}},
       {"DATUM=7\nAddGPSW=yes\n", 1, true, false, ".GPS", {"DATUM=1", "AddGPSW=1"}},
-      {"DATUM=-5\nAddGPSW=0x0\nDEBUG=2\nOutputFileExtension=\nWidth=100\nHeight=20\n", -1, false,
-       true, "", {"DATUM=-1", "AddGPSW=0", "DEBUG=1", "OutputFileExtension=", "Width=400", "Height=150"}},
+      {"DATUM=-5\nAddGPSW=0x0\nDEBUG=2\nOutputFileExtension=\nWidth=100\nHeight=20\n",
+       -1,
+       false,
+       true,
+       "",
+       {"DATUM=-1", "AddGPSW=0", "DEBUG=1", "OutputFileExtension=", "Width=400", "Height=150"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ini);
@@ -494,15 +500,24 @@ TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
     EXPECT_GE(window->height(), 150);
     ASSERT_TRUE(window->close());
 
-    const QStringList lines =
-        QString::fromUtf8(ReadBytes(SettingsFile())).remove('\r').split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(ReadBytes(SettingsFile())).remove('\r').split('\n', Qt::SkipEmptyParts);
     for (const QString& line : c.written) EXPECT_TRUE(lines.contains(line)) << line.toStdString();
     if (!*c.ini) {  // a new file has the keys in their order
       QStringList keys;
       for (const QString& line : lines) keys << line.section('=', 0, 0);
-      EXPECT_EQ(keys, QStringList({"[OPTIONS]", "Top", "Left", "Width", "Height", "InputFilename",
-                                   "OutputFileExtension", "AddGPSW", "DATUM", "DEBUG", "KeepStats",
-                                   "DoSummary"}));
+      EXPECT_EQ(keys,
+                QStringList({"[OPTIONS]",
+                             "Top",
+                             "Left",
+                             "Width",
+                             "Height",
+                             "InputFilename",
+                             "OutputFileExtension",
+                             "AddGPSW",
+                             "DATUM",
+                             "DEBUG",
+                             "KeepStats",
+                             "DoSummary"}));
     }
   }
 }

@@ -1,9 +1,10 @@
 // What a pass on a worker thread hands the window: every output line, empty ones included,
 // the log lines in order, and the line reached.
+#include "app/pass_collector.h"
+
 #include <gtest/gtest.h>
 
 #include "app/line_editor.h"
-#include "app/pass_collector.h"
 #include "engine/process_lines.h"
 
 namespace tamsel {

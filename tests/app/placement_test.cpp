@@ -33,8 +33,8 @@ TEST_P(FitRectOnScreenCases, FitsTheWindowIntoTheArea) {
   EXPECT_EQ(FitRectOnScreen(GetParam().window, GetParam().area), GetParam().expected);
 }
 
-constexpr ScreenArea kWorkArea{0, 0, 1920, 1040};       // one monitor, task bar below
-constexpr ScreenArea kTwoMonitors{0, 0, 3840, 1080};    // side by side
+constexpr ScreenArea kWorkArea{0, 0, 1920, 1040};     // one monitor, task bar below
+constexpr ScreenArea kTwoMonitors{0, 0, 3840, 1080};  // side by side
 constexpr ScreenArea kLeftOfPrimary{-1920, 0, 1920, 1080};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,16 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"TallerOnly", {100, 300, 800, 2000}, kWorkArea, {100, 0, 800, 1040}},
         // The comparisons are strict: a window that just fits stays.
         PlacementCase{"ExactFit", {0, 0, 1920, 1040}, kWorkArea, {0, 0, 1920, 1040}},
-        PlacementCase{"TouchingBottomRight", {1120, 440, 800, 600}, kWorkArea,
-                      {1120, 440, 800, 600}},
-        PlacementCase{"PastTheSecondMonitor", {3000, 100, 1000, 600}, kTwoMonitors,
-                      {2840, 100, 1000, 600}},
-        PlacementCase{"SpanningBothMonitors", {1500, 100, 1000, 600}, kTwoMonitors,
-                      {1500, 100, 1000, 600}},
-        PlacementCase{"LeftOfTheLeftMonitor", {-2500, 50, 800, 600}, kLeftOfPrimary,
-                      {-1920, 50, 800, 600}},
-        PlacementCase{"WiderThanBoth", {-1000, 100, 5000, 600}, kLeftOfPrimary,
-                      {-1920, 100, 3840, 600}}));
+        PlacementCase{"TouchingBottomRight", {1120, 440, 800, 600}, kWorkArea, {1120, 440, 800, 600}},
+        PlacementCase{"PastTheSecondMonitor", {3000, 100, 1000, 600}, kTwoMonitors, {2840, 100, 1000, 600}},
+        PlacementCase{"SpanningBothMonitors", {1500, 100, 1000, 600}, kTwoMonitors, {1500, 100, 1000, 600}},
+        PlacementCase{"LeftOfTheLeftMonitor", {-2500, 50, 800, 600}, kLeftOfPrimary, {-1920, 50, 800, 600}},
+        PlacementCase{"WiderThanBoth", {-1000, 100, 5000, 600}, kLeftOfPrimary, {-1920, 100, 3840, 600}}));
 
 // The offscreen platform has one screen; its available area is the one that counts.
 QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }

@@ -1,18 +1,18 @@
 // An editor's text to and from files: every character kept, CR LF written, the final line
 // break only where the text had one.
+#include "app/text_editor_file.h"
+
 #include <exception>
 #include <functional>
 #include <thread>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 #include "app/backup_copy.h"
 #include "app/line_editor.h"
-#include "app/text_editor_file.h"
 #include "util/errors.h"
 #include "util/text_file_testing.h"
 
@@ -31,10 +31,18 @@ TEST(TextEditorFile, LoadAndSaveKeepTheTextAndWriteCrLf) {
     QByteArray saved;
   };
   const Case cases[] = {
-      {"a\xC2\xA0" "b\r\nc\r\n", 2, "a\xC2\xA0" "b\r\nc\r\n"},  // no-break space kept
-      {"x\ry\nz", 3, "x\r\ny\r\nz"},                          // no final break added
+      {"a\xC2\xA0"
+       "b\r\nc\r\n",
+       2,
+       "a\xC2\xA0"
+       "b\r\nc\r\n"},                 // no-break space kept
+      {"x\ry\nz", 3, "x\r\ny\r\nz"},  // no final break added
       {"\r\n\r\n", 2, "\r\n\r\n"},
-      {"\xEF\xBB\xBF" "BP\r\n", 1, "\xEF\xBB\xBF" "BP\r\n"},
+      {"\xEF\xBB\xBF"
+       "BP\r\n",
+       1,
+       "\xEF\xBB\xBF"
+       "BP\r\n"},
       {"", 0, ""},
   };
   QTemporaryDir dir;
@@ -61,12 +69,15 @@ TEST(TextEditorFile, LoadAndSaveKeepTheTextAndWriteCrLf) {
 // up as the bytes that saving the loaded text writes, whatever the file held.
 TEST(TextEditorFile, BackupStartedWhileLoadingIsWhatSavingTheTextWrites) {
   const QByteArray cases[] = {
-      "GPS,PN1\r\nG1,BP1\r\n",                 // taken as read
-      "\xEF\xBB\xBF" "BP\r\nLS,HR1\r\n",            // taken as read, mark and all
-      "GPS,PN1\nG1,BP1\n",                       // LF: saved anew with CR LF
-      "a\r\nb\nc\rd",                           // mixed line ends
-      "Caf\xE9\r\n",                             // Windows-1252
-      QByteArray("\xFF\xFE" "A\0\r\0\n\0", 8),     // UTF-16
+      "GPS,PN1\r\nG1,BP1\r\n",  // taken as read
+      "\xEF\xBB\xBF"
+      "BP\r\nLS,HR1\r\n",   // taken as read, mark and all
+      "GPS,PN1\nG1,BP1\n",  // LF: saved anew with CR LF
+      "a\r\nb\nc\rd",       // mixed line ends
+      "Caf\xE9\r\n",        // Windows-1252
+      QByteArray("\xFF\xFE"
+                 "A\0\r\0\n\0",
+                 8),  // UTF-16
       "",
       QByteArray(300000, 'x') + "\r\n" + QByteArray(5, 'y'),
   };
@@ -210,10 +221,8 @@ TEST(TextEditorFile, FileStepsRunThroughTheRunnerAndTheirFailuresComeBack) {
   EXPECT_FALSE(editor.isModified());
 
   editor.setModified(true);
-  EXPECT_THROW(LoadEditorFile(&editor, dir.filePath("missing").toStdString(), on_a_thread),
-               FileError);
-  EXPECT_THROW(SaveEditorLines(&editor, dir.path().toStdString(), TextEncoding::Utf8, on_a_thread),
-               FileError);
+  EXPECT_THROW(LoadEditorFile(&editor, dir.filePath("missing").toStdString(), on_a_thread), FileError);
+  EXPECT_THROW(SaveEditorLines(&editor, dir.path().toStdString(), TextEncoding::Utf8, on_a_thread), FileError);
   EXPECT_EQ(steps, 4);
   EXPECT_EQ(editor.toPlainText(), "A\nB");
   EXPECT_TRUE(editor.isModified());

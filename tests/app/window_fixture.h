@@ -41,8 +41,8 @@ class WindowTest : public ::testing::Test {
   }
   // A file of the real RW5 samples.
   static QByteArray Sample(const char* name) {
-    const QByteArray bytes = ReadBytes(qEnvironmentVariable("TAMSEL_SAMPLES") +
-                                       QLatin1Char('/') + QString::fromLatin1(name));
+    const QByteArray bytes =
+        ReadBytes(qEnvironmentVariable("TAMSEL_SAMPLES") + QLatin1Char('/') + QString::fromLatin1(name));
     EXPECT_FALSE(bytes.isEmpty()) << "sample " << name;
     return bytes;
   }
@@ -72,8 +72,7 @@ class WindowTest : public ::testing::Test {
     qputenv("XDG_CONFIG_HOME", ConfigDir().toUtf8());
     qputenv("SOURCE_DATE_EPOCH", "1471770902");
     SetRegionalFormatForTesting(&kCommaThousands);
-    SetMessageBoxHookForTesting(
-        [this](const QString&, const QString& text) { messages_.push_back(text); });
+    SetMessageBoxHookForTesting([this](const QString&, const QString& text) { messages_.push_back(text); });
     SetQuestionHookForTesting([this](const QString&, const QString& text) {
       questions_.push_back(text);
       return answer_;

@@ -1,13 +1,13 @@
 // The synthetic RW5 job: exact length, reproducible bytes, and the record kinds of field files.
 #include "bench/rw5_generator.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,9 +28,7 @@ std::vector<std::string_view> SplitCrLf(std::string_view text) {
   return lines;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 std::string_view Field(std::string_view line, std::string_view code) {
   std::size_t pos = 0;
@@ -83,11 +81,18 @@ TEST(Rw5Generator, SameArgumentsGiveTheSameBytesAndAShorterFileIsAPrefix) {
 // rover and name other points.
 TEST(Rw5Generator, JobHoldsEveryRecordKindThePassHandles) {
   const std::string text = GenerateRw5Text({20000, 1});
-  const std::vector<std::string_view> kinds = {
-      "GPS,", "G0,", "G1,", "G2,", "G3,", "BP,", "LS,", "--Entered Rover HR", "MO,",
-      "--Antenna Type:", "--Nor Min:", "--Eas Min:", "--Elv Min:", "--Nor Avg:", "--Eas Avg:",
-      "--Elv Avg:", "--NRMS Avg:", "--ERMS Avg:", "--PDOP Avg:", "--Number of Satellites Avg:",
-      "--GS,", "--GT,", "--DT", "--TM"};
+  const std::vector<std::string_view> kinds = {"GPS,",        "G0,",
+                                               "G1,",         "G2,",
+                                               "G3,",         "BP,",
+                                               "LS,",         "--Entered Rover HR",
+                                               "MO,",         "--Antenna Type:",
+                                               "--Nor Min:",  "--Eas Min:",
+                                               "--Elv Min:",  "--Nor Avg:",
+                                               "--Eas Avg:",  "--Elv Avg:",
+                                               "--NRMS Avg:", "--ERMS Avg:",
+                                               "--PDOP Avg:", "--Number of Satellites Avg:",
+                                               "--GS,",       "--GT,",
+                                               "--DT",        "--TM"};
   std::map<std::string_view, int> counts;
   std::string_view base, rover;
   int joined = 0, other = 0;

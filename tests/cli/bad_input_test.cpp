@@ -1,18 +1,17 @@
 // The converter on what a data collector, a broken copy or a failing disk can hand it: one
 // clear line naming the file and the cause, the right exit status, and the input, an
 // existing output and the window's backup copy byte for byte as they were.
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <signal.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -84,8 +83,10 @@ TEST(BadInput, ReadableOdditiesConvertAndTouchNothingButTheOutput) {
       {"an empty file gives the header alone", "", ""},
       {"random binary bytes", binary, ""},
       {"NUL bytes inside lines stay in their fields",
-       "G1,BP1,PN\0" "2,DX1\0,DY2,DZ3\r\nG2,VX1,VY2,VZ3\r\n"s,
-       "# PC to PC:\r\nG1 1-\0" "2 1\0 2 3\r\nG2 1 2 3\r\n"s},
+       "G1,BP1,PN\0"
+       "2,DX1\0,DY2,DZ3\r\nG2,VX1,VY2,VZ3\r\n"s,
+       "# PC to PC:\r\nG1 1-\0"
+       "2 1\0 2 3\r\nG2 1 2 3\r\n"s},
       {"invalid UTF-8 is read and written as Windows-1252",
        "GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n",
        "# GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n# ***** V1\r\nC 7 'Caf\xE9 \x80 mark\r\n"},
@@ -96,8 +97,9 @@ TEST(BadInput, ReadableOdditiesConvertAndTouchNothingButTheOutput) {
     const ProcessResult result = RunProcess(Converter(), {job.input}, kEnv);
     EXPECT_EQ(result.status, 0);
     const std::string written = ReadFile(job.output);
-    EXPECT_EQ(result.err, " Wrote " + std::to_string(std::count(written.begin(), written.end(), '\n')) +
-                              " lines to " + job.output + "\n");
+    EXPECT_EQ(result.err,
+              " Wrote " + std::to_string(std::count(written.begin(), written.end(), '\n')) + " lines to " + job.output +
+                  "\n");
     EXPECT_EQ(written.substr(0, Header(job.input).size()), Header(job.input));
     if (c.input.empty() || !c.expected_after_header.empty()) {
       EXPECT_EQ(written.substr(Header(job.input).size()), c.expected_after_header);
@@ -135,7 +137,7 @@ TEST(BadInput, FiftyMegabyteLineConverts) {
 TEST(BadInput, NonUtf8ByteFarIntoTheFileGivesTheWindows1252Output) {
   std::string body;
   for (int i = 0; i < 40000; ++i) body += "GPS,PN" + std::to_string(i) + ",LA1.0,LN2.0,EL3.0,--caf\xC3\xA9\r\n";
-  const std::string early = "G0,A1\r\n";      // logged: too few tokens, line 0
+  const std::string early = "G0,A1\r\n";  // logged: too few tokens, line 0
   const std::string late = "GPS,PN9,LA1.0,LN2.0,EL3.0,--Caf\xE9\r\n";
   Job job(early + body + late);
   ASSERT_GT(body.size(), 1u << 20);
@@ -174,14 +176,20 @@ TEST(BadInput, RefusedInputsAndOutputsLeaveEveryFileAsItWas) {
     void (*prepare)(const Job&);
   };
   const std::vector<Case> cases = {
-      {"UTF-16 with an odd number of bytes", "job.rw5", "not a valid UTF-16 text file (odd number of bytes)",
+      {"UTF-16 with an odd number of bytes",
+       "job.rw5",
+       "not a valid UTF-16 text file (odd number of bytes)",
        [](const Job& job) { WriteFile(job.input, "\xFF\xFEG\0P\0S\0,"s); }},
-      {"a folder given as input", "job.rw5", "is a folder",
+      {"a folder given as input",
+       "job.rw5",
+       "is a folder",
        [](const Job& job) {
          fs::remove(job.input);
          fs::create_directory(job.input);
        }},
-      {"an output name that is an existing folder", "job.gps", "is a folder",
+      {"an output name that is an existing folder",
+       "job.gps",
+       "is a folder",
        [](const Job& job) {
          fs::remove(job.output);
          fs::create_directory(job.output);
@@ -225,8 +233,8 @@ class AsOrdinaryUser {
   }
   ProcessResult Convert(const std::vector<std::string>& args) const {
     if (!root_) return RunProcess(Converter(), args, kEnv);
-    std::vector<std::string> wrapped = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                                        bin_ / "tamsel-convert"};
+    std::vector<std::string> wrapped = {
+        "--reuid=65534", "--regid=65534", "--clear-groups", "--", bin_ / "tamsel-convert"};
     wrapped.insert(wrapped.end(), args.begin(), args.end());
     return RunProcess("/usr/bin/setpriv", wrapped, kEnv);
   }
@@ -306,7 +314,8 @@ TEST(BadInput, WriteFailingPartWayInTheProgramKeepsTheOldOutput) {
   Job job(input);
   const auto before = Snapshot(job.dir.path());
 
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old);  // inherited through exec: the write fails instead
   const ProcessResult result = RunProcess("/usr/bin/prlimit", {"--fsize=1500000", "--", Converter(), job.input}, kEnv);

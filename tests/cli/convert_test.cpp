@@ -1,9 +1,8 @@
 // The command-line converter as a user runs it: outputs, messages and exit statuses.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -106,8 +105,10 @@ TEST(Converter, FilesConvertedTogetherMatchEachAlone) {
 TEST(Converter, OptionsShapeTheOutput) {
   TempDir dir;
   WriteFile(dir / "site.RW5", ReadFile(TestData("worked-example.rw5")));
-  auto result = RunProcess(Converter(), {"--no-weight-line", "--datum", "GRS80", "--ext", " .Txt ", dir / "site.RW5"},
-                           Env({"LANG=C.UTF-8"}), kNoLocale);
+  auto result = RunProcess(Converter(),
+                           {"--no-weight-line", "--datum", "GRS80", "--ext", " .Txt ", dir / "site.RW5"},
+                           Env({"LANG=C.UTF-8"}),
+                           kNoLocale);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, " Wrote 12 lines to " + (dir / "site.txt") + "\n");
   EXPECT_EQ(ReadFile(dir / "site.txt").rfind("# Generated from", 0), 0u);
@@ -124,11 +125,16 @@ TEST(Converter, EachFailureIsOneLineAndTheOtherFilesGoOn) {
   std::filesystem::create_directory(dir / "folder.rw5");
   std::filesystem::create_directory(dir / "blocked.gps");  // the output name is a folder
   WriteFile(dir / "blocked.rw5", "G2,VX1\r\n");
-  const auto result =
-      RunProcess(Converter(),
-                 {dir / "missing.rw5", dir / "folder.rw5", "--ext", ".GPS", dir / "same.gps", dir / "blocked.rw5",
-                  dir / "good.rw5"},
-                 Env({"LANG=C.UTF-8"}), kNoLocale);
+  const auto result = RunProcess(Converter(),
+                                 {dir / "missing.rw5",
+                                  dir / "folder.rw5",
+                                  "--ext",
+                                  ".GPS",
+                                  dir / "same.gps",
+                                  dir / "blocked.rw5",
+                                  dir / "good.rw5"},
+                                 Env({"LANG=C.UTF-8"}),
+                                 kNoLocale);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             (dir / "missing.rw5") + ": No such file or directory\n" + (dir / "folder.rw5") + ": is a folder\n" +

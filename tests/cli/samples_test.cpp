@@ -2,8 +2,8 @@
 // base and rover read before it is written ground mark to ground mark.
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 

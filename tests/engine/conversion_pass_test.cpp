@@ -44,8 +44,8 @@ const Lines kWorkedOutput = {
 
 TEST(ConversionPass, EmptyInputGivesTheHeaderOnly) {
   ConversionState state;
-  EXPECT_EQ(Convert({}, Options(true), state), (Lines{".GPS WEIGHT COVARIANCE",
-                                                      "# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02"}));
+  EXPECT_EQ(Convert({}, Options(true), state),
+            (Lines{".GPS WEIGHT COVARIANCE", "# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02"}));
   EXPECT_EQ(Convert({}, Options(false), state), (Lines{"# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02"}));
 }
 
@@ -53,9 +53,14 @@ TEST(ConversionPass, VectorRecordsWithoutStationsAreCopied) {
   ConversionState state;
   const Lines input(kWorkedExample.begin() + 2, kWorkedExample.end());
   EXPECT_EQ(Convert(input, Options(true), state),
-            (Lines{".GPS WEIGHT COVARIANCE", "# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02",
-                   "G0 'V1 A1 2014 01 02 10:00:00", "# PC to PC:", "G1 1-2 3.501 0.002 -0.001",
-                   "G2 0.000001 0.000002 0.000003", "G3 0.0000001 0.0000002 0.0000003", "# PC to PC:",
+            (Lines{".GPS WEIGHT COVARIANCE",
+                   "# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02",
+                   "G0 'V1 A1 2014 01 02 10:00:00",
+                   "# PC to PC:",
+                   "G1 1-2 3.501 0.002 -0.001",
+                   "G2 0.000001 0.000002 0.000003",
+                   "G3 0.0000001 0.0000002 0.0000003",
+                   "# PC to PC:",
                    "G1 1-9 5.0 6.0 7.0"}));
 }
 
@@ -116,8 +121,8 @@ TEST(ConversionPass, MissingFieldsLeaveEmptyPiecesBetweenBlanks) {
 
 TEST(ConversionPass, IdentifiersCompareWithCase) {
   ConversionState state;
-  const Lines out = Convert({"BP,PN1,LA0,LN0,EL0", "GPS,PNPT1,LA0,LN0,EL0", "G1,BP1,PNpt1,DX1,DY2,DZ3"},
-                            Options(false), state);
+  const Lines out =
+      Convert({"BP,PN1,LA0,LN0,EL0", "GPS,PNPT1,LA0,LN0,EL0", "G1,BP1,PNpt1,DX1,DY2,DZ3"}, Options(false), state);
   EXPECT_EQ(out[out.size() - 2], "# PC to PC:");
   EXPECT_EQ(out.back(), "G1 1-pt1 1 2 3");
 }
@@ -125,8 +130,12 @@ TEST(ConversionPass, IdentifiersCompareWithCase) {
 TEST(ConversionPass, EachPassStartsFromTheProgramStartState) {
   // A vector before its station records is copied, in the first pass and in every pass
   // after it, however the previous pass ended; so is one without identifiers.
-  const Lines input = {"G1,BP1,PN2,DX3.501,DY0.002,DZ-0.001", "G1,DX1,DY1,DZ1", kWorkedExample[0],
-                       kWorkedExample[1], "MO,UN2", "LS,HR1.0"};
+  const Lines input = {"G1,BP1,PN2,DX3.501,DY0.002,DZ-0.001",
+                       "G1,DX1,DY1,DZ1",
+                       kWorkedExample[0],
+                       kWorkedExample[1],
+                       "MO,UN2",
+                       "LS,HR1.0"};
   ConversionState state;
   const Lines first = Convert(input, Options(false), state);
   EXPECT_EQ(first[1], "# PC to PC:");

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "../util/temp_folder.h"
 #include "collecting_sinks.h"
 #include "engine/prepared_records.h"
 #include "engine/read_ahead_lines.h"
 #include "geodesy/ellipsoid.h"
-#include "../util/temp_folder.h"
 #include "util/text_file.h"
 
 namespace tamsel {
@@ -121,9 +121,15 @@ TEST(GatheredOutput, LinesBuiltInPlaceEqualLinesHandedOneByOne) {
   ConversionState state;
   GatheringSinks sinks;
   ProcessLines(lines, Options(false, false, true), state, sinks);
-  EXPECT_EQ(sinks.Text(), JoinedWithCrLf({"# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02",
-                                          "#  --Nor Min: 1", "Max: 2", "# GPS,PN1", "X,LA0,LN0,EL0", "# ***** V1",
-                                          "C 1", "X '"}));
+  EXPECT_EQ(sinks.Text(),
+            JoinedWithCrLf({"# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02",
+                            "#  --Nor Min: 1",
+                            "Max: 2",
+                            "# GPS,PN1",
+                            "X,LA0,LN0,EL0",
+                            "# ***** V1",
+                            "C 1",
+                            "X '"}));
 }
 
 TEST(RecordPreparation, RecordsReadAheadGiveTheSameOutput) {
@@ -231,9 +237,15 @@ TEST(ListLineSource, LineBreaksInsideListedLinesStillEndOutputLines) {
   ConversionState state;
   CollectingSinks sinks;
   ProcessLines(lines, Options(false, false, true), state, sinks);
-  EXPECT_EQ(sinks.out, (std::vector<std::string>{"# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02",
-                                                 "#  --Nor Min: 1", "Max: 2", "# GPS,PN1", "X,LA0,LN0,EL0",
-                                                 "# ***** V1", "C 1", "X '"}));
+  EXPECT_EQ(sinks.out,
+            (std::vector<std::string>{"# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02",
+                                      "#  --Nor Min: 1",
+                                      "Max: 2",
+                                      "# GPS,PN1",
+                                      "X,LA0,LN0,EL0",
+                                      "# ***** V1",
+                                      "C 1",
+                                      "X '"}));
 }
 
 }  // namespace

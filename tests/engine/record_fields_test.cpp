@@ -33,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{R"(BP,"PN1,x",PN2)", "PN", "2"}, FieldCase{R"(BP,"PN3)", "PN", "3"},
                       FieldCase{"BP,PN1", "P", ""}, FieldCase{"BP,PN1", "PNX", ""},
                       // The first three characters go whatever they are, counted as characters.
-                      FieldCase{"\xC3\xA9" "ab,PN5", "PN", "5"}));
+                      FieldCase{"\xC3\xA9"
+                                "ab,PN5",
+                                "PN",
+                                "5"}));
 
 TEST(SplitFields, ReturnsTheHighestIndex) {
   tSA fields{"stale"};

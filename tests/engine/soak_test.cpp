@@ -5,8 +5,6 @@
 // TAMSEL_SOAK_PASSES sets the number of passes (default 10000); the sanitizer build sets a
 // smaller one, and there the memory check is left to the leak checker, since the address
 // sanitizer's quarantine holds freed memory on purpose.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -86,7 +85,8 @@ std::vector<std::string> Variants(const std::string& text, std::mt19937& random)
 
   std::vector<std::string> cut = window;
   for (std::string& line : cut) {
-    if (line.size() > 4 && random() % 3 == 0) line.resize(std::uniform_int_distribution<std::size_t>(3, line.size() - 1)(random));
+    if (line.size() > 4 && random() % 3 == 0)
+      line.resize(std::uniform_int_distribution<std::size_t>(3, line.size() - 1)(random));
   }
   std::vector<std::string> shuffled = window;
   std::shuffle(shuffled.begin(), shuffled.end(), random);
@@ -179,8 +179,12 @@ TEST(Soak, ManyPassesKeepMemoryFlatAndOutputsEqual) {
 #else
   ASSERT_GT(resident_after_warm_up, 0u) << "/proc/self/statm could not be read";
   const long long growth = static_cast<long long>(resident_at_end) - static_cast<long long>(resident_after_warm_up);
-  std::printf("%ld passes over %zu inputs, %ld repeats; resident %zu kB after warm-up, %+lld kB at the end\n", passes,
-              inputs.size(), repeats, resident_after_warm_up / 1024, growth / 1024);
+  std::printf("%ld passes over %zu inputs, %ld repeats; resident %zu kB after warm-up, %+lld kB at the end\n",
+              passes,
+              inputs.size(),
+              repeats,
+              resident_after_warm_up / 1024,
+              growth / 1024);
   EXPECT_LT(growth, 4LL * 1024 * 1024) << "resident memory grew by " << growth / 1024 << " kB";
 #endif
 }

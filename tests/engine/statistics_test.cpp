@@ -94,7 +94,8 @@ TEST(Summary, FirstOccupationWritesZerosForWhatIsNotReported) {
 TEST(Summary, WideValuesPushTheColumnsRight) {
   ConversionState state;
   const Lines out = Convert({"--Nor Avg: 12345678.9 SD: 1", "--Number of Satellites Avg: 9 Min: 8 Max: 9"},
-                            Options(false, false, false, true), state);
+                            Options(false, false, false, true),
+                            state);
   EXPECT_EQ(out[4], "# N 12345678.9000       0.0000       1.0000      0.0000");
 }
 
@@ -120,14 +121,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, MinMaxReader,
                                            ReaderCase{"--Nor Min:  0.0025  Max:  0.0040", true, 0.0025L, 0.004L},
                                            ReaderCase{"--Nor Min: 0.0025m Max: 1", true, 0.0025L, 1},
                                            ReaderCase{"--Nor Min: Max: 0.004", true, 0, 0.004L},
-                                           ReaderCase{"--Nor Min: 1 Max: ", true, 1, 0}, ReaderCase{"--Nor Min: 1 Max:", false, -7, -7},
+                                           ReaderCase{"--Nor Min: 1 Max: ", true, 1, 0},
+                                           ReaderCase{"--Nor Min: 1 Max:", false, -7, -7},
                                            ReaderCase{"--Nor Min: 1", false, -7, -7},
                                            ReaderCase{"--Eas Min: 1 Max: 2", false, -7, -7},
                                            ReaderCase{"--Nor Min:1 Max: 2", false, -7, -7}));
 
 TEST(StatisticsReaders, AllOrNothing) {
   real avg = -1, sd = -1, min = -1, max = -1;
-  EXPECT_TRUE(ParseAvgSDMinMax("--NRMS Avg:", "--NRMS Avg: 0.0060 SD: 0.0010 Min: 0.0050 Max: 0.0080", avg, sd, min, max));
+  EXPECT_TRUE(
+      ParseAvgSDMinMax("--NRMS Avg:", "--NRMS Avg: 0.0060 SD: 0.0010 Min: 0.0050 Max: 0.0080", avg, sd, min, max));
   EXPECT_EQ(avg, 0.006L);
   EXPECT_EQ(sd, 0.001L);
   EXPECT_EQ(min, 0.005L);

@@ -59,14 +59,13 @@ TEST(EcefCrossCheckTest, AgreesWithReferenceLibraryOverTheWholeEarth) {
         const real difference = std::max({std::fabs(x - rx), std::fabs(y - ry), std::fabs(z - rz)});
         worst = std::max(worst, difference);
         if (!(difference <= kTolerance) && ++failures <= 5) {
-          ADD_FAILURE() << "at " << RealText(lat) << ", " << RealText(lon) << ", " << RealText(h)
-                        << ": difference " << RealText(difference) << " m";
+          ADD_FAILURE() << "at " << RealText(lat) << ", " << RealText(lon) << ", " << RealText(h) << ": difference "
+                        << RealText(difference) << " m";
         }
       }
     }
     EXPECT_EQ(failures, 0) << "largest difference " << RealText(worst) << " m";
-    RecordProperty(std::string(datum.name) + "_largest_difference_nm",
-                   static_cast<int>(std::ceil(worst * 1e9L)));
+    RecordProperty(std::string(datum.name) + "_largest_difference_nm", static_cast<int>(std::ceil(worst * 1e9L)));
   }
 }
 

@@ -25,10 +25,8 @@ struct ParamCase {
 };
 
 const ParamCase kParamCases[] = {
-    {"GRS80", GRS80Params, 0, 6378137.0L, 6356752.31414L, 0.08181919104349539547L,
-     0.00669438002301199714L},
-    {"WGS84", WGS84Params, 1, 6378137.0L, 6356752.31424518L, 0.08181919084262053477L,
-     0.00669437999014115997L},
+    {"GRS80", GRS80Params, 0, 6378137.0L, 6356752.31414L, 0.08181919104349539547L, 0.00669438002301199714L},
+    {"WGS84", WGS84Params, 1, 6378137.0L, 6356752.31424518L, 0.08181919084262053477L, 0.00669437999014115997L},
 };
 
 TEST(EllipsoidTest, ParamsAreTheDefiningAxesAndDerivedEccentricity) {
@@ -53,9 +51,7 @@ TEST(EllipsoidTest, ParamsAreTheDefiningAxesAndDerivedEccentricity) {
   }
 }
 
-TEST(EllipsoidTest, DatumStartsOnWgs84) {
-  EXPECT_EQ(DatumIndex, 1);
-}
+TEST(EllipsoidTest, DatumStartsOnWgs84) { EXPECT_EQ(DatumIndex, 1); }
 
 TEST(EllipsoidTest, EveryDatumButZeroIsWgs84) {
   const real points[][3] = {{40.5L, -111.25L, 1500.0L}, {-33.9L, 151.2L, 45.0L}, {90.0L, 0.0L, 0.0L}};
@@ -94,8 +90,8 @@ struct EcefCase {
 };
 
 void PrintTo(const EcefCase& c, std::ostream* os) {
-  *os << "datum " << c.datum << " at " << testing::RealText(c.lat) << ", "
-      << testing::RealText(c.lon) << ", " << testing::RealText(c.h);
+  *os << "datum " << c.datum << " at " << testing::RealText(c.lat) << ", " << testing::RealText(c.lon) << ", "
+      << testing::RealText(c.h);
 }
 
 class GeodeticToEcefTest : public ::testing::TestWithParam<EcefCase> {};
@@ -112,16 +108,15 @@ TEST_P(GeodeticToEcefTest, MatchesReference) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reference, GeodeticToEcefTest,
-    ::testing::Values(
-        EcefCase{0, 0.0L, 0.0L, 0.0L, 6378137.0L, 0.0L, 0.0L},
-        EcefCase{1, 0.0L, 0.0L, 0.0L, 6378137.0L, 0.0L, 0.0L},
-        // At the pole Z is b itself.
-        EcefCase{0, 90.0L, 0.0L, 0.0L, 0.0L, 0.0L, 6356752.314140L},
-        EcefCase{1, 90.0L, 0.0L, 0.0L, 0.0L, 0.0L, 6356752.314245L},
-        EcefCase{0, 40.5L, -111.25L, 1500.0L, -1760715.181706L, -4527671.578530L, 4121334.061201L},
-        EcefCase{1, 40.5L, -111.25L, 1500.0L, -1760715.181693L, -4527671.578498L, 4121334.061309L},
-        EcefCase{0, 45.0L, 45.0L, 0.0L, 3194419.145087L, 3194419.145087L, 4487348.408754L},
-        EcefCase{1, 45.0L, 45.0L, 0.0L, 3194419.145061L, 3194419.145061L, 4487348.408866L}));
+    ::testing::Values(EcefCase{0, 0.0L, 0.0L, 0.0L, 6378137.0L, 0.0L, 0.0L},
+                      EcefCase{1, 0.0L, 0.0L, 0.0L, 6378137.0L, 0.0L, 0.0L},
+                      // At the pole Z is b itself.
+                      EcefCase{0, 90.0L, 0.0L, 0.0L, 0.0L, 0.0L, 6356752.314140L},
+                      EcefCase{1, 90.0L, 0.0L, 0.0L, 0.0L, 0.0L, 6356752.314245L},
+                      EcefCase{0, 40.5L, -111.25L, 1500.0L, -1760715.181706L, -4527671.578530L, 4121334.061201L},
+                      EcefCase{1, 40.5L, -111.25L, 1500.0L, -1760715.181693L, -4527671.578498L, 4121334.061309L},
+                      EcefCase{0, 45.0L, 45.0L, 0.0L, 3194419.145087L, 3194419.145087L, 4487348.408754L},
+                      EcefCase{1, 45.0L, 45.0L, 0.0L, 3194419.145061L, 3194419.145061L, 4487348.408866L}));
 
 }  // namespace
 }  // namespace tamsel

@@ -41,8 +41,8 @@ TEST(GpsPointTest, ClearPointKeepsOnlyTheEcefValues) {
   tGPS p;
   p.valid = true;
   p.PID = "R7";
-  real* const fields[] = {&p.L1,  &p.HI,  &p.HR,    &p.Lat,   &p.Lon, &p.H, &p.pcX, &p.pcY,
-                          &p.pcZ, &p.GMLat, &p.GMLon, &p.GMH, &p.X,   &p.Y, &p.Z};
+  real* const fields[] = {
+      &p.L1, &p.HI, &p.HR, &p.Lat, &p.Lon, &p.H, &p.pcX, &p.pcY, &p.pcZ, &p.GMLat, &p.GMLon, &p.GMH, &p.X, &p.Y, &p.Z};
   real value = 1.25L;
   for (real* field : fields) {
     *field = value;
@@ -136,16 +136,17 @@ TEST(GpsPointTest, DescribePointWorkedExample) {
 TEST(GpsPointTest, DescribePointOfAClearedPoint) {
   tGPS p;
   ClearPoint(p);
-  EXPECT_EQ(DescribePoint(p), JoinLines({
-                                  "# ID ''",
-                                  "# Phase Center Lat 0.000000000   Lon 0.000000000   Elv 0.00000",
-                                  "#              Lat 0 0 0.00000  Lon 0 0 0.00000  Elv 0.00000",
-                                  "#        PC ECEF X 0.000000  Y 0.000000    Z 0.000000",
-                                  "#               HR 0.00000  HI 0.00000  L1 0.00000",
-                                  "#          GRP Lat 0.000000000   Lon 0.000000000   Elv 0.00000",
-                                  "#          GRP Lat 0 0 0.00000  Lon 0 0 0.00000  Elv 0.00000",
-                                  "#       GRP ECEF X 0.000000  Y 0.000000    Z 0.000000",
-                              }));
+  EXPECT_EQ(DescribePoint(p),
+            JoinLines({
+                "# ID ''",
+                "# Phase Center Lat 0.000000000   Lon 0.000000000   Elv 0.00000",
+                "#              Lat 0 0 0.00000  Lon 0 0 0.00000  Elv 0.00000",
+                "#        PC ECEF X 0.000000  Y 0.000000    Z 0.000000",
+                "#               HR 0.00000  HI 0.00000  L1 0.00000",
+                "#          GRP Lat 0.000000000   Lon 0.000000000   Elv 0.00000",
+                "#          GRP Lat 0 0 0.00000  Lon 0 0 0.00000  Elv 0.00000",
+                "#       GRP ECEF X 0.000000  Y 0.000000    Z 0.000000",
+            }));
 }
 
 TEST(GpsPointTest, AbsurdValuesStillGiveEightLines) {
@@ -172,9 +173,12 @@ TEST(GpsPointTest, AbsurdValuesStillGiveEightLines) {
     lines.push_back(text.substr(start));
     ASSERT_EQ(lines.size(), 8u) << text;
     EXPECT_EQ(lines[0], "# ID 'odd 'id'\t'");
-    const char* const labels[] = {"# Phase Center Lat ", "#              Lat ",
-                                  "#        PC ECEF X ", "#               HR ",
-                                  "#          GRP Lat ", "#          GRP Lat ",
+    const char* const labels[] = {"# Phase Center Lat ",
+                                  "#              Lat ",
+                                  "#        PC ECEF X ",
+                                  "#               HR ",
+                                  "#          GRP Lat ",
+                                  "#          GRP Lat ",
                                   "#       GRP ECEF X "};
     for (std::size_t i = 0; i < 7; ++i) {
       EXPECT_TRUE(lines[i + 1].starts_with(labels[i])) << lines[i + 1];

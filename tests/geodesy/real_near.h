@@ -25,9 +25,8 @@ inline ::testing::AssertionResult Near(real actual, real expected, real toleranc
   if (difference <= tolerance) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure()
-         << "actual " << RealText(actual) << ", expected " << RealText(expected)
-         << ", difference " << RealText(difference) << " exceeds " << RealText(tolerance);
+  return ::testing::AssertionFailure() << "actual " << RealText(actual) << ", expected " << RealText(expected)
+                                       << ", difference " << RealText(difference) << " exceeds " << RealText(tolerance);
 }
 
 // Selects a datum for one test and puts the previous choice back afterwards.

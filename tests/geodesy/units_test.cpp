@@ -24,10 +24,14 @@ struct LengthCase {
 TEST(UnitsTest, ToMeters) {
   // To 15 decimals.
   const LengthCase cases[] = {
-      {'F', 100.0L, 30.480060960121920L}, {'f', 100.0L, 30.480060960121920L},
-      {'I', 100.0L, 30.48L},              {'i', 100.0L, 30.48L},
-      {'M', 100.0L, 100.0L},              {' ', 100.0L, 100.0L},
-      {'\0', 100.0L, 100.0L},             {'X', -2.5L, -2.5L},
+      {'F', 100.0L, 30.480060960121920L},
+      {'f', 100.0L, 30.480060960121920L},
+      {'I', 100.0L, 30.48L},
+      {'i', 100.0L, 30.48L},
+      {'M', 100.0L, 100.0L},
+      {' ', 100.0L, 100.0L},
+      {'\0', 100.0L, 100.0L},
+      {'X', -2.5L, -2.5L},
   };
   for (const LengthCase& c : cases) {
     SCOPED_TRACE(std::string("unit '") + c.unit + "'");
@@ -38,9 +42,12 @@ TEST(UnitsTest, ToMeters) {
 TEST(UnitsTest, FromMeters) {
   // To 12 decimals.
   const LengthCase cases[] = {
-      {'F', 1.0L, 3.280833333333L}, {'f', 1.0L, 3.280833333333L},
-      {'I', 1.0L, 3.280839895013L}, {'i', 1.0L, 3.280839895013L},
-      {'M', 1.0L, 1.0L},            {' ', 7.25L, 7.25L},
+      {'F', 1.0L, 3.280833333333L},
+      {'f', 1.0L, 3.280833333333L},
+      {'I', 1.0L, 3.280839895013L},
+      {'i', 1.0L, 3.280839895013L},
+      {'M', 1.0L, 1.0L},
+      {' ', 7.25L, 7.25L},
   };
   for (const LengthCase& c : cases) {
     SCOPED_TRACE(std::string("unit '") + c.unit + "'");
@@ -61,11 +68,11 @@ TEST(UnitsTest, ParseRW5Angle) {
       {"40.301512345", 40.504200958333L},
       {"-111.4530123", -111.7583675L},
       {"-0.3000", -0.5L},
-      {"12.30", 12.5L},           // empty seconds read as zero
+      {"12.30", 12.5L},  // empty seconds read as zero
       {"12.3015", 12.504166666667L},
-      {"1.2", 1.033333333333L},   // a single minutes digit is whole minutes
-      {"10.7590", 11.275L},       // minutes and seconds of 60 or more are taken as they come
-      {"12", 0.0L},               // no "." leaves the degrees empty
+      {"1.2", 1.033333333333L},  // a single minutes digit is whole minutes
+      {"10.7590", 11.275L},      // minutes and seconds of 60 or more are taken as they come
+      {"12", 0.0L},              // no "." leaves the degrees empty
       {"", 0.0L},
       {"ab.cdef", 0.0L},
       {".3015", 0.0L},
@@ -86,8 +93,8 @@ TEST(UnitsTest, ParseLabelledLength) {
       {"HR: 6.5 ift", 1.9812L},
       {"HR: 2.000 m", 2.0L},
       {"HR: 2.000", 2.0L},
-      {"HR:2.5ft", 2.5L},        // no blank before the unit, so metres
-      {"HR 2.000 m", 0.0L},      // no colon
+      {"HR:2.5ft", 2.5L},    // no blank before the unit, so metres
+      {"HR 2.000 m", 0.0L},  // no colon
       {"HR: ft", 0.0L},
       {"HR: 0.0620m", 0.062L},
   };
@@ -142,9 +149,8 @@ TEST(UnitsTest, FileNumbersIgnoreRegionalSeparators) {
   }
   const std::size_t first = rest.find(' ');
   const std::size_t second = first == std::string::npos ? first : rest.find(' ', first + 1);
-  if (first == std::string::npos || second == std::string::npos || first == 0 ||
-      second == first + 1 || second + 1 == rest.size() ||
-      rest.find(' ', second + 1) != std::string::npos) {
+  if (first == std::string::npos || second == std::string::npos || first == 0 || second == first + 1 ||
+      second + 1 == rest.size() || rest.find(' ', second + 1) != std::string::npos) {
     return ::testing::AssertionFailure() << "\"" << text << "\" is not D M S";
   }
   return ::testing::AssertionSuccess();
@@ -152,9 +158,15 @@ TEST(UnitsTest, FileNumbersIgnoreRegionalSeparators) {
 
 TEST(UnitsTest, AbsurdAnglesNeitherCrashNorMisbehave) {
   constexpr real inf = std::numeric_limits<real>::infinity();
-  const real values[] = {1e300L,  -1e30L, 1e19L, -9.3e18L, inf, -inf,
+  const real values[] = {1e300L,
+                         -1e30L,
+                         1e19L,
+                         -9.3e18L,
+                         inf,
+                         -inf,
                          std::numeric_limits<real>::quiet_NaN(),
-                         std::numeric_limits<real>::max(), std::numeric_limits<real>::denorm_min()};
+                         std::numeric_limits<real>::max(),
+                         std::numeric_limits<real>::denorm_min()};
   for (real value : values) {
     for (int decimals : {0, 5, 18}) {
       SCOPED_TRACE(testing::RealText(value) + " with " + std::to_string(decimals));

@@ -11,9 +11,7 @@
 namespace tamsel {
 namespace {
 
-std::string Text(const Digits18& digits) {
-  return std::string(digits.d, 18) + "e" + std::to_string(digits.exponent);
-}
+std::string Text(const Digits18& digits) { return std::string(digits.d, 18) + "e" + std::to_string(digits.exponent); }
 
 TEST(SignificantDigits18, ExactPathMatchesTheGeneralFormatter) {
   std::mt19937_64 random(20261216);
@@ -22,8 +20,8 @@ TEST(SignificantDigits18, ExactPathMatchesTheGeneralFormatter) {
   int taken = 0;
   for (int i = 0; i < 200000; ++i) {
     // Random 64-bit mantissas over the range of magnitudes the program meets and beyond.
-    const real value = std::ldexp(static_cast<real>(unit(random)) + static_cast<real>(random()) * 0x1p-64L / 2,
-                                  exponents(random));
+    const real value =
+        std::ldexp(static_cast<real>(unit(random)) + static_cast<real>(random()) * 0x1p-64L / 2, exponents(random));
     Digits18 exact;
     if (!SignificantDigits18Exact(value, exact)) continue;
     ++taken;
@@ -79,8 +77,18 @@ TEST(SignificantDigits18, ScaledPathRoundsHalvesToEven) {
 }
 
 TEST(SignificantDigits18, EdgeValues) {
-  for (real value : {1.0L, 0.5L, 0.1L, 2.675L, 9.9999999999999999999L, 999999999999999999.5L, 1e-18L, 6378137.0L,
-                     0.30480060960121920245L, 18446744073709551615.0L, 0x1p-60L, 0x1p63L}) {
+  for (real value : {1.0L,
+                     0.5L,
+                     0.1L,
+                     2.675L,
+                     9.9999999999999999999L,
+                     999999999999999999.5L,
+                     1e-18L,
+                     6378137.0L,
+                     0.30480060960121920245L,
+                     18446744073709551615.0L,
+                     0x1p-60L,
+                     0x1p63L}) {
     Digits18 exact;
     if (SignificantDigits18Exact(value, exact)) {
       EXPECT_EQ(Text(exact), Text(SignificantDigits18General(value))) << static_cast<double>(value);

@@ -1,8 +1,7 @@
 // Files read into an unfilled buffer decode exactly as those read into a string.
-#include <sys/stat.h>
-
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -33,8 +32,11 @@ TEST_F(FileBytesOnDisk, DecodesAsTheStringReading) {
       std::string("BP,PN1\r\n\0x", 10) + std::string(3000000, 'z'),  // past the prefault size
       mixed,
       "\xEF\xBB\xBF" + mixed,
-      "\xEF\xBB\xBF" "bad\xC0",
-      std::string("\xFF\xFE" "A\0\xB0\0", 6),
+      "\xEF\xBB\xBF"
+      "bad\xC0",
+      std::string("\xFF\xFE"
+                  "A\0\xB0\0",
+                  6),
       std::string("\xFE\xFF\0A\0\xB0", 6),
       "EL12\xB0",
   };
@@ -64,8 +66,8 @@ TEST_F(FileBytesOnDisk, CharactersAcrossThePiecesReadAtATimeDecodeAsAWhole) {
   // time is cut, including a run of characters longer than the look-back for an ASCII byte.
   std::string run;
   for (int i = 0; i < 100; ++i) run += "\xE2\x82\xAC";
-  const std::string pieces[] = {"\xC2\xB0", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E", run,
-                                "\x80",     "\xE2\x82",     "\xC0\xAF",         run + "\xE2"};
+  const std::string pieces[] = {
+      "\xC2\xB0", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E", run, "\x80", "\xE2\x82", "\xC0\xAF", run + "\xE2"};
   for (const std::size_t cut : {std::size_t{1} << 17, std::size_t{1} << 18, std::size_t{1} << 19}) {
     for (const std::string& piece : pieces) {
       for (int shift = -4; shift <= 4; ++shift) {
@@ -83,7 +85,10 @@ TEST_F(FileBytesOnDisk, CharactersAcrossThePiecesReadAtATimeDecodeAsAWhole) {
 }
 
 TEST_F(FileBytesOnDisk, ErrorsNameFileAndCause) {
-  WriteRaw(folder_ / "odd.rw5", std::string("\xFF\xFE" "A", 3));
+  WriteRaw(folder_ / "odd.rw5",
+           std::string("\xFF\xFE"
+                       "A",
+                       3));
   try {
     DecodeText(ReadFileBuffer(folder_ / "odd.rw5"), "odd.rw5");
     ADD_FAILURE() << "odd UTF-16 decoded";

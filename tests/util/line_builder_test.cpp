@@ -27,17 +27,27 @@ TEST(WriteFixed, WritesWhatFormatFixedWritesOrLeavesItToIt) {
     char text[kWriteFixedRoom + 1];
     if (const char* end = WriteFixed(text, value, decimals)) {
       ++written;
-      ASSERT_EQ(std::string(static_cast<const char*>(text), end), FormatFixed(value, decimals)) << static_cast<double>(value) << " " << decimals;
+      ASSERT_EQ(std::string(static_cast<const char*>(text), end), FormatFixed(value, decimals))
+          << static_cast<double>(value) << " " << decimals;
     }
   }
   EXPECT_GT(written, 100000);  // the usual values are not all left to FormatFixed
-  for (const real value : {0.0L, -0.0L, 1e-30L, -1e-30L, 0.5L, -0.5L, 99999999.999999L, 9999999999999999.4L,
-                           std::numeric_limits<real>::infinity(), std::numeric_limits<real>::quiet_NaN(),
+  for (const real value : {0.0L,
+                           -0.0L,
+                           1e-30L,
+                           -1e-30L,
+                           0.5L,
+                           -0.5L,
+                           99999999.999999L,
+                           9999999999999999.4L,
+                           std::numeric_limits<real>::infinity(),
+                           std::numeric_limits<real>::quiet_NaN(),
                            std::numeric_limits<real>::denorm_min()}) {
     for (int decimals = 0; decimals <= 18; ++decimals) {
       char text[kWriteFixedRoom + 1];
       if (const char* end = WriteFixed(text, value, decimals)) {
-        EXPECT_EQ(std::string(static_cast<const char*>(text), end), FormatFixed(value, decimals)) << static_cast<double>(value);
+        EXPECT_EQ(std::string(static_cast<const char*>(text), end), FormatFixed(value, decimals))
+            << static_cast<double>(value);
       }
     }
   }
@@ -56,7 +66,7 @@ TEST(LineBuilder, BuildsTheTextPieceByPieceAndLeavesNothingElse) {
     line.Fixed(123456789012.5L, 4);  // wider than the column: left as it is
     line.AlignRight(wide, 12);
     line.CopyWritten(column, 12);
-    line.Fixed(1e300L, 2);  // left to FormatFixed
+    line.Fixed(1e300L, 2);                        // left to FormatFixed
     EXPECT_EQ(line.size(), line.position() - 7);  // from after "before|"
   }
   EXPECT_EQ(out, "before|# N x     -1.2346|123456789012.5000     -1.2346" + FormatFixed(1e300L, 2));

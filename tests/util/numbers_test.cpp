@@ -84,20 +84,18 @@ TEST_P(FormatFixedCases, WritesFixedPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatFixedCases,
-    ::testing::Values(FixedCase{2.5L, 3, "2.500"}, FixedCase{-1.23456L, 4, "-1.2346"},
-                      FixedCase{0.125L, 2, "0.13"}, FixedCase{2.5L, 0, "3"}, FixedCase{-2.5L, 0, "-3"},
-                      FixedCase{9, 0, "9"}, FixedCase{-0.0004L, 3, "0.000"}, FixedCase{-0.0L, 2, "0.00"},
-                      FixedCase{0, 0, "0"}, FixedCase{0.5L, 3, "0.500"}, FixedCase{9.9996L, 3, "10.000"},
-                      FixedCase{-9.5L, 0, "-10"}, FixedCase{999.9999999L, 5, "1000.00000"},
-                      // 18 significant digits first: 2.675 is stored a hair below, yet rounds up.
-                      FixedCase{2.675L, 2, "2.68"}, FixedCase{1.0005L, 3, "1.001"},
-                      FixedCase{3.5L, 5, "3.50000"}, FixedCase{-1760715.181693L, 6, "-1760715.181693"},
-                      FixedCase{6378137.0L + 8.5L, 5, "6378145.50000"},
-                      // Places beyond the 18th significant digit are written as zeros.
-                      FixedCase{123456789012.123456789L, 9, "123456789012.123457000"},
-                      FixedCase{1234567890123456.789L, 5, "1234567890123456.79000"},
-                      FixedCase{12345678.9L, 4, "12345678.9000"}, FixedCase{1e-20L, 18, "0.000000000000000000"},
-                      FixedCase{0.1L, 18, "0.100000000000000000"}));
+    ::testing::Values(
+        FixedCase{2.5L, 3, "2.500"}, FixedCase{-1.23456L, 4, "-1.2346"}, FixedCase{0.125L, 2, "0.13"},
+        FixedCase{2.5L, 0, "3"}, FixedCase{-2.5L, 0, "-3"}, FixedCase{9, 0, "9"}, FixedCase{-0.0004L, 3, "0.000"},
+        FixedCase{-0.0L, 2, "0.00"}, FixedCase{0, 0, "0"}, FixedCase{0.5L, 3, "0.500"}, FixedCase{9.9996L, 3, "10.000"},
+        FixedCase{-9.5L, 0, "-10"}, FixedCase{999.9999999L, 5, "1000.00000"},
+        // 18 significant digits first: 2.675 is stored a hair below, yet rounds up.
+        FixedCase{2.675L, 2, "2.68"}, FixedCase{1.0005L, 3, "1.001"}, FixedCase{3.5L, 5, "3.50000"},
+        FixedCase{-1760715.181693L, 6, "-1760715.181693"}, FixedCase{6378137.0L + 8.5L, 5, "6378145.50000"},
+        // Places beyond the 18th significant digit are written as zeros.
+        FixedCase{123456789012.123456789L, 9, "123456789012.123457000"},
+        FixedCase{1234567890123456.789L, 5, "1234567890123456.79000"}, FixedCase{12345678.9L, 4, "12345678.9000"},
+        FixedCase{1e-20L, 18, "0.000000000000000000"}, FixedCase{0.1L, 18, "0.100000000000000000"}));
 
 TEST(FormatFixed, NeverFailsOnValuesLeftOpen) {
   EXPECT_FALSE(FormatFixed(std::numeric_limits<real>::infinity(), 3).empty());
@@ -118,13 +116,30 @@ std::vector<std::string> NumberLikeTexts() {
     for (std::size_t j = 0; j < length; ++j) text += kAlphabet[random() % kAlphabet.size()];
     texts.push_back(text);
   }
-  for (const char* text : {"00000000000000000000000000001.5", "12345678901234567890.5",
+  for (const char* text : {"00000000000000000000000000001.5",
+                           "12345678901234567890.5",
                            "0.0000000000000000000000000000001",
-                           ",-5", "-,-5", "1.,5", "-.", "+.", " ,5", "5 ,3", "4112302.4165  Max: 1", "-0",
+                           ",-5",
+                           "-,-5",
+                           "1.,5",
+                           "-.",
+                           "+.",
+                           " ,5",
+                           "5 ,3",
+                           "4112302.4165  Max: 1",
+                           "-0",
                            // Runs of digits read eight at a time, stopped by bytes on either side
                            // of the digits' range and by bytes of multi-byte characters.
-                           "12345678901234567", "1234567\xB9", "123\xBA" "45678901", "12345678\xF0", "7376327/1264",
-                           "1234567:89", "12,345,678.90123456", "0000000000000000000000000000001234", "99999999"}) {
+                           "12345678901234567",
+                           "1234567\xB9",
+                           "123\xBA"
+                           "45678901",
+                           "12345678\xF0",
+                           "7376327/1264",
+                           "1234567:89",
+                           "12,345,678.90123456",
+                           "0000000000000000000000000000001234",
+                           "99999999"}) {
     texts.emplace_back(text);
   }
   return texts;

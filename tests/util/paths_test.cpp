@@ -1,10 +1,9 @@
 // File-name rules, the settings folder and the exists test.
 #include "util/paths.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -31,16 +30,13 @@ TEST_P(FileNameParts, SplitAtLastSlashAndDot) {
   EXPECT_EQ(ExtractFileName(GetParam().path), GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FileNameParts,
-    ::testing::Values(NameCase{"/jobs/site1.rw5", ".rw5", "/jobs/", "site1.rw5"},
-                      NameCase{"/jobs.2016/site1", "", "/jobs.2016/", "site1"},
-                      NameCase{"site1.tar.RW5", ".RW5", "", "site1.tar.RW5"},
-                      NameCase{"/jobs/site1.", ".", "/jobs/", "site1."},
-                      NameCase{"/jobs/", "", "/jobs/", ""},
-                      NameCase{"c:site1", "", "", "c:site1"},
-                      NameCase{"a\\b.rw5", ".rw5", "", "a\\b.rw5"},
-                      NameCase{"", "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, FileNameParts,
+                         ::testing::Values(NameCase{"/jobs/site1.rw5", ".rw5", "/jobs/", "site1.rw5"},
+                                           NameCase{"/jobs.2016/site1", "", "/jobs.2016/", "site1"},
+                                           NameCase{"site1.tar.RW5", ".RW5", "", "site1.tar.RW5"},
+                                           NameCase{"/jobs/site1.", ".", "/jobs/", "site1."},
+                                           NameCase{"/jobs/", "", "/jobs/", ""}, NameCase{"c:site1", "", "", "c:site1"},
+                                           NameCase{"a\\b.rw5", ".rw5", "", "a\\b.rw5"}, NameCase{"", "", "", ""}));
 
 TEST(ChangeFileExt, CutsOldExtensionAndAppendsNewUnchanged) {
   const struct {

@@ -18,18 +18,17 @@
 namespace tamsel {
 
 void PrintTo(const Options& o, std::ostream* os) {
-  *os << "{Top=" << o.Top << " Left=" << o.Left << " Width=" << o.Width << " Height=" << o.Height
-      << " InputFilename='" << o.InputFilename << "' OutputFileExtension='"
-      << o.OutputFileExtension << "' AddGPSW=" << o.AddGPSW << " DATUM=" << o.DATUM
-      << " DEBUG=" << o.DEBUG << " KeepStats=" << o.KeepStats << " DoSummary=" << o.DoSummary
+  *os << "{Top=" << o.Top << " Left=" << o.Left << " Width=" << o.Width << " Height=" << o.Height << " InputFilename='"
+      << o.InputFilename << "' OutputFileExtension='" << o.OutputFileExtension << "' AddGPSW=" << o.AddGPSW
+      << " DATUM=" << o.DATUM << " DEBUG=" << o.DEBUG << " KeepStats=" << o.KeepStats << " DoSummary=" << o.DoSummary
       << "}";
 }
 
 bool operator==(const Options& a, const Options& b) {
   return a.Top == b.Top && a.Left == b.Left && a.Width == b.Width && a.Height == b.Height &&
          a.InputFilename == b.InputFilename && a.OutputFileExtension == b.OutputFileExtension &&
-         a.AddGPSW == b.AddGPSW && a.DATUM == b.DATUM && a.DEBUG == b.DEBUG &&
-         a.KeepStats == b.KeepStats && a.DoSummary == b.DoSummary;
+         a.AddGPSW == b.AddGPSW && a.DATUM == b.DATUM && a.DEBUG == b.DEBUG && a.KeepStats == b.KeepStats &&
+         a.DoSummary == b.DoSummary;
 }
 
 namespace {
@@ -88,26 +87,20 @@ TEST_P(ParseIniIntegerCases, ReadsDecimalAndHexadecimal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseIniIntegerCases,
-    ::testing::Values(IntegerCase{"0", true, 0}, IntegerCase{"7", true, 7},
-                      IntegerCase{"-5", true, -5}, IntegerCase{"+12", true, 12},
-                      IntegerCase{"007", true, 7}, IntegerCase{"$1F", true, 31},
-                      IntegerCase{"$1f", true, 31}, IntegerCase{"x10", true, 16},
-                      IntegerCase{"X10", true, 16}, IntegerCase{"0x1f", true, 31},
-                      IntegerCase{"0X10", true, 16}, IntegerCase{"0x0", true, 0},
+    ::testing::Values(IntegerCase{"0", true, 0}, IntegerCase{"7", true, 7}, IntegerCase{"-5", true, -5},
+                      IntegerCase{"+12", true, 12}, IntegerCase{"007", true, 7}, IntegerCase{"$1F", true, 31},
+                      IntegerCase{"$1f", true, 31}, IntegerCase{"x10", true, 16}, IntegerCase{"X10", true, 16},
+                      IntegerCase{"0x1f", true, 31}, IntegerCase{"0X10", true, 16}, IntegerCase{"0x0", true, 0},
                       // A sign stands in front of the hexadecimal prefix.
-                      IntegerCase{"-0x10", true, -16}, IntegerCase{"+$10", true, 16},
-                      IntegerCase{"-x1", true, -1},
+                      IntegerCase{"-0x10", true, -16}, IntegerCase{"+$10", true, 16}, IntegerCase{"-x1", true, -1},
                       IntegerCase{"9223372036854775807", true, LLONG_MAX},
                       IntegerCase{"-9223372036854775808", true, LLONG_MIN},
-                      IntegerCase{"9223372036854775808", false, 0},
-                      IntegerCase{"$FFFFFFFFFFFFFFFFF", false, 0}, IntegerCase{"", false, 0},
-                      IntegerCase{"yes", false, 0}, IntegerCase{"-", false, 0},
-                      IntegerCase{"$", false, 0}, IntegerCase{"0x", false, 0},
-                      IntegerCase{"--5", false, 0}, IntegerCase{"-+5", false, 0},
-                      IntegerCase{"0x-5", false, 0}, IntegerCase{"$+5", false, 0},
-                      IntegerCase{"1.5", false, 0}, IntegerCase{"12abc", false, 0},
-                      IntegerCase{"$1G", false, 0}, IntegerCase{" 5", false, 0},
-                      IntegerCase{"5 ", false, 0}, IntegerCase{"1e3", false, 0}));
+                      IntegerCase{"9223372036854775808", false, 0}, IntegerCase{"$FFFFFFFFFFFFFFFFF", false, 0},
+                      IntegerCase{"", false, 0}, IntegerCase{"yes", false, 0}, IntegerCase{"-", false, 0},
+                      IntegerCase{"$", false, 0}, IntegerCase{"0x", false, 0}, IntegerCase{"--5", false, 0},
+                      IntegerCase{"-+5", false, 0}, IntegerCase{"0x-5", false, 0}, IntegerCase{"$+5", false, 0},
+                      IntegerCase{"1.5", false, 0}, IntegerCase{"12abc", false, 0}, IntegerCase{"$1G", false, 0},
+                      IntegerCase{" 5", false, 0}, IntegerCase{"5 ", false, 0}, IntegerCase{"1e3", false, 0}));
 
 // One file body and how it changes the window's defaults.
 struct ReadCase {
@@ -134,55 +127,59 @@ TEST_P(ReadOptionsCases, AppliesWhatReadsAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadOptionsCases,
-    ::testing::Values(
-        ReadCase{"DatumZero", "[OPTIONS]\nDATUM=0\n", [](Options& o) { o.DATUM = 0; }},
-        ReadCase{"DatumAboveRange", "[OPTIONS]\nDATUM=7\n", [](Options& o) { o.DATUM = 7; }},
-        ReadCase{"DatumBelowRange", "[OPTIONS]\nDATUM=-5\n", [](Options& o) { o.DATUM = -5; }},
-        ReadCase{"HexZeroUnchecks", "[OPTIONS]\nAddGPSW=0x0\n",
-                 [](Options& o) { o.AddGPSW = false; }},
-        ReadCase{"WordKeepsDefault", "[OPTIONS]\nAddGPSW=yes\nDEBUG=no\n", [](Options&) {}},
-        ReadCase{"AnyOtherIntegerChecks", "[OPTIONS]\nDEBUG=2\nKeepStats=-1\nDoSummary=$10\n",
-                 [](Options& o) { o.DEBUG = o.KeepStats = o.DoSummary = true; }},
-        ReadCase{"HexadecimalBounds", "[OPTIONS]\nTop=$1F\nLeft=x10\nWidth=-0x10\nHeight=0X20\n",
-                 [](Options& o) {
-                   o.Top = 31;
-                   o.Left = 16;
-                   o.Width = -16;
-                   o.Height = 32;
-                 }},
-        ReadCase{"OutsideIntKeepsDefault",
-                 "[OPTIONS]\nTop=2147483648\nLeft=-2147483649\nWidth=2147483647\n"
-                 "DEBUG=4294967296\nDATUM=$FFFFFFFF\n",
-                 [](Options& o) { o.Width = 2147483647; }},
-        ReadCase{"EmptyNumbersKeepDefault", "[OPTIONS]\nTop=\nAddGPSW=\nDATUM=\n", [](Options&) {}},
-        ReadCase{"EmptyExtensionReadsEmpty", "[OPTIONS]\nOutputFileExtension=\n",
-                 [](Options& o) { o.OutputFileExtension.clear(); }},
-        ReadCase{"TextsWithoutSurroundingBlanks",
-                 "[OPTIONS]\nInputFilename=  /jobs/site 1.rw5  \nOutputFileExtension=\t.Gps \n",
-                 [](Options& o) {
-                   o.InputFilename = "/jobs/site 1.rw5";
-                   o.OutputFileExtension = ".Gps";
-                 }},
-        ReadCase{"QuotesAndSemicolonsAreText",
-                 "[OPTIONS]\nInputFilename=\"a;b.rw5\"\nOutputFileExtension=.g#s\n",
-                 [](Options& o) {
-                   o.InputFilename = "\"a;b.rw5\"";
-                   o.OutputFileExtension = ".g#s";
-                 }},
-        ReadCase{"NamesWithoutRegardToCase", "[options]\naddgpsw=0\ndatum=0\nTOP=5\n",
-                 [](Options& o) {
-                   o.AddGPSW = false;
-                   o.DATUM = 0;
-                   o.Top = 5;
-                 }},
-        ReadCase{"OtherSectionsAreNotRead", "[Other]\nDATUM=0\n[OPTIONS]\nDEBUG=1\n",
-                 [](Options& o) { o.DEBUG = true; }},
-        ReadCase{"CrLfAndByteOrderMark", "\xEF\xBB\xBF[OPTIONS]\r\nDATUM=0\r\nDEBUG=1\r\n",
-                 [](Options& o) {
-                   o.DATUM = 0;
-                   o.DEBUG = true;
-                 }},
-        ReadCase{"NotAnIniFile", "\x01\x02 binary\xFF\n", [](Options&) {}}),
+    ::testing::Values(ReadCase{"DatumZero", "[OPTIONS]\nDATUM=0\n", [](Options& o) { o.DATUM = 0; }},
+                      ReadCase{"DatumAboveRange", "[OPTIONS]\nDATUM=7\n", [](Options& o) { o.DATUM = 7; }},
+                      ReadCase{"DatumBelowRange", "[OPTIONS]\nDATUM=-5\n", [](Options& o) { o.DATUM = -5; }},
+                      ReadCase{"HexZeroUnchecks", "[OPTIONS]\nAddGPSW=0x0\n", [](Options& o) { o.AddGPSW = false; }},
+                      ReadCase{"WordKeepsDefault", "[OPTIONS]\nAddGPSW=yes\nDEBUG=no\n", [](Options&) {}},
+                      ReadCase{"AnyOtherIntegerChecks",
+                               "[OPTIONS]\nDEBUG=2\nKeepStats=-1\nDoSummary=$10\n",
+                               [](Options& o) { o.DEBUG = o.KeepStats = o.DoSummary = true; }},
+                      ReadCase{"HexadecimalBounds",
+                               "[OPTIONS]\nTop=$1F\nLeft=x10\nWidth=-0x10\nHeight=0X20\n",
+                               [](Options& o) {
+                                 o.Top = 31;
+                                 o.Left = 16;
+                                 o.Width = -16;
+                                 o.Height = 32;
+                               }},
+                      ReadCase{"OutsideIntKeepsDefault",
+                               "[OPTIONS]\nTop=2147483648\nLeft=-2147483649\nWidth=2147483647\n"
+                               "DEBUG=4294967296\nDATUM=$FFFFFFFF\n",
+                               [](Options& o) { o.Width = 2147483647; }},
+                      ReadCase{"EmptyNumbersKeepDefault", "[OPTIONS]\nTop=\nAddGPSW=\nDATUM=\n", [](Options&) {}},
+                      ReadCase{"EmptyExtensionReadsEmpty",
+                               "[OPTIONS]\nOutputFileExtension=\n",
+                               [](Options& o) { o.OutputFileExtension.clear(); }},
+                      ReadCase{"TextsWithoutSurroundingBlanks",
+                               "[OPTIONS]\nInputFilename=  /jobs/site 1.rw5  \nOutputFileExtension=\t.Gps \n",
+                               [](Options& o) {
+                                 o.InputFilename = "/jobs/site 1.rw5";
+                                 o.OutputFileExtension = ".Gps";
+                               }},
+                      ReadCase{"QuotesAndSemicolonsAreText",
+                               "[OPTIONS]\nInputFilename=\"a;b.rw5\"\nOutputFileExtension=.g#s\n",
+                               [](Options& o) {
+                                 o.InputFilename = "\"a;b.rw5\"";
+                                 o.OutputFileExtension = ".g#s";
+                               }},
+                      ReadCase{"NamesWithoutRegardToCase",
+                               "[options]\naddgpsw=0\ndatum=0\nTOP=5\n",
+                               [](Options& o) {
+                                 o.AddGPSW = false;
+                                 o.DATUM = 0;
+                                 o.Top = 5;
+                               }},
+                      ReadCase{"OtherSectionsAreNotRead",
+                               "[Other]\nDATUM=0\n[OPTIONS]\nDEBUG=1\n",
+                               [](Options& o) { o.DEBUG = true; }},
+                      ReadCase{"CrLfAndByteOrderMark",
+                               "\xEF\xBB\xBF[OPTIONS]\r\nDATUM=0\r\nDEBUG=1\r\n",
+                               [](Options& o) {
+                                 o.DATUM = 0;
+                                 o.DEBUG = true;
+                               }},
+                      ReadCase{"NotAnIniFile", "\x01\x02 binary\xFF\n", [](Options&) {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReadOptions, MissingFileOrFolderInTheWayKeepsEveryDefault) {

@@ -2,11 +2,10 @@
 // happen to end, and stops at the first block that is not UTF-8.
 #include "util/streamed_lines.h"
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -19,9 +18,7 @@
 namespace tamsel {
 namespace {
 
-void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 struct Streamed {
   std::vector<std::string> lines;
@@ -108,12 +105,11 @@ TEST(StreamedLines, StopsAtTheFirstBlockThatIsNotUtf8) {
   const struct {
     std::string bytes;
     std::size_t block_size;
-  } cases[] = {
-      {"Caf\xE9\r\nnext\r\n", 4096},                                   // in the first block
-      {std::string(100, 'a') + "\r\n" + "Caf\xE9\r\n", 16},             // in a later one
-      {"ok\r\n\xE2\x82\r\n", 4},                                        // a character cut short by a line end
-      {std::string(3000, 'b') + "\r\n\xED\xA0\x80\r\n", 64},            // a surrogate
-      {"last line without an end \xFF", StreamedLines::kBlockSize}};
+  } cases[] = {{"Caf\xE9\r\nnext\r\n", 4096},                          // in the first block
+               {std::string(100, 'a') + "\r\n" + "Caf\xE9\r\n", 16},   // in a later one
+               {"ok\r\n\xE2\x82\r\n", 4},                              // a character cut short by a line end
+               {std::string(3000, 'b') + "\r\n\xED\xA0\x80\r\n", 64},  // a surrogate
+               {"last line without an end \xFF", StreamedLines::kBlockSize}};
   for (const auto& c : cases) {
     const std::string path = folder / "latin.rw5";
     Write(path, c.bytes);
@@ -129,8 +125,16 @@ TEST(StreamedLines, StopsAtTheFirstBlockThatIsNotUtf8) {
 TEST(StreamedLines, LeavesWhatItCannotReadTwiceOrAsUtf8ToTheWholeFileReader) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
-  Write(folder / "le.rw5", std::string("\xFF\xFE" "a\0" "\r\0" "\n\0", 8));
-  Write(folder / "be.rw5", std::string("\xFE\xFF" "\0a", 4));
+  Write(folder / "le.rw5",
+        std::string("\xFF\xFE"
+                    "a\0"
+                    "\r\0"
+                    "\n\0",
+                    8));
+  Write(folder / "be.rw5",
+        std::string("\xFE\xFF"
+                    "\0a",
+                    4));
   EXPECT_FALSE(StreamedLines(folder / "le.rw5").streamable());
   EXPECT_FALSE(StreamedLines(folder / "be.rw5").streamable());
   ASSERT_EQ(::mkfifo((folder / "pipe.rw5").c_str(), 0600), 0);

@@ -1,15 +1,14 @@
 // Encodings, line ends and atomic file replacement.
 #include "util/text_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -66,31 +65,38 @@ using enum TextEncoding;
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeTextCases,
     ::testing::Values(
-        DecodeCase{"Empty", "", "", Utf8},
-        DecodeCase{"Ascii", "BP,PN1\r\n", "BP,PN1\r\n", Utf8},
-        DecodeCase{"Utf8", kMixed, kMixed, Utf8},
-        DecodeCase{"Utf8Bom", "\xEF\xBB\xBF" + kMixed, kMixed, Utf8Bom},
+        DecodeCase{"Empty", "", "", Utf8}, DecodeCase{"Ascii", "BP,PN1\r\n", "BP,PN1\r\n", Utf8},
+        DecodeCase{"Utf8", kMixed, kMixed, Utf8}, DecodeCase{"Utf8Bom", "\xEF\xBB\xBF" + kMixed, kMixed, Utf8Bom},
         DecodeCase{"Utf8BomOnly", "\xEF\xBB\xBF", "", Utf8Bom},
-        DecodeCase{"Utf16LE", std::string("\xFF\xFE" "A\0\xB0\0\xAC\x20\x34\xD8\x1E\xDD", 12), kMixed,
+        DecodeCase{"Utf16LE",
+                   std::string("\xFF\xFE"
+                               "A\0\xB0\0\xAC\x20\x34\xD8\x1E\xDD",
+                               12),
+                   kMixed,
                    Utf16LE},
-        DecodeCase{"Utf16BE", std::string("\xFE\xFF\0A\0\xB0\x20\xAC\xD8\x34\xDD\x1E", 12), kMixed,
-                   Utf16BE},
-        DecodeCase{"Utf16LoneHighAtEnd", std::string("\xFF\xFE" "A\0\x34\xD8", 6), "A\xEF\xBF\xBD",
+        DecodeCase{"Utf16BE", std::string("\xFE\xFF\0A\0\xB0\x20\xAC\xD8\x34\xDD\x1E", 12), kMixed, Utf16BE},
+        DecodeCase{"Utf16LoneHighAtEnd",
+                   std::string("\xFF\xFE"
+                               "A\0\x34\xD8",
+                               6),
+                   "A\xEF\xBF\xBD",
                    Utf16LE},
-        DecodeCase{"Utf16HighThenNoLow", std::string("\xFF\xFE\x34\xD8" "A\0", 6), "\xEF\xBF\xBD" "A",
+        DecodeCase{"Utf16HighThenNoLow",
+                   std::string("\xFF\xFE\x34\xD8"
+                               "A\0",
+                               6),
+                   "\xEF\xBF\xBD"
+                   "A",
                    Utf16LE},
         DecodeCase{"Utf16LoneLow", std::string("\xFE\xFF\xDD\x1E", 4), "\xEF\xBF\xBD", Utf16BE},
         DecodeCase{"Cp1252Degree", "EL12\xB0", "EL12\xC2\xB0", Windows1252},
         DecodeCase{"Cp1252Euro", "\x80 \x9F", "\xE2\x82\xAC \xC5\xB8", Windows1252},
-        DecodeCase{"Cp1252Undefined", "\x81\x8D\x8F\x90\x9D",
-                   "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", Windows1252},
+        DecodeCase{"Cp1252Undefined", "\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", Windows1252},
         DecodeCase{"OverlongIsNotUtf8", "\xC0\xAF", "\xC3\x80\xC2\xAF", Windows1252},
         DecodeCase{"OverlongThreeByte", "\xE0\x80\xAF", "\xC3\xA0\xE2\x82\xAC\xC2\xAF", Windows1252},
         DecodeCase{"SurrogateIsNotUtf8", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC", Windows1252},
-        DecodeCase{"AboveMaxIsNotUtf8", "\xF4\x90\x80\x80",
-                   "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC", Windows1252},
-        DecodeCase{"CutSequenceAtEnd", "abcdefghij\xE2\x82", "abcdefghij\xC3\xA2\xE2\x80\x9A",
-                   Windows1252}),
+        DecodeCase{"AboveMaxIsNotUtf8", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC", Windows1252},
+        DecodeCase{"CutSequenceAtEnd", "abcdefghij\xE2\x82", "abcdefghij\xC3\xA2\xE2\x80\x9A", Windows1252}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(DecodeText, ChecksEveryByteOfLongMostlyAsciiText) {
@@ -148,8 +154,13 @@ TEST(EncodeText, RoundTripsByteForByte) {
 }
 
 TEST(EncodeText, WritesByteOrderMarks) {
-  EXPECT_EQ(EncodeText("A", Utf8Bom), "\xEF\xBB\xBF" "A");
-  EXPECT_EQ(EncodeText("A", Utf16LE), std::string("\xFF\xFE" "A\0", 4));
+  EXPECT_EQ(EncodeText("A", Utf8Bom),
+            "\xEF\xBB\xBF"
+            "A");
+  EXPECT_EQ(EncodeText("A", Utf16LE),
+            std::string("\xFF\xFE"
+                        "A\0",
+                        4));
   EXPECT_EQ(EncodeText("A", Utf16BE), std::string("\xFE\xFF\0A", 4));
   EXPECT_EQ(EncodeText("", Utf16LE), "\xFF\xFE");
   EXPECT_EQ(EncodeText("A", Utf8), "A");
@@ -158,8 +169,7 @@ TEST(EncodeText, WritesByteOrderMarks) {
 
 TEST(EncodeText, Windows1252WritesQuestionMarkPerCharacterItCannotHold) {
   // "€ ° 中 𝄞" and U+0080, a C1 control that the code page has no byte for.
-  EXPECT_EQ(EncodeText("\xE2\x82\xAC \xC2\xB0 \xE4\xB8\xAD \xF0\x9D\x84\x9E \xC2\x80", Windows1252),
-            "\x80 \xB0 ? ? ?");
+  EXPECT_EQ(EncodeText("\xE2\x82\xAC \xC2\xB0 \xE4\xB8\xAD \xF0\x9D\x84\x9E \xC2\x80", Windows1252), "\x80 \xB0 ? ? ?");
 }
 
 TEST(EncodeLines, EndsEveryLineWithCrLf) {
@@ -188,20 +198,18 @@ TEST_P(SplitLinesCases, SplitsAndCounts) {
   EXPECT_EQ(CountLines(GetParam().text), GetParam().lines.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitLinesCases,
-    ::testing::Values(LinesCase{"Empty", "", {}},
-                      LinesCase{"NoFinalBreak", "a\nb", {"a", "b"}},
-                      LinesCase{"FinalBreakGivesNoEmptyLine", "a\r\n", {"a"}},
-                      LinesCase{"OnlyBreak", "\n", {""}},
-                      LinesCase{"CrLfIsOneBreak", "a\r\nb\r\n", {"a", "b"}},
-                      LinesCase{"LoneCr", "a\rb\r", {"a", "b"}},
-                      LinesCase{"EmptyLines", "\r\n\r\n", {"", ""}},
-                      LinesCase{"CrCrCrLf", "a\r\r\r\nb\r\r\r\n", {"a", "", "", "b", "", ""}},
-                      LinesCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-                      LinesCase{"Mixed", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
-                      LinesCase{"BlankLinesKept", " \n\t", {" ", "\t"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, SplitLinesCases,
+                         ::testing::Values(LinesCase{"Empty", "", {}}, LinesCase{"NoFinalBreak", "a\nb", {"a", "b"}},
+                                           LinesCase{"FinalBreakGivesNoEmptyLine", "a\r\n", {"a"}},
+                                           LinesCase{"OnlyBreak", "\n", {""}},
+                                           LinesCase{"CrLfIsOneBreak", "a\r\nb\r\n", {"a", "b"}},
+                                           LinesCase{"LoneCr", "a\rb\r", {"a", "b"}},
+                                           LinesCase{"EmptyLines", "\r\n\r\n", {"", ""}},
+                                           LinesCase{"CrCrCrLf", "a\r\r\r\nb\r\r\r\n", {"a", "", "", "b", "", ""}},
+                                           LinesCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+                                           LinesCase{"Mixed", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+                                           LinesCase{"BlankLinesKept", " \n\t", {" ", "\t"}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SplitLines, FindsBreaksAnywhereInLongLines) {
   // Breaks at every place in and around the blocks the search looks at together.
@@ -378,8 +386,7 @@ TEST_F(TextFileOnDisk, WriteErrorsNameFileAndCause) {
   const struct {
     std::string path;
     std::string cause;
-  } cases[] = {{folder_ / "sub", "is a folder"},
-               {folder_ / "missing/out.gps", "No such file or directory"}};
+  } cases[] = {{folder_ / "sub", "is a folder"}, {folder_ / "missing/out.gps", "No such file or directory"}};
   for (const auto& c : cases) {
     try {
       WriteFileAtomically(c.path, "x");

@@ -26,16 +26,11 @@ TEST_P(ExtractTokenWithComma, TakesTokenAndLeavesRest) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExtractTokenWithComma,
                          ::testing::Values(TokenCase{R"("a,b",c)", R"("a,b")", "c"},
-                                           TokenCase{"'x y',z", R"("x y")", "z"},
-                                           TokenCase{R"("",b)", R"("")", "b"},
-                                           TokenCase{"'',b", "", ",b"},
-                                           TokenCase{R"("abc)", "abc", ""},
-                                           TokenCase{R"("ab"cd,e)", R"("ab")", "d,e"},
-                                           TokenCase{",b", "", "b"},
-                                           TokenCase{"abc", "abc", ""},
-                                           TokenCase{"", "", ""},
-                                           TokenCase{"  PN1 ,LA2", "PN1 ", "LA2"},
-                                           TokenCase{"   ", "", ""},
+                                           TokenCase{"'x y',z", R"("x y")", "z"}, TokenCase{R"("",b)", R"("")", "b"},
+                                           TokenCase{"'',b", "", ",b"}, TokenCase{R"("abc)", "abc", ""},
+                                           TokenCase{R"("ab"cd,e)", R"("ab")", "d,e"}, TokenCase{",b", "", "b"},
+                                           TokenCase{"abc", "abc", ""}, TokenCase{"", "", ""},
+                                           TokenCase{"  PN1 ,LA2", "PN1 ", "LA2"}, TokenCase{"   ", "", ""},
                                            TokenCase{"\t\x01PN1\r\n", "PN1", ""}));
 
 TEST(ExtractToken, FirstDelimiterOfTheSetThatOccursDecides) {
@@ -52,7 +47,11 @@ TEST(KeepOnlyChars, KeepsAllowedCharactersInTheirOwnCase) {
   EXPECT_EQ(KeepOnlyChars("0.0620m", "0123456789."), "0.0620");
   EXPECT_EQ(KeepOnlyChars("a1B2", "ab"), "aB");
   EXPECT_EQ(KeepOnlyChars("abc", ""), "");
-  EXPECT_EQ(KeepOnlyChars("1\xC2\xB7" "5 m", "0123456789\xC2\xB7"), "1\xC2\xB7" "5");
+  EXPECT_EQ(KeepOnlyChars("1\xC2\xB7"
+                          "5 m",
+                          "0123456789\xC2\xB7"),
+            "1\xC2\xB7"
+            "5");
 }
 
 TEST(CharInSet, FoldsAsciiOnly) {

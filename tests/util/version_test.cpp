@@ -9,9 +9,17 @@ namespace tamsel {
 namespace {
 
 TEST(VersionField, TableOfElevenNamedEntries) {
-  const char* const names[] = {"InfoSize",     "CompanyName",      "FileDescription", "FileVersion",
-                               "InternalName", "LegalCopyright",   "LegalTradeMarks", "OriginalFilename",
-                               "ProductName",  "ProductVersion",   "Comments"};
+  const char* const names[] = {"InfoSize",
+                               "CompanyName",
+                               "FileDescription",
+                               "FileVersion",
+                               "InternalName",
+                               "LegalCopyright",
+                               "LegalTradeMarks",
+                               "OriginalFilename",
+                               "ProductName",
+                               "ProductVersion",
+                               "Comments"};
   for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(VersionField(i, true), std::string(names[i]) + ": " + VersionField(i, false));
   }
