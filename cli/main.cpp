@@ -38,7 +38,7 @@ ConvertOptions FromSettings() {
   tamsel::ReadOptions(tamsel::SettingsPath(), saved);
   ConvertOptions options;
   options.add_gps_weight = saved.AddGPSW;
-  options.debug = saved.DEBUG;
+  options.debug = saved.Debug;
   options.keep_stats = saved.KeepStats;
   options.summary = saved.DoSummary;
   options.datum = saved.DATUM < -1 ? -1 : (saved.DATUM > 1 ? 1 : saved.DATUM);
