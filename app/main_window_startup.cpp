@@ -60,7 +60,6 @@ void TfTamsel::ApplyOptionsFromSettings() {
   eOutExt->setText(Utf8(options.OutputFileExtension));
   cbAddGPSW->setChecked(options.AddGPSW);
   SetDatumSelection(options.DATUM);
-  rgDatumClick();
   cbDEBUG->setChecked(options.Debug);
   cbKeepStats->setChecked(options.KeepStats);
   cbSummary->setChecked(options.DoSummary);

@@ -1,12 +1,13 @@
 // Converting one RW5 file to its GPS-vector file.
 #include "cli/convert_file.h"
 
+#include <limits>
 #include <optional>
 #include <vector>
 
+#include "engine/gathered_output.h"
 #include "engine/line_source.h"
-#include "engine/prepared_records.h"
-#include "geodesy/ellipsoid.h"
+#include "engine/record_read_ahead.h"
 #include "util/datetime.h"
 #include "util/errors.h"
 #include "util/paths.h"
@@ -18,32 +19,50 @@
 namespace tamsel {
 namespace {
 
-// Output lines into the file's bytes, CR LF after each, handed on in blocks of about a
-// megabyte when there is a file to write, so the output is never held whole: a thread of
-// the writer's own copies one block into the file while the pass fills the next.
-class OutputSinks : public Sinks {
+// Output lines gathered into the file's bytes, CR LF after each, handed on in blocks of about
+// a megabyte when there is a file to write, so the output is never held whole: a thread of the
+// writer's own copies one block into the file while the pass fills the next.
+class OutputBlocks final : public GatheredOutput {
  public:
-  // done: how much of the input the pass has reached, from 0 to 1, for the progress report.
-  // With defer_log, log lines are kept until LogDeferred: a pass that may be given up and
-  // run again must not report anything twice.
-  OutputSinks(const ConvertReport& report, std::function<double()> done, TextEncoding encoding, QueuedFileWriter* file,
-              bool defer_log)
-      : report_(report), done_(std::move(done)), encoding_(encoding), file_(file), defer_log_(defer_log) {
-    if (file_ != nullptr) {
-      out_.text.reserve(kBlock + kBlock / 8);
-      out_.flush_at = kBlock;
-    }
-    progress_every = 1 << 16;
-    gathered = &out_;
+  OutputBlocks(TextEncoding encoding, QueuedFileWriter* file)
+      : GatheredOutput(file != nullptr ? kBlock : std::numeric_limits<std::size_t>::max()),
+        encoding_(encoding),
+        file_(file) {
+    if (file_ != nullptr) Reserve(kBlock + kBlock / 8);
   }
 
-  void AddOut(std::string_view line) override {
-    out_.text.append(line);
-    out_.text.append("\r\n", 2);
-    ++out_.lines;
-    if (out_.text.size() >= out_.flush_at) Flush();
+  // All the output, encoded, when no file is written.
+  std::string TakeBytes() {
+    std::string bytes = Take();
+    return encoding_ == TextEncoding::Utf8 ? bytes : EncodeText(bytes, encoding_);
   }
-  void FlushGathered() override { Flush(); }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 20;
+
+  void HandOn(std::string& text) override {
+    if (encoding_ == TextEncoding::Utf8) {
+      text = file_->Write(std::move(text));
+    } else {
+      file_->Write(EncodeText(text, encoding_));
+      text.clear();
+    }
+  }
+
+  TextEncoding encoding_;
+  QueuedFileWriter* file_;
+};
+
+// The log and the progress of a conversion. With defer_log, log lines are kept until
+// LogDeferred: a pass that may be given up and run again must not report anything twice.
+class ConvertSinks final : public Sinks {
+ public:
+  // done: how much of the input the pass has reached, from 0 to 1, for the progress report.
+  ConvertSinks(const ConvertReport& report, std::function<double()> done, OutputBlocks& out, bool defer_log)
+      : report_(report), done_(std::move(done)), out_(out), defer_log_(defer_log) {}
+
+  // The pass builds its lines in the gathered output itself; a line handed over goes there too.
+  void AddOut(std::string_view line) override { out_.Add(line); }
   void AddLog(std::string_view line) override {
     if (defer_log_) {
       deferred_log_.emplace_back(line);
@@ -62,34 +81,17 @@ class OutputSinks : public Sinks {
     }
     deferred_log_.clear();
   }
-  // All the output, encoded, when no file is written.
-  std::string TakeBytes() {
-    std::string bytes = encoding_ == TextEncoding::Utf8 ? std::move(out_.text) : EncodeText(out_.text, encoding_);
-    out_.text.clear();
-    return bytes;
-  }
-  // The bytes not yet handed to the file.
-  void Flush() {
-    if (encoding_ == TextEncoding::Utf8) {
-      out_.text = file_->Write(std::move(out_.text));
-    } else {
-      file_->Write(EncodeText(out_.text, encoding_));
-      out_.text.clear();
-    }
-  }
-  std::size_t lines() const { return out_.lines; }
 
  private:
-  static constexpr std::size_t kBlock = 1 << 20;
-
   const ConvertReport& report_;
   std::function<double()> done_;
-  TextEncoding encoding_;
-  QueuedFileWriter* file_;
+  OutputBlocks& out_;
   bool defer_log_;
   std::vector<std::string> deferred_log_;
-  GatheredOutput out_;
 };
+
+// Progress is reported every so many lines: the report is for a person watching a long file.
+constexpr std::int64_t kProgressEvery = std::int64_t{1} << 16;
 
 PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& options) {
   PassOptions pass;
@@ -97,6 +99,7 @@ PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& 
   pass.debug = options.debug;
   pass.keep_stats = options.keep_stats;
   pass.summary = options.summary;
+  pass.ellipsoid = options.ellipsoid;
   pass.input_name = input_path;
   pass.date_time = LocalDateTimeText();
   return pass;
@@ -111,16 +114,17 @@ bool Convert(Source& lines, const std::function<bool()>& stopped_short, const Pa
   ConversionState state;
   std::optional<QueuedFileWriter> file;  // removed again unless the whole output is written
   if (!result.output_path.empty()) file.emplace(result.output_path);
-  OutputSinks sinks(report, done, encoding, file ? &*file : nullptr, defer_log);
-  ProcessLines(lines, pass, state, sinks);
+  OutputBlocks out(encoding, file ? &*file : nullptr);
+  ConvertSinks sinks(report, done, out, defer_log);
+  ProcessLines(lines, pass, state, sinks, {&out, kProgressEvery});
   if (stopped_short()) return false;
   result.input_lines = lines.count();
-  result.output_lines = sinks.lines();
+  result.output_lines = out.lines();
   if (file) {
-    sinks.Flush();
+    out.HandOnNow();  // the bytes not yet handed to the file
     file->Commit();
   } else {
-    result.output_bytes = sinks.TakeBytes();
+    result.output_bytes = out.TakeBytes();
   }
   sinks.LogDeferred();
   return true;
@@ -139,14 +143,13 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   ConvertResult result;
   if (to_file) result.output_path = OutputPathFor(input_path, options.extension);
   const PassOptions pass = PassOptionsFor(input_path, options);
-  DatumIndex = options.datum;
 
   {
     // Most files are UTF-8 (or plain ASCII): they are converted as they are read, a block at
     // a time. Whether a file is UTF-8 is only certain at its end; one that is not is read
     // again whole below.
     // Rover records and statistics lines are read ahead on the reading thread, beside the pass.
-    RecordPreparation read_ahead(options.datum, pass.debug, pass.summary);
+    RecordReadAhead read_ahead(pass);
     StreamedLines streamed(input_path, StreamedLines::kBlockSize, &read_ahead);
     if (streamed.streamable()) {
       StreamedLineSource lines(streamed);

@@ -41,7 +41,7 @@ ConvertOptions FromSettings() {
   options.debug = saved.Debug;
   options.keep_stats = saved.KeepStats;
   options.summary = saved.DoSummary;
-  options.datum = saved.DATUM < -1 ? -1 : (saved.DATUM > 1 ? 1 : saved.DATUM);
+  options.ellipsoid = tamsel::EllipsoidOfDatumIndex(saved.DATUM);
   options.extension = saved.OutputFileExtension;
   return options;
 }
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   if (debug) options.debug = true;
   if (keep_stats) options.keep_stats = true;
   if (summary) options.summary = true;
-  if (!datum.empty()) options.datum = datum == "grs80" ? 0 : 1;
+  if (!datum.empty()) options.ellipsoid = datum == "grs80" ? tamsel::Ellipsoid::GRS80 : tamsel::Ellipsoid::WGS84;
   if (app.count("--ext") > 0) options.extension = extension;
 
   const bool terminal = isatty(STDERR_FILENO) == 1;

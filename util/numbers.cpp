@@ -505,7 +505,6 @@ std::string GroupDigits(std::string_view digits, std::string_view separator) {
 
 }  // namespace
 
-
 real ParseFloatDef(std::string_view text, real default_value, const NumberFormat& format) {
   if (&format == &FileFormat()) {
     real value = 0;

@@ -1,18 +1,18 @@
 // The local east, north, up frame against an established geodesy library's local Cartesian
 // frame, and the rotation's round trip.
+#include "geodesy/local_frame.h"
+
 #include <cmath>
-#include <gtest/gtest.h>
 
 #include <GeographicLib/LocalCartesian.hpp>
+#include <gtest/gtest.h>
 
 #include "geodesy/ellipsoid.h"
-#include "geodesy/local_frame.h"
 #include "real_near.h"
 
 namespace tamsel {
 namespace {
 
-using testing::DatumScope;
 using testing::Near;
 
 // Site-sized offsets, to 0.1 mm: far finer than anything a surveyor reads from the frame.
@@ -31,24 +31,26 @@ TEST(LocalFrame, AgreesWithReferenceLibrary) {
       {"near the pole", 89.5L, 10.0L, 0.0L, 0.001L, 0.5L, 1.0L},
       {"antimeridian", 10.0L, 179.999L, 5.0L, 0.0L, 0.002L, 0.0L},
   };
-  DatumScope wgs84(1);
   real a = 0, b = 0, e = 0, e2 = 0;
   WGS84Params(a, b, e, e2);
-  const GeographicLib::LocalCartesian reference(0, 0, 0,
-                                                GeographicLib::Geocentric(static_cast<double>(a),
-                                                                          static_cast<double>((a - b) / a)));
+  const GeographicLib::LocalCartesian reference(
+      0, 0, 0, GeographicLib::Geocentric(static_cast<double>(a), static_cast<double>((a - b) / a)));
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.name);
     Ecef origin, point;
-    GeodeticToECEF(c.lat, c.lon, c.h, origin.X, origin.Y, origin.Z);
-    GeodeticToECEF(c.lat + c.dlat, c.lon + c.dlon, c.h + c.dh, point.X, point.Y, point.Z);
+    GeodeticToECEF(c.lat, c.lon, c.h, Ellipsoid::WGS84, origin.X, origin.Y, origin.Z);
+    GeodeticToECEF(c.lat + c.dlat, c.lon + c.dlon, c.h + c.dh, Ellipsoid::WGS84, point.X, point.Y, point.Z);
     const Enu local = LocalFrame(c.lat, c.lon, origin).ToLocal(point);
 
     GeographicLib::LocalCartesian frame = reference;
     frame.Reset(static_cast<double>(c.lat), static_cast<double>(c.lon), static_cast<double>(c.h));
     double x = 0, y = 0, z = 0;
-    frame.Forward(static_cast<double>(c.lat + c.dlat), static_cast<double>(c.lon + c.dlon),
-                  static_cast<double>(c.h + c.dh), x, y, z);
+    frame.Forward(static_cast<double>(c.lat + c.dlat),
+                  static_cast<double>(c.lon + c.dlon),
+                  static_cast<double>(c.h + c.dh),
+                  x,
+                  y,
+                  z);
     EXPECT_TRUE(Near(local.e, x, kTolerance));
     EXPECT_TRUE(Near(local.n, y, kTolerance));
     EXPECT_TRUE(Near(local.u, z, kTolerance));
