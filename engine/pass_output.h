@@ -1,11 +1,12 @@
 // Where one pass writes, and the one way its handlers write an output line: OutputLine, a
 // builder that writes its line when it goes out of scope, whether the line is built in place
-// in the caller's gathered output or handed to the sinks one by one.
+// in the caller's gathered output or kept for the sinks.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/gathered_output.h"
 #include "engine/sinks.h"
@@ -31,18 +32,29 @@ class PassOutput {
   // One log line.
   void Log(std::string_view line) { sinks_.AddLog(line); }
 
+  // Hands on what was written since the last call: the lines kept for the sinks, and the
+  // gathered output once it has reached its block size. The pass calls this between input
+  // lines, so that no builder calls out of the pass and none throws on its way out of scope.
+  void Deliver() {
+    if (due_) DeliverDue();
+  }
+
  private:
   friend class OutputLine;
 
-  // The text the next line is built in, and where: at the end of the gathered output itself,
-  // or at the front of a line of our own. Both keep room behind the text from line to line.
-  std::string& LineText() { return in_place_ ? gathered_->text_ : line_; }
-  std::size_t LineStart() const { return in_place_ ? gathered_->size_ : 0; }
-  // Writes what the builder holds: `lines` lines joined by CR LF, or with OutputLine::kAnyLines
-  // as many as its line breaks of any kind make.
-  void EndLine(OutputLine& line, std::size_t lines);
-  void EndLineSlowly(std::size_t start, std::size_t end, std::size_t lines);
-  void HandOnGathered();
+  // Where a line is built: at the end of the gathered output itself, or in a text of our own
+  // that keeps the lines until they are delivered. Both keep room behind the text from line
+  // to line.
+  struct Start {
+    std::string* text;
+    std::size_t at;
+  };
+  [[gnu::always_inline]] Start StartLine(std::size_t lines);
+  // Ends the line the builder holds: `lines` lines joined by CR LF, or with
+  // OutputLine::kAnyLines as many as its line breaks of any kind make.
+  [[gnu::always_inline]] void EndLine(OutputLine& line, std::size_t lines) noexcept;
+  void DeliverDue();
+  void DeliverKept();
   // One line, without its line break, to where the lines go.
   void Emit(std::string_view line) {
     if (gathered_ != nullptr) {
@@ -57,9 +69,17 @@ class PassOutput {
   // Only when no input line can bring a line break into an output line.
   bool in_place_;
   bool lines_may_break_;
-  // The line being built when it is not built in place, and room behind it; reused, so that
-  // building one allocates nothing once it has grown to the longest.
-  std::string line_;
+  // The lines not built in place, and where each ends in text_ and how many it holds; reused,
+  // so that they allocate nothing once they have grown to the most an input line writes.
+  struct Kept {
+    std::size_t end;
+    std::size_t lines;
+  };
+  std::string text_;
+  std::size_t text_end_ = 0;
+  std::vector<Kept> kept_;
+  // Something is to be delivered: lines kept, or a full block gathered.
+  bool due_ = false;
 };
 
 // Build the line with << and the LineBuilder writers; it is written when the builder goes out
@@ -73,29 +93,41 @@ class OutputLine : public LineBuilder {
   // lines: how many lines, joined by CR LF, the text will hold (a point's description holds
   // eight), or kAnyLines.
   [[gnu::always_inline]] explicit OutputLine(PassOutput& output, std::size_t lines = 1)
-      : LineBuilder(output.LineText(), output.LineStart(), KeptRoom()), output_(output), lines_(lines) {}
-  // Writing the line may throw (a sink's failure, a full disk) as any other write may.
-  [[gnu::always_inline]] ~OutputLine() noexcept(false) { output_.EndLine(*this, lines_); }
+      : OutputLine(output, lines, output.StartLine(lines)) {}
+  [[gnu::always_inline]] ~OutputLine() { output_.EndLine(*this, lines_); }
   OutputLine(const OutputLine&) = delete;
   OutputLine& operator=(const OutputLine&) = delete;
 
  private:
   friend class PassOutput;
 
+  [[gnu::always_inline]] OutputLine(PassOutput& output, std::size_t lines, PassOutput::Start start)
+      : LineBuilder(*start.text, start.at, KeptRoom()), output_(output), lines_(lines) {}
+
   PassOutput& output_;
   std::size_t lines_;
 };
 
-inline void PassOutput::EndLine(OutputLine& line, std::size_t lines) {
+inline PassOutput::Start PassOutput::StartLine(std::size_t lines) {
   if (in_place_ && lines != OutputLine::kAnyLines) {
-    line << std::string_view("\r\n", 2);
-    gathered_->size_ = line.Release();
+    if (!kept_.empty()) DeliverKept();  // a line kept before goes first
+    return {&gathered_->text_, gathered_->size_};
+  }
+  // The builder's end is noted without a chance of failing.
+  if (kept_.size() == kept_.capacity()) kept_.reserve(2 * kept_.size() + 16);
+  return {&text_, text_end_};
+}
+
+inline void PassOutput::EndLine(OutputLine& line, std::size_t lines) noexcept {
+  if (in_place_ && lines != OutputLine::kAnyLines) {
+    gathered_->size_ = line.ReleaseWithLineBreak();
     gathered_->lines_ += lines;
-    if (gathered_->size_ >= gathered_->block_size_) HandOnGathered();
+    due_ |= gathered_->size_ >= gathered_->block_size_;
     return;
   }
-  const std::size_t start = line.position() - line.size();
-  EndLineSlowly(start, line.Release(), lines);
+  text_end_ = line.Release();
+  kept_.push_back({text_end_, lines});
+  due_ = true;
 }
 
 }  // namespace tamsel

@@ -17,6 +17,7 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
   PassContext pass(options, state, output);
   if (options.add_gps_weight) OutputLine(output) << ".GPS WEIGHT COVARIANCE";
   OutputLine(output, OutputLine::kAnyLines) << "# Generated from " << options.input_name << " at " << options.date_time;
+  output.Deliver();
 
   // Every pass starts from the program-start state, so a file's output depends on that
   // file alone; what the pass leaves behind stays for the height calculator.
@@ -34,6 +35,8 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
       dispatch.Dispatch(pass, line);
       // Every "--" line, after what its kind wrote, whether a kind took it or not.
       if (options.keep_stats && StartsWith("--", line)) OutputLine(output) << "#  " << line;
+      // What the line wrote goes on now, the handler having returned.
+      output.Deliver();
       ++index;
     }
   }

@@ -87,21 +87,32 @@ class LineBuilder {
   struct KeptRoom {};
   LineBuilder(std::string& out, std::size_t at, KeptRoom) : out_(out), start_(at), keep_room_(true) {
     p_ = out.data() + at;
-    end_ = out.data() + out.size();
-    Room(kStep);
+    if (out.size() >= at + kStep + kKeptTail) {
+      end_ = out.data() + out.size() - kKeptTail;
+    } else {
+      MakeRoom(kStep);
+    }
   }
-  // Ends the builder, out keeping its size: returns where the text written ends, the bytes
-  // after it being room. Nothing may be written after.
-  std::size_t Release() {
+  // Ends such a builder: returns where the text written ends, out keeping its size and the
+  // bytes after the text being room. Nothing may be written after.
+  [[gnu::always_inline]] std::size_t Release() noexcept {
     const std::size_t end = position();
     p_ = nullptr;
     end_ = nullptr;
     return end;
   }
+  // The same after a CR LF, which always fits: the room keeps two bytes behind its end.
+  [[gnu::always_inline]] std::size_t ReleaseWithLineBreak() noexcept {
+    p_[0] = '\r';
+    p_[1] = '\n';
+    p_ += 2;
+    return Release();
+  }
 
  private:
   static constexpr std::size_t kStep = 128;
   static constexpr std::size_t kKeptRoomStep = 1024;
+  static constexpr std::size_t kKeptTail = 2;
 
   void Room(std::size_t bytes) {
     if (static_cast<std::size_t>(end_ - p_) < bytes) MakeRoom(bytes + kStep);
@@ -109,9 +120,9 @@ class LineBuilder {
   void MakeRoom(std::size_t bytes) {
     const std::size_t used = p_ == nullptr ? out_.size() : static_cast<std::size_t>(p_ - out_.data());
     // Kept room is made for many lines at once, in steps small enough to be filled quickly.
-    out_.resize(used + (keep_room_ ? std::max(bytes, kKeptRoomStep) : bytes));
+    out_.resize(used + (keep_room_ ? std::max(bytes, kKeptRoomStep) + kKeptTail : bytes));
     p_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
+    end_ = out_.data() + out_.size() - (keep_room_ ? kKeptTail : 0);
   }
 
   std::string& out_;
