@@ -107,5 +107,59 @@ TEST(PlanScreenshots, OfTwoRealSamples) {
   }
 }
 
+// Every kind of mark on one real network: the SurvPC 7 sample with repeat groups, a flagged
+// loop, copied, derived and flagged vectors laid on it by hand.
+TEST(PlanScreenshots, OfEveryKindOfMark) {
+  const QString prefix = QStringLiteral(TAMSEL_SCREENSHOT_DIR) + '/' + qEnvironmentVariable("LC_ALL", "default") +
+                         QStringLiteral("-plan-marks");
+  ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAMSEL_SCREENSHOT_DIR)));
+  QFile file(qEnvironmentVariable("TAMSEL_TEST_DATA") + QStringLiteral("/survpc706-g0-g3-vectors.rw5"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  PlanNetwork network = ReadSamplePlan(file.readAll().toStdString());
+  network.title = "survpc706-g0-g3-vectors.rw5";
+  const auto point = [&](const char* name) {
+    std::size_t i = 0;
+    while (i < network.points.size() && network.points[i].name != name) ++i;
+    EXPECT_LT(i, network.points.size()) << name;
+    return i;
+  };
+  const auto vector_to = [&](const char* name) {
+    std::size_t v = 0;
+    while (v < network.vectors.size() && network.vectors[v].to != point(name)) ++v;
+    EXPECT_LT(v, network.vectors.size()) << name;
+    return v;
+  };
+  network.repeat_groups.push_back({.members = {point("5100"), point("5101"), point("5102"), point("5103")},
+                                   .note = "0.004 m, 0.005 m"});
+  network.repeat_groups.push_back({.members = {point("5128"), point("5129"), point("5130"), point("5131")},
+                                   .flagged = true,
+                                   .note = "0.007 m, 0.609 m"});
+  network.loops.push_back({.members = {vector_to("5128"), vector_to("5130")}, .flagged = true});
+  for (const char* name : {"5144", "5145", "5148", "5149"}) network.vectors[vector_to(name)].kind = PlanVectorKind::kCopied;
+  for (const char* name : {"5202", "5203", "5206"}) network.vectors[vector_to(name)].kind = PlanVectorKind::kDerived;
+  network.vectors[vector_to("5204")].flagged = true;
+
+  PlanPage page;
+  page.resize(1200, 800);
+  page.view()->setNetwork(network);
+  page.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(page.grab().save(prefix + QStringLiteral(".png")));
+  // Close to the flagged repeat group.
+  PlanView* view = page.view();
+  const PlanPixel spot = view->transform().ToPixel(view->model().positions()[point("5128")]);
+  const QPointF at(static_cast<double>(spot.x), static_cast<double>(spot.y));
+  QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * 14), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(view, &wheel);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(page.grab().save(prefix + QStringLiteral("-closer.png")));
+  EXPECT_GT(PixelsOf(page.grab().toImage(), plan_style::kWarning), 0);
+
+  const PlanModel model(std::move(network));
+  QString error;
+  EXPECT_TRUE(ExportPlan(model, prefix + QStringLiteral("-export.png"), &error)) << error.toStdString();
+}
+
 }  // namespace
 }  // namespace tamsel::testing
