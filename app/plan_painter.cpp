@@ -11,8 +11,8 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLineF>
+#include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 #include <QVector>
 
@@ -355,9 +355,6 @@ int PlanPainter::PaintLabels(QPainter& painter, const PlanTransform& view, const
   const bool screen = mode_ == Mode::kScreen;
   const Frame frame(view);
   const qreal w = frame.width, h = frame.height;
-  // Only points in view are labelled, and only where the whole label is in view: a name
-  // without its point, or cut at the edge, would mislead.
-
   LabelThinner thinner(view.width(), view.height(), line_height_);
   for (const QRectF& box : {decorations.legend, decorations.north, decorations.scale, decorations.corner}) {
     if (!box.isEmpty()) thinner.Reserve({box.x(), box.y(), box.width(), box.height()});
@@ -379,6 +376,8 @@ int PlanPainter::PaintLabels(QPainter& painter, const PlanTransform& view, const
   for (std::size_t k = 0; k < offered; ++k) {
     const std::uint32_t i = order[k];
     const QPointF p = frame.At(xy_[i]);
+    // Only points in view are labelled, and only where the whole label is in view: a name
+    // without its point, or cut at the edge, would mislead.
     if (!(p.x() >= 0 && p.y() >= 0 && p.x() <= w && p.y() <= h)) continue;
     if (screen && !spots.Pass(PixelFloor(p.x() / kSpot), PixelFloor(p.y() / kSpot))) continue;
     const qreal px = p.x(), py = p.y(), width = LabelWidth(i);

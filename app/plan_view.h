@@ -32,7 +32,8 @@ class PlanView : public QWidget {
 
   // Whether the network has been placed (it is not while the view was never shown).
   bool isPrepared() const { return model_ != nullptr; }
-  // The placed network, placing it first; for the export and for tests.
+  // The placed network, placing it first; for the export and for tests. Valid until the
+  // next setNetwork.
   const PlanModel& model();
   const PlanTransform& transform() const { return transform_; }
   // The point drawn at pos (view pixels), if any; the nearest within a few pixels.
