@@ -162,7 +162,7 @@ TEST(BadInput, PipeInputIsReadWhole) {
   for (int i = 0; i < 30000; ++i) input += "G2,VX" + std::to_string(i) + ",VY2,VZ3\r\n";
   std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << input; });
   ConvertResult result;
-  EXPECT_NO_THROW(result = ConvertFile(pipe, ConvertOptions{}, ConvertReport{}, false));
+  EXPECT_NO_THROW(result = ConvertFile(pipe, ConvertOptions{}, ConvertReport{}, OutputTo::kCaller));
   writer.join();
   EXPECT_EQ(result.input_lines, 30000u);
   EXPECT_EQ(result.output_lines, 30002u);
