@@ -79,17 +79,10 @@ TEST(BadInput, ReadableOdditiesConvertAndTouchNothingButTheOutput) {
     std::string input;
     std::string expected_after_header;  // empty: only the header is checked
   };
+  // NUL bytes and bytes that are not UTF-8, with their outputs, are rows of the golden table.
   const std::vector<Case> cases = {
       {"an empty file gives the header alone", "", ""},
       {"random binary bytes", binary, ""},
-      {"NUL bytes inside lines stay in their fields",
-       "G1,BP1,PN\0"
-       "2,DX1\0,DY2,DZ3\r\nG2,VX1,VY2,VZ3\r\n"s,
-       "# PC to PC:\r\nG1 1-\0"
-       "2 1\0 2 3\r\nG2 1 2 3\r\n"s},
-      {"invalid UTF-8 is read and written as Windows-1252",
-       "GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n",
-       "# GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n# ***** V1\r\nC 7 'Caf\xE9 \x80 mark\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

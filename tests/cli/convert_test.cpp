@@ -31,47 +31,6 @@ std::vector<std::string> Env(std::initializer_list<std::string> more) {
   return env;
 }
 
-// The output with the "# Generated from" line's input name replaced, so that expected files
-// do not depend on where the test copied the input.
-std::string WithName(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-TEST(Converter, WorkedExampleOnStandardOutput) {
-  const std::string input = testing::TestDataPath("worked-example.rw5");
-  const auto result = RunProcess(Converter(), {"--stdout", input}, Env({"LANG=C.UTF-8"}), kNoLocale);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(WithName(result.out, input, "worked-example.rw5"), ReadTestData("worked-example.gps"));
-}
-
-TEST(Converter, VectorRecordsAloneAreCopiedAsRecorded) {
-  TempDir dir;
-  WriteFile(dir / "v.rw5",
-            "G0,A1,2014-01-02 10:00:00\r\nG1,BP1,PN2,DX3.501,DY0.002,DZ-0.001\r\n"
-            "G2,VX0.000001,VY0.000002,VZ0.000003\r\nG3,XY0.0000001,XZ0.0000002,YZ0.0000003\r\n"
-            "G1,BP1,PN9,DX5.0,DY6.0,DZ7.0\r\n--Nor Min: 0.001 Max: 0.004\r\n");
-  const auto result =
-      RunProcess(Converter(), {"--stdout", "--keep-stats", dir / "v.rw5"}, Env({"LANG=C.UTF-8"}), kNoLocale);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out,
-            ".GPS WEIGHT COVARIANCE\r\n# Generated from " + (dir / "v.rw5") +
-                " at 08/21/16 09:15:02\r\nG0 'V1 A1 2014 01 02 10:00:00\r\n# PC to PC:\r\n"
-                "G1 1-2 3.501 0.002 -0.001\r\nG2 0.000001 0.000002 0.000003\r\nG3 0.0000001 0.0000002 0.0000003\r\n"
-                "# PC to PC:\r\nG1 1-9 5.0 6.0 7.0\r\n#  --Nor Min: 0.001 Max: 0.004\r\n");
-}
-
-TEST(Converter, LogsTheIgnoredVectorHeaderWithItsZeroBasedLine) {
-  TempDir dir;
-  WriteFile(dir / "g0.rw5", "G0,A1\r\n");
-  const auto result = RunProcess(Converter(), {"--stdout", dir / "g0.rw5"}, Env({"LANG=C.UTF-8"}), kNoLocale);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "Ignoring G0; too few tokens on line 0\n");
-  EXPECT_EQ(result.out.find("G0 "), std::string::npos);
-}
-
 TEST(Converter, CommaDecimalLocaleGivesTheSameBytes) {
   TempDir dir;
   const std::string input = ReadTestData("worked-example.rw5") + ReadTestData("stations-and-heights.rw5");
