@@ -1,12 +1,14 @@
 // The character after a closing quote in the records the pass reads: it goes whole, so the
 // field after it is read and no piece of it reaches the output.
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "collecting_sinks.h"
+#include "util/text.h"
 #include "util/text_file.h"
 
 namespace tamsel {
@@ -96,6 +98,80 @@ TEST(CharacterAfterClosingQuote, WindowsInputGivesWindowsOutputOfTheSameCharacte
             "C 7 'd\xE9sc \x80\x9F\r\n"
             "G0 'V1 \"x\" y\xE9\r\n"
             "G0 'V1 \"\" y\r\n");
+}
+
+// Records of every kind the pass reads, put together at random from quotes, delimiters, field
+// codes, numbers and characters of one to four bytes: whatever the pass makes of them, UTF-8
+// in gives UTF-8 out, and Windows-1252 in gives output that Windows-1252 holds whole.
+TEST(ValidInputGivesValidOutput, RecordsOfQuotesAndCharactersOfEveryLength) {
+  const std::vector<std::string> kinds = {"G0,",
+                                          "G1,",
+                                          "G2,",
+                                          "G3,",
+                                          "GPS,",
+                                          "BP,",
+                                          "LS,",
+                                          "MO,",
+                                          "--Antenna Type: ",
+                                          "--Entered Rover HR: ",
+                                          "--Nor Min: ",
+                                          "--Number of Satellites Avg: ",
+                                          "--"};
+  const std::vector<std::string> pieces = {"\"",
+                                           "'",
+                                           ",",
+                                           " ",
+                                           ":",
+                                           "PN",
+                                           "BP",
+                                           "--",
+                                           "L1",
+                                           "HR",
+                                           "UN",
+                                           "DX",
+                                           "LA",
+                                           "0.5",
+                                           "-1",
+                                           "a",
+                                           "\xC3\xA9",
+                                           "\xE2\x82\xAC",
+                                           "\xF0\x9F\x98\x80",
+                                           "\x7F",
+                                           "\t"};
+  // The same pieces as Windows-1252 bytes: e acute, the euro sign, and a byte the code page
+  // leaves undefined.
+  const std::vector<std::string> windows_pieces = {
+      "\"", "'", ",", " ", "PN", "--", "L1", "0.5", "\xE9", "\x80", "\x81"};
+  std::mt19937 random(20260313);
+  const auto record = [&](const std::vector<std::string>& from) {
+    std::string line = kinds[random() % kinds.size()];
+    for (std::size_t n = random() % 12; n > 0; --n) line += from[random() % from.size()];
+    return line;
+  };
+  for (int options = 0; options < 16; ++options) {
+    SCOPED_TRACE(options);
+    const PassOptions pass = Options(options & 1, options & 2, options & 4, options & 8);
+    Lines utf8_lines;
+    std::string windows_bytes;
+    for (int i = 0; i < 400; ++i) {
+      utf8_lines.push_back(record(pieces));
+      windows_bytes += record(windows_pieces) + "\r\n";
+    }
+    ConversionState state;
+    ExpectAllValidUtf8(Convert(utf8_lines, pass, state));
+
+    const DecodedText text = DecodeText(windows_bytes);
+    ASSERT_EQ(text.encoding, TextEncoding::Windows1252);
+    const std::vector<std::string_view> views = SplitLines(text.utf8);
+    const Lines out = Convert(Lines(views.begin(), views.end()), pass, state);
+    ExpectAllValidUtf8(out);
+    // One byte for each character, and no "?" in place of one the code page could not hold.
+    std::string joined;
+    for (const std::string& line : out) joined += line + "\r\n";
+    const std::string encoded = EncodeLines(out, OutputEncodingFor(text.encoding));
+    EXPECT_EQ(encoded.size(), CharCount(joined));
+    EXPECT_EQ(std::count(encoded.begin(), encoded.end(), '?'), std::count(joined.begin(), joined.end(), '?'));
+  }
 }
 
 }  // namespace
