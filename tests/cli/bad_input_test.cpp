@@ -79,7 +79,8 @@ TEST(BadInput, ReadableOdditiesConvertAndTouchNothingButTheOutput) {
     std::string input;
     std::string expected_after_header;  // empty: only the header is checked
   };
-  // NUL bytes and bytes that are not UTF-8, with their outputs, are rows of the golden table.
+  // NUL bytes, bytes that are not UTF-8 and characters after a closing quote, with their
+  // outputs, are rows of the golden table.
   const std::vector<Case> cases = {
       {"an empty file gives the header alone", "", ""},
       {"random binary bytes", binary, ""},

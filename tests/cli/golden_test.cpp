@@ -102,6 +102,22 @@ const std::vector<GoldenCase> kCases = {
      {{"windows-1252.gps", "converter/windows-1252.gps"}},
      0,
      " Wrote 5 lines to windows-1252.gps\n"},
+    // The character after a closing quote is passed over whole, and the output keeps the
+    // input's encoding.
+    {"QuoteThenUtf8Character",
+     "converter/quote-then-utf8.rw5",
+     {"quote-then-utf8.rw5"},
+     nullptr,
+     {{"quote-then-utf8.gps", "converter/quote-then-utf8.gps"}},
+     0,
+     " Wrote 6 lines to quote-then-utf8.gps\n"},
+    {"QuoteThenWindows1252Character",
+     "converter/quote-then-windows-1252.rw5",
+     {"quote-then-windows-1252.rw5"},
+     nullptr,
+     {{"quote-then-windows-1252.gps", "converter/quote-then-windows-1252.gps"}},
+     0,
+     " Wrote 6 lines to quote-then-windows-1252.gps\n"},
 
     // Failures: one line naming the file and the cause, nothing written.
     {"MissingInput", nullptr, {"missing.rw5"}, nullptr, {}, 1, "missing.rw5: No such file or directory\n"},

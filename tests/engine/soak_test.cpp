@@ -91,7 +91,7 @@ std::vector<std::string> Variants(const std::string& text, std::mt19937& random)
 
 std::vector<Input> LoadInputs() {
   std::vector<std::string> files(testing::kFieldSamples.begin(), testing::kFieldSamples.end());
-  files.insert(files.end(), {"stations-and-heights.rw5", "worked-example.rw5"});
+  files.insert(files.end(), {"mid-latitude.rw5", "stations-and-heights.rw5", "worked-example.rw5"});
 
   std::mt19937 random(20140102);
   std::vector<Input> inputs;
