@@ -43,7 +43,10 @@ std::string StandardOutput::Write(std::string block) {
 
 void StandardOutput::Restart() {
   if (hold_) {
+    // The pass that starts again reads the file whole and will not start over: its blocks
+    // can go out as they come.
     held_.clear();
+    hold_ = false;
     return;
   }
   if (::ftruncate(fd_, start_) != 0) Fail(errno);

@@ -25,7 +25,8 @@ class StandardOutput {
   // Writes or holds the block; gives back an empty string to fill next. Throws Error
   // "standard output: cause".
   std::string Write(std::string block);
-  // Takes back everything written or held since construction.
+  // Takes back everything written or held since construction. Called once at most: the
+  // pass after it cannot start again, so nothing is held any more.
   void Restart();
   // Writes what is held. Throws Error.
   void Finish();
