@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -109,10 +110,38 @@ Forest GrowForest(const Graph& g) {
 
 std::size_t OtherEnd(const Edge& e, std::size_t node) { return e.from == node ? e.to : e.from; }
 
-Loop MakeLoop(const Network& network, const Graph& g, const std::vector<std::size_t>& nodes,
+// The frame at each node's point, made when a loop first starts there: many loops start at
+// one base, and a frame costs four extended sines.
+class Frames {
+ public:
+  Frames(const Network& network, const Graph& g) : network_(network), g_(g), frames_(g.names.size()) {}
+
+  // At the first node of the loop that names a point; where none does, at the first vector's
+  // phase centre.
+  const LocalFrame& For(const std::vector<std::size_t>& nodes, std::size_t first_vector) {
+    for (const std::size_t n : nodes) {
+      if (const NetworkPoint* point = network_.Point(g_.point[n])) {
+        if (!frames_[n]) frames_[n] = FrameAtGroundMark(*point);
+        return *frames_[n];
+      }
+    }
+    fallback_ = FrameAtPosition(network_.vectors[first_vector].from_phase_centre);
+    return *fallback_;
+  }
+
+ private:
+  const Network& network_;
+  const Graph& g_;
+  std::vector<std::optional<LocalFrame>> frames_;
+  std::optional<LocalFrame> fallback_;
+};
+
+Loop MakeLoop(const Network& network, const Graph& g, Frames& frames, const std::vector<std::size_t>& nodes,
               const std::vector<std::size_t>& edges, const CheckOptions& options) {
   Loop loop;
   Ecef sum;
+  loop.vectors.reserve(edges.size());
+  loop.lines.reserve(edges.size());
   for (std::size_t k = 0; k < edges.size(); ++k) {
     const Edge& e = g.edges[edges[k]];
     const NetworkVector& v = network.vectors[e.vector];
@@ -124,14 +153,9 @@ Loop MakeLoop(const Network& network, const Graph& g, const std::vector<std::siz
     loop.vectors.push_back(static_cast<std::int64_t>(e.vector));
     loop.lines.push_back(v.line);
   }
-  const NetworkPoint* at = nullptr;
-  for (const std::size_t n : nodes) {
-    loop.points.emplace_back(g.names[n]);
-    if (!at) at = network.Point(g.point[n]);
-  }
-  const LocalFrame frame =
-      at ? FrameAtGroundMark(*at) : FrameAtPosition(network.vectors[g.edges[edges.front()].vector].from_phase_centre);
-  loop.misclosure_enu = frame.Rotate(sum);
+  loop.points.reserve(nodes.size());
+  for (const std::size_t n : nodes) loop.points.emplace_back(g.names[n]);
+  loop.misclosure_enu = frames.For(nodes, g.edges[edges.front()].vector).Rotate(sum);
   loop.misclosure = std::hypot(sum.X, sum.Y, sum.Z);
   loop.ppm = loop.length > 0 ? loop.misclosure / loop.length * 1e6L : 0;
   loop.flagged = !(loop.misclosure <= options.loop_tolerance + options.loop_ppm * 1e-6L * loop.length);
@@ -145,6 +169,7 @@ bool TakesPartInLoops(VectorKind kind) { return kind == VectorKind::kGroundMark 
 std::vector<Loop> CloseLoops(const Network& network, const CheckOptions& options) {
   const Graph g = BuildGraph(network);
   const Forest f = GrowForest(g);
+  Frames frames(network, g);
   std::vector<Loop> loops;
   std::vector<std::size_t> nodes, edges, down_nodes, down_edges;
   for (std::size_t k = 0; k < g.edges.size(); ++k) {
@@ -187,7 +212,7 @@ std::vector<Loop> CloseLoops(const Network& network, const CheckOptions& options
         edges.insert(edges.end(), down_edges.rbegin(), down_edges.rend());
       }
     }
-    loops.push_back(MakeLoop(network, g, nodes, edges, options));
+    loops.push_back(MakeLoop(network, g, frames, nodes, edges, options));
   }
   return loops;
 }

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/quality/frames.h"
 #include "engine/quality/spread.h"
 #include "geodesy/ellipsoid.h"
 
@@ -58,10 +57,20 @@ class DisjointSets {
 
 bool Finite(const Ecef& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
 
-// The ellipsoid normal at the ground mark, a unit vector.
-Ecef UpAt(const NetworkPoint& point) {
-  const real phi = DegToRad(point.gm_lat), lambda = DegToRad(point.gm_lon);
-  return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+// The east, north and up axes at a ground mark. Double precision is ample for offsets of a
+// few kilometres at most, and spares the extended sines' slow argument reduction on every mark.
+struct Axes {
+  Ecef east, north, up;
+};
+
+Axes AxesAt(const NetworkPoint& point) {
+  const double phi = static_cast<double>(DegToRad(point.gm_lat));
+  const double lambda = static_cast<double>(DegToRad(point.gm_lon));
+  const double sin_phi = std::sin(phi), cos_phi = std::cos(phi);
+  const double sin_lambda = std::sin(lambda), cos_lambda = std::cos(lambda);
+  return {{-sin_lambda, cos_lambda, 0},
+          {-sin_phi * cos_lambda, -sin_phi * sin_lambda, cos_phi},
+          {cos_phi * cos_lambda, cos_phi * sin_lambda, sin_phi}};
 }
 
 real Dot(const Ecef& a, const Ecef& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
@@ -81,11 +90,15 @@ struct Hashed {
 
 // Every mark in the frame at the first one's ground mark.
 Spread SpreadOfPoints(const Network& network, std::span<const std::int64_t> members) {
-  const LocalFrame frame = FrameAtGroundMark(network.points[static_cast<std::size_t>(members.front())]);
+  const NetworkPoint& first = network.points[static_cast<std::size_t>(members.front())];
+  const Axes axes = AxesAt(first);
   std::vector<Enu> local;
   local.reserve(members.size());
-  for (const std::int64_t m : members)
-    local.push_back(frame.ToLocal(network.points[static_cast<std::size_t>(m)].ground_mark));
+  for (const std::int64_t m : members) {
+    const Ecef& g = network.points[static_cast<std::size_t>(m)].ground_mark;
+    const Ecef d{g.X - first.ground_mark.X, g.Y - first.ground_mark.Y, g.Z - first.ground_mark.Z};
+    local.push_back({Dot(d, axes.east), Dot(d, axes.north), Dot(d, axes.up)});
+  }
   return SpreadOf(local);
 }
 
@@ -94,9 +107,11 @@ Spread SpreadOfPoints(const Network& network, std::span<const std::int64_t> memb
 std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOptions& options) {
   const std::vector<NetworkPoint>& points = network.points;
   const real radius = std::max<real>(0, options.repeat_search_radius);
-  // A little wider than the radius: a mark's distance from another measured at the ellipsoid
-  // is shorter or longer than at the marks' height by the height over the earth's radius.
-  const real cell_size = radius * 1.01L + 1e-6L;
+  // Twice the radius, a little widened: a mark's distance from another measured at the
+  // ellipsoid is shorter or longer than at the marks' height by the height over the earth's
+  // radius. A mark then finds every mark within the radius in the 2 x 2 x 2 cells on the side of
+  // the half of its cell it lies in.
+  const real cell_size = 2 * (radius * 1.01L + 1e-6L);
   constexpr real kLargestCell = 9e15L;
 
   std::vector<Ecef> up(points.size());
@@ -105,7 +120,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
     if (!Finite(p.ground_mark) || !std::isfinite(p.gm_h)) continue;
-    up[i] = UpAt(p);
+    up[i] = AxesAt(p).up;
     const Ecef foot{
         p.ground_mark.X - p.gm_h * up[i].X, p.ground_mark.Y - p.gm_h * up[i].Y, p.ground_mark.Z - p.gm_h * up[i].Z};
     const real cx = std::floor(foot.X / cell_size), cy = std::floor(foot.Y / cell_size),
@@ -147,11 +162,16 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     cells.emplace(distinct[k].cell, std::make_pair(k, end));
     k = end;
   }
+  // The neighbouring cell on each axis: below when the mark lies in the lower half of its cell.
+  auto side = [&](real coordinate, std::int64_t cell) {
+    return coordinate - static_cast<real>(cell) * cell_size < cell_size / 2 ? std::int64_t{-1} : std::int64_t{1};
+  };
   for (std::size_t k = 0; k < distinct.size(); ++k) {
     const Hashed& a = distinct[k];
-    for (std::int64_t dx = -1; dx <= 1; ++dx) {
-      for (std::int64_t dy = -1; dy <= 1; ++dy) {
-        for (std::int64_t dz = -1; dz <= 1; ++dz) {
+    const std::int64_t sx = side(a.foot.X, a.cell.x), sy = side(a.foot.Y, a.cell.y), sz = side(a.foot.Z, a.cell.z);
+    for (const std::int64_t dx : {std::int64_t{0}, sx}) {
+      for (const std::int64_t dy : {std::int64_t{0}, sy}) {
+        for (const std::int64_t dz : {std::int64_t{0}, sz}) {
           const auto found = cells.find({a.cell.x + dx, a.cell.y + dy, a.cell.z + dz});
           if (found == cells.end()) continue;
           for (std::size_t m = found->second.first; m < found->second.second; ++m) {
@@ -224,13 +244,15 @@ std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions&
       continue;
     }
     const NetworkPoint& first = points[static_cast<std::size_t>(marks.front())];
-    const LocalFrame frame = FrameAtGroundMark(first);
+    const Axes axes = AxesAt(first);
     std::int64_t line = points[static_cast<std::size_t>(marks[1])].line;
     for (std::size_t k = 1; k < marks.size(); ++k) {
       const NetworkPoint& p = points[static_cast<std::size_t>(marks[k])];
-      const Enu offset = frame.ToLocal(p.ground_mark);
-      if (std::hypot(offset.e, offset.n) > options.repeat_horizontal_tolerance ||
-          std::fabs(offset.u) > options.repeat_vertical_tolerance) {
+      const Ecef d{p.ground_mark.X - first.ground_mark.X,
+                   p.ground_mark.Y - first.ground_mark.Y,
+                   p.ground_mark.Z - first.ground_mark.Z};
+      if (std::hypot(Dot(d, axes.east), Dot(d, axes.north)) > options.repeat_horizontal_tolerance ||
+          std::fabs(Dot(d, axes.up)) > options.repeat_vertical_tolerance) {
         line = p.line;
         break;
       }
