@@ -129,13 +129,14 @@ TEST(PlanScreenshots, OfEveryKindOfMark) {
     EXPECT_LT(v, network.vectors.size()) << name;
     return v;
   };
-  network.repeat_groups.push_back({.members = {point("5100"), point("5101"), point("5102"), point("5103")},
-                                   .note = "0.004 m, 0.005 m"});
+  network.repeat_groups.push_back(
+      {.members = {point("5100"), point("5101"), point("5102"), point("5103")}, .note = "0.004 m, 0.005 m"});
   network.repeat_groups.push_back({.members = {point("5128"), point("5129"), point("5130"), point("5131")},
                                    .flagged = true,
                                    .note = "0.007 m, 0.609 m"});
   network.loops.push_back({.members = {vector_to("5128"), vector_to("5130")}, .flagged = true});
-  for (const char* name : {"5144", "5145", "5148", "5149"}) network.vectors[vector_to(name)].kind = PlanVectorKind::kCopied;
+  for (const char* name : {"5144", "5145", "5148", "5149"})
+    network.vectors[vector_to(name)].kind = PlanVectorKind::kCopied;
   for (const char* name : {"5202", "5203", "5206"}) network.vectors[vector_to(name)].kind = PlanVectorKind::kDerived;
   network.vectors[vector_to("5204")].flagged = true;
 
@@ -149,8 +150,8 @@ TEST(PlanScreenshots, OfEveryKindOfMark) {
   PlanView* view = page.view();
   const PlanPixel spot = view->transform().ToPixel(view->model().positions()[point("5128")]);
   const QPointF at(static_cast<double>(spot.x), static_cast<double>(spot.y));
-  QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * 14), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+  QWheelEvent wheel(
+      at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * 14), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(view, &wheel);
   QCoreApplication::processEvents();
   EXPECT_TRUE(page.grab().save(prefix + QStringLiteral("-closer.png")));
