@@ -24,20 +24,25 @@ class BackupCopy {
   BackupCopy(const BackupCopy&) = delete;
   BackupCopy& operator=(const BackupCopy&) = delete;
 
-  // The next piece of the file as read. A failure to write it is kept for Finish: the
+  // The next piece of the file as read. It is copied with every line break written as
+  // CR LF, as saving the text writes them. A failure to write it is kept for Finish: the
   // reading goes on.
   void Add(std::string_view piece) noexcept;
+  // How the bytes read were decoded: text_is_bytes when the text is the very bytes that
+  // follow the byte-order mark, as for valid UTF-8.
+  void Decoded(TextEncoding encoding, bool text_is_bytes) noexcept;
 
   // Makes the path the backup of the editor's text as read in encoding: the copy, when it
-  // holds exactly the bytes that saving the text would write; else the text saved anew.
-  // Throws FileError as SaveEditorText does; nothing is left at the path then.
-  void Finish(const LineEditor* editor, TextEncoding encoding, const FileStepRunner& run_step);
+  // holds exactly the bytes that saving the text writes (true is returned); else the text
+  // saved anew. Throws FileError as SaveEditorText does; nothing is left at the path then.
+  bool Finish(const LineEditor* editor, TextEncoding encoding, const FileStepRunner& run_step);
 
  private:
   std::string path_;
   std::optional<QueuedFileWriter> copy_;
-  std::string block_;  // the next piece's storage, handed back by the writer
-  std::uint64_t copied_ = 0;
+  std::string block_;      // the next piece's storage, handed back by the writer
+  bool after_cr_ = false;  // the piece before ended in a CR, whose LF may begin this one
+  bool as_saved_ = false;  // the copy is what saving the text writes
   std::exception_ptr failure_;
 };
 
