@@ -74,7 +74,9 @@ LineEditor::LineEditor(QWidget* parent) : QAbstractScrollArea(parent) {
   lines_.push_back({0, 0});  // an empty text is one empty line
 }
 
-LineEditor::~LineEditor() = default;
+LineEditor::~LineEditor() {
+  if (release_.joinable()) release_.join();
+}
 
 // ---- The text ----
 
@@ -126,6 +128,12 @@ void LineEditor::setSplitText(SplitText text) {
   std::swap(lines_, text.lines_);
   widest_ = text.widest_;
   live_bytes_ = text.live_bytes_;
+  // text now holds the old text.
+  constexpr std::size_t kReleaseBeside = std::size_t{4} << 20;
+  if (text.buffer_.capacity() + text.lines_.capacity() * sizeof(Span) >= kReleaseBeside) {
+    if (release_.joinable()) release_.join();
+    release_ = std::thread([old = std::move(text)] {});
+  }
   caret_ = anchor_ = TextPos{};
   goal_cell_ = -1;
   DropHistory();

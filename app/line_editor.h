@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QAbstractScrollArea>
@@ -217,6 +218,9 @@ class LineEditor : public QAbstractScrollArea {
   bool tab_changes_focus_ = false;
   bool caret_shown_ = true;
   QBasicTimer blink_;
+  // Gives back the memory of a large text replaced: for tens of megabytes that takes the
+  // system a while, which the window's thread need not wait for.
+  std::thread release_;
   qsizetype painted_first_ = 0;
   qsizetype painted_count_ = 0;
 };
