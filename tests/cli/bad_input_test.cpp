@@ -90,6 +90,12 @@ TEST(BadInput, ReadableOdditiesConvertAndTouchNothingButTheOutput) {
       {"invalid UTF-8 is read and written as Windows-1252",
        "GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n",
        "# GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n# ***** V1\r\nC 7 'Caf\xE9 \x80 mark\r\n"},
+      {"a multi-byte character after a closing quote goes whole and the output stays UTF-8",
+       "GPS,PN7,\"q\"\xF0\x9F\x98\x80--d\xC3\xA9sc,--real\r\nG0,'x'\xE2\x82\xACy,z-z\r\n",
+       "# GPS,PN7,\"q\"\xF0\x9F\x98\x80--d\xC3\xA9sc,--real\r\n# ***** V1\r\nC 7 'd\xC3\xA9sc\r\nG0 'V1 \"x\" y\r\n"},
+      {"a Windows-1252 character after a closing quote goes whole and the output stays Windows-1252",
+       "GPS,PN7,\"q\"\x80--d\xE9sc,--real\r\nG0,'x'\xE9y,z-z\r\n",
+       "# GPS,PN7,\"q\"\x80--d\xE9sc,--real\r\n# ***** V1\r\nC 7 'd\xE9sc\r\nG0 'V1 \"x\" y\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
