@@ -7,17 +7,18 @@
 namespace tamsel {
 namespace {
 
-constexpr std::size_t kMostQueuedPieces = 256;
-
-// Appends piece to out with every line break (CR LF, LF or CR) as CR LF. after_cr tells, and
-// is left telling, whether the bytes before ended in a CR, so that a CR LF split between two
-// pieces stays one break. Runs of lines that end in CR LF already are copied whole.
-void AppendWithCrLf(std::string_view piece, bool& after_cr, std::string& out) {
+// Appends piece to out with every line break (CR LF, LF or CR) as CR LF, and returns true;
+// or returns false, leaving out empty, when every break in it is CR LF already. after_cr
+// tells, and is left telling, whether the bytes before ended in a CR, so that a CR LF split
+// between two pieces stays one break.
+bool AppendWithCrLf(std::string_view piece, bool& after_cr, std::string& out) {
   const char* p = piece.data();
   const char* const end = p + piece.size();
-  if (after_cr && p != end && *p == '\n') ++p;  // its CR was written as CR LF
+  const bool skipped = after_cr && p != end && *p == '\n';
+  if (skipped) ++p;  // its CR was written as CR LF
   after_cr = false;
   const char* run = p;  // bytes from here are copied as they are
+  bool changed = skipped;
   while (p != end) {
     const char* const at = detail::FindLineBreakIn(p, end);
     if (at == end) break;
@@ -25,12 +26,15 @@ void AppendWithCrLf(std::string_view piece, bool& after_cr, std::string& out) {
       p = at + 2;
       continue;
     }
+    if (!changed) out.reserve(piece.size() + piece.size() / 8);
+    changed = true;
     out.append(run, at);
     out += "\r\n";
     after_cr = *at == '\r' && at + 1 == end;
     p = run = at + 1;
   }
-  out.append(run, end);
+  if (changed) out.append(run, end);
+  return changed;
 }
 
 }  // namespace
@@ -38,12 +42,12 @@ void AppendWithCrLf(std::string_view piece, bool& after_cr, std::string& out) {
 void BackupCopy::Add(std::string_view piece) noexcept {
   if (failure_) return;
   try {
-    // The reading need not wait for the disk: the pieces may queue up, a file's worth at most,
-    // and the copy goes on beside the pass that follows the reading.
-    if (!copy_) copy_.emplace(path_, kMostQueuedPieces);
+    // Written from the bytes read where they need no change: the system copies them into
+    // its cache, and the disk is started on them but not waited for until Finish.
+    if (!copy_) copy_.emplace(path_);
     block_.clear();
-    AppendWithCrLf(piece, after_cr_, block_);
-    block_ = copy_->Write(std::move(block_));
+    copy_->Write(AppendWithCrLf(piece, after_cr_, block_) ? std::string_view(block_) : piece);
+    copy_->StartWriteback();
   } catch (...) {
     copy_.reset();
     failure_ = std::current_exception();

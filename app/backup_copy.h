@@ -1,5 +1,5 @@
-// The backup copy of a file being read, written piece by piece as the file is read by a
-// thread of its own, so that the writing and the disk go on beside the rest of the loading.
+// The backup copy of a file being read, written piece by piece as the file is read, so that
+// the disk goes on beside the rest of the loading.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "app/text_editor_file.h"
-#include "util/queued_file_writer.h"
 #include "util/text_file.h"
 
 namespace tamsel {
@@ -39,8 +38,8 @@ class BackupCopy {
 
  private:
   std::string path_;
-  std::optional<QueuedFileWriter> copy_;
-  std::string block_;      // the next piece's storage, handed back by the writer
+  std::optional<AtomicFileWriter> copy_;
+  std::string block_;      // a piece with its line breaks changed
   bool after_cr_ = false;  // the piece before ended in a CR, whose LF may begin this one
   bool as_saved_ = false;  // the copy is what saving the text writes
   std::exception_ptr failure_;
