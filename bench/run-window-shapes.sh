@@ -62,9 +62,10 @@ for shape in "${shapes[@]}"; do
     "$generate" ${options[$shape]} "$lines" "$job"
   fi
   report=$work/$shape.report
-  if ! QT_QPA_PLATFORM=offscreen "$chain" --convert "$convert" --runs "$runs" "$job" > "$report"; then
+  # The window's log and Qt's notes go to the report's side, out of the table.
+  if ! QT_QPA_PLATFORM=offscreen "$chain" --convert "$convert" --runs "$runs" "$job" > "$report" 2> "$report.log"; then
     echo "run-window-shapes.sh: the window chain failed on $job:" >&2
-    tail -n 3 "$report" >&2
+    tail -n 3 "$report" "$report.log" >&2
     exit 1
   fi
   # "first read, ...: ... / converter, run by run: S and C (chain L to H); longest gap G ms (work W ms)"
