@@ -2,11 +2,11 @@
 // the disk goes on beside the rest of the loading.
 #pragma once
 
-#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/text_editor_file.h"
 #include "util/text_file.h"
