@@ -47,7 +47,7 @@ TEST_F(MidLatitudeWindow, DatumChosenOnTheSettingsPageGivesTheReferenceFigures) 
   ASSERT_NE(grs80.base_grp, wgs84.base_grp);
 
   const QString input = Path("mid-latitude.rw5");
-  WriteBytes(input, ReadBytes(qEnvironmentVariable("TAMSEL_TEST_DATA") + QStringLiteral("/mid-latitude.rw5")));
+  WriteBytes(input, Sample("mid-latitude.rw5"));
   const auto window = MakeWindow();  // starts on WGS84, the design's choice
   window->show();
 
