@@ -1,15 +1,22 @@
 // Converting one RW5 file to its GPS-vector file.
 #include "cli/convert_file.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "cli/standard_output.h"
 #include "engine/gathered_output.h"
 #include "engine/line_source.h"
 #include "engine/record_read_ahead.h"
 #include "util/datetime.h"
 #include "util/errors.h"
+#include "util/file_descriptor.h"
 #include "util/paths.h"
 #include "util/queued_file_writer.h"
 #include "util/streamed_lines.h"
@@ -19,16 +26,21 @@
 namespace tamsel {
 namespace {
 
+// Takes a finished block of output and gives back an empty string to fill next.
+using BlockWriter = std::function<std::string(std::string)>;
+
 // Output lines gathered into the file's bytes, CR LF after each, handed on in blocks of about
-// a megabyte when there is a file to write, so the output is never held whole: a thread of the
-// writer's own copies one block into the file while the pass fills the next.
+// a megabyte when there is a file or a stream to write, so the output is never held whole: a
+// thread of the file writer's own copies one block into the file while the pass fills the
+// next.
 class OutputBlocks final : public GatheredOutput {
  public:
-  OutputBlocks(TextEncoding encoding, QueuedFileWriter* file)
-      : GatheredOutput(file != nullptr ? kBlock : std::numeric_limits<std::size_t>::max()),
+  // write: where the blocks go; empty keeps the whole output for TakeBytes.
+  OutputBlocks(TextEncoding encoding, BlockWriter write)
+      : GatheredOutput(write ? kBlock : std::numeric_limits<std::size_t>::max()),
         encoding_(encoding),
-        file_(file) {
-    if (file_ != nullptr) Reserve(kBlock + kBlock / 8);
+        write_(std::move(write)) {
+    if (write_) Reserve(kBlock + kBlock / 8);
   }
 
   // All the output, encoded, when no file is written.
@@ -42,15 +54,15 @@ class OutputBlocks final : public GatheredOutput {
 
   void HandOn(std::string& text) override {
     if (encoding_ == TextEncoding::Utf8) {
-      text = file_->Write(std::move(text));
+      text = write_(std::move(text));
     } else {
-      file_->Write(EncodeText(text, encoding_));
+      write_(EncodeText(text, encoding_));
       text.clear();
     }
   }
 
   TextEncoding encoding_;
-  QueuedFileWriter* file_;
+  BlockWriter write_;
 };
 
 // The log and the progress of a conversion. With defer_log, log lines are kept until
@@ -105,24 +117,34 @@ PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& 
   return pass;
 }
 
-// One pass from the lines to the output file (or the result's bytes); false when the lines
-// stopped short because the file proved not to be UTF-8, and nothing is written then.
+// One pass from the lines to the output file, standard output or the result's bytes; false
+// when the lines stopped short because the file proved not to be UTF-8, and no file is
+// written then.
 template <class Source>
 bool Convert(Source& lines, const std::function<bool()>& stopped_short, const PassOptions& pass,
              const ConvertReport& report, const std::function<double()>& done, TextEncoding encoding, bool defer_log,
-             ConvertResult& result) {
+             StandardOutput* standard_output, ConvertResult& result) {
   ConversionState state;
   std::optional<QueuedFileWriter> file;  // removed again unless the whole output is written
-  if (!result.output_path.empty()) file.emplace(result.output_path);
-  OutputBlocks out(encoding, file ? &*file : nullptr);
+  BlockWriter write;
+  if (!result.output_path.empty()) {
+    file.emplace(result.output_path);
+    write = [&file](std::string block) { return file->Write(std::move(block)); };
+  } else if (standard_output != nullptr) {
+    write = [standard_output](std::string block) { return standard_output->Write(std::move(block)); };
+  }
+  OutputBlocks out(encoding, std::move(write));
   ConvertSinks sinks(report, done, out, defer_log);
   ProcessLines(lines, pass, state, sinks, {&out, kProgressEvery});
   if (stopped_short()) return false;
   result.input_lines = lines.count();
   result.output_lines = out.lines();
   if (file) {
-    out.HandOnNow();  // the bytes not yet handed to the file
+    out.HandOnNow();  // the bytes not yet handed on
     file->Commit();
+  } else if (standard_output != nullptr) {
+    out.HandOnNow();
+    standard_output->Finish();
   } else {
     result.output_bytes = out.TakeBytes();
   }
@@ -130,19 +152,81 @@ bool Convert(Source& lines, const std::function<bool()>& stopped_short, const Pa
   return true;
 }
 
+// One pass over a text read whole, whose encoding is known.
+void ConvertText(std::string_view utf8, TextEncoding encoding, const PassOptions& pass, const ConvertReport& report,
+                 StandardOutput* standard_output, ConvertResult& result) {
+  TextLineSource lines(utf8);
+  std::size_t line_count = 0;
+  if (report.progress) line_count = CountLines(utf8);
+  const auto done = [&] {
+    return line_count > 0 ? static_cast<double>(lines.count()) / static_cast<double>(line_count) : 1.0;
+  };
+  Convert(
+      lines, [] { return false; }, pass, report, done, OutputEncodingFor(encoding), false, standard_output, result);
+}
+
+// All of standard input; throws Error "standard input: cause".
+std::string ReadStandardInput() {
+  const std::string name(kStandardInputName);
+  const FileDescriptor in(::dup(STDIN_FILENO));
+  if (in.get() < 0) ThrowFileError(name, ErrnoText(errno));
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::string bytes;
+  std::size_t done = 0;
+  for (;;) {
+    if (bytes.size() < done + kPiece) bytes.resize(std::max(done + kPiece, bytes.size() * 2));
+    const std::size_t n = ReadSome(in, name, bytes.data() + done, kPiece);
+    if (n == 0) break;
+    done += n;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+// A new file renamed over an existing one passes by the old file's own permissions, which
+// guard only writing into it; so an output that nobody, or not this user, may write is left
+// alone. The bits are read here, since they do not hold root back.
+void RefuseReadOnly(const std::string& output_path) {
+  struct stat st {};
+  if (::stat(output_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const bool no_write_bit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  if (no_write_bit || (::faccessat(AT_FDCWD, output_path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)) {
+    throw Error(output_path + ": read-only, not replaced");
+  }
+}
+
 }  // namespace
 
 std::string OutputPathFor(const std::string& input_path, std::string_view extension) {
   std::optional<std::string> output = OutputFileName(input_path, extension);
-  if (!output) throw Error(input_path + ": " + kSameExtensionRefusal);
+  if (!output) {
+    const std::string used = AsciiLower(Trim(extension));
+    throw Error(input_path + ": the output extension " + (used.empty() ? "(none)" : used) +
+                " is the input's own; nothing written");
+  }
   return *std::move(output);
 }
 
 ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
-                          bool to_file) {
+                          OutputTo output_to) {
+  const bool from_standard_input = input_path == "-";
+  if (from_standard_input && output_to == OutputTo::kFileBesideInput) output_to = OutputTo::kStandardOutput;
   ConvertResult result;
-  if (to_file) result.output_path = OutputPathFor(input_path, options.extension);
-  const PassOptions pass = PassOptionsFor(input_path, options);
+  if (output_to == OutputTo::kFileBesideInput) {
+    result.output_path = OutputPathFor(input_path, options.extension);
+    RefuseReadOnly(result.output_path);
+  }
+  const PassOptions pass = PassOptionsFor(from_standard_input ? std::string(kStandardInputName) : input_path, options);
+  // Standard input is read whole before the pass, so its output need never be taken back.
+  std::optional<StandardOutput> standard_output;
+  if (output_to == OutputTo::kStandardOutput) standard_output.emplace(/*may_restart=*/!from_standard_input);
+  StandardOutput* const to_stream = standard_output ? &*standard_output : nullptr;
+
+  if (from_standard_input) {
+    const DecodedText input = DecodeText(ReadStandardInput(), kStandardInputName);
+    ConvertText(input.utf8, input.encoding, pass, report, to_stream, result);
+    return result;
+  }
 
   {
     // Most files are UTF-8 (or plain ASCII): they are converted as they are read, a block at
@@ -157,21 +241,23 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
         return streamed.file_size() > 0 ? static_cast<double>(streamed.bytes_done()) / streamed.file_size() : 1.0;
       };
       const auto stopped_short = [&] { return streamed.not_utf8(); };
-      if (Convert(lines, stopped_short, pass, report, done, OutputEncodingFor(streamed.encoding()), true, result)) {
+      if (Convert(lines,
+                  stopped_short,
+                  pass,
+                  report,
+                  done,
+                  OutputEncodingFor(streamed.encoding()),
+                  true,
+                  to_stream,
+                  result)) {
         return result;
       }
+      if (to_stream != nullptr) to_stream->Restart();
     }
   }
 
   const DecodedBytes input = DecodeText(ReadFileBuffer(input_path), input_path);
-  TextLineSource lines(input.utf8());
-  std::size_t line_count = 0;
-  if (report.progress) line_count = CountLines(input.utf8());
-  const auto done = [&] {
-    return line_count > 0 ? static_cast<double>(lines.count()) / static_cast<double>(line_count) : 1.0;
-  };
-  Convert(
-      lines, [] { return false; }, pass, report, done, OutputEncodingFor(input.encoding()), false, result);
+  ConvertText(input.utf8(), input.encoding(), pass, report, to_stream, result);
   return result;
 }
 

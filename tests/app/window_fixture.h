@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "geodesy/ellipsoid.h"
+#include "test_data.h"
 #include "util/numbers.h"
 
 // Readable failure messages for Qt's texts.
@@ -39,13 +40,8 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
   }
-  // A file of the real RW5 samples.
-  static QByteArray Sample(const char* name) {
-    const QByteArray bytes =
-        ReadBytes(qEnvironmentVariable("TAMSEL_SAMPLES") + QLatin1Char('/') + QString::fromLatin1(name));
-    EXPECT_FALSE(bytes.isEmpty()) << "sample " << name;
-    return bytes;
-  }
+  // A file of tests/data; a missing one fails the test, naming it.
+  static QByteArray Sample(const char* name) { return QByteArray::fromStdString(ReadTestData(name)); }
 
   template <typename Control>
   static Control* Find(const TfTamsel& window, const char* name) {
