@@ -23,7 +23,6 @@
 #include "app/log_memo.h"
 #include "app/message_boxes.h"
 #include "app/running_pass.h"
-#include "geodesy/ellipsoid.h"
 
 namespace tamsel {
 
@@ -46,7 +45,6 @@ void TfTamsel::ConnectCommands() {
   connect(btProcess, &QPushButton::clicked, this, run(&TfTamsel::btProcessClick));
   connect(btWriteFile, &QPushButton::clicked, this, run(&TfTamsel::btWriteFileClick));
   connect(btAddRover, &QPushButton::clicked, this, run(&TfTamsel::btAddRoverClick));
-  connect(rgDatumButtons, &QButtonGroup::idClicked, this, run(&TfTamsel::rgDatumClick));
   connect(mInputFile, &LineEditor::textChanged, this, run(&TfTamsel::mInputFileChange));
   connect(mInputFile, &LineEditor::modificationChanged, this, run(&TfTamsel::mInputFileChange));
 }
@@ -59,8 +57,6 @@ void TfTamsel::ShowStatus(const QString& text) {
 void TfTamsel::AddLog(const QString& text) { AppendLogLine(LogMemo, text); }
 
 void TfTamsel::mInputFileChange() { btSaveInputChanges->setEnabled(busy_depth_ == 0 && mInputFile->isModified()); }
-
-void TfTamsel::rgDatumClick() { DatumIndex = DatumSelection(); }
 
 int TfTamsel::DatumSelection() const { return rgDatumButtons->checkedId(); }
 

@@ -60,8 +60,7 @@ void TfTamsel::ApplyOptionsFromSettings() {
   eOutExt->setText(Utf8(options.OutputFileExtension));
   cbAddGPSW->setChecked(options.AddGPSW);
   SetDatumSelection(options.DATUM);
-  rgDatumClick();
-  cbDEBUG->setChecked(options.DEBUG);
+  cbDEBUG->setChecked(options.Debug);
   cbKeepStats->setChecked(options.KeepStats);
   cbSummary->setChecked(options.DoSummary);
 }
@@ -100,7 +99,7 @@ Options TfTamsel::OptionsFromControls() const {
   options.OutputFileExtension = eOutExt->text().toStdString();
   options.AddGPSW = cbAddGPSW->isChecked();
   options.DATUM = DatumSelection();
-  options.DEBUG = cbDEBUG->isChecked();
+  options.Debug = cbDEBUG->isChecked();
   options.KeepStats = cbKeepStats->isChecked();
   options.DoSummary = cbSummary->isChecked();
   return options;

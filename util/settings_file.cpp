@@ -195,7 +195,7 @@ void ReadOptions(const std::string& path, Options& options) {
   ReadText(ini, "OutputFileExtension", options.OutputFileExtension);
   ReadBool(ini, "AddGPSW", options.AddGPSW);
   ReadInt(ini, "DATUM", options.DATUM);
-  ReadBool(ini, "DEBUG", options.DEBUG);
+  ReadBool(ini, "DEBUG", options.Debug);
   ReadBool(ini, "KeepStats", options.KeepStats);
   ReadBool(ini, "DoSummary", options.DoSummary);
 }
@@ -223,7 +223,7 @@ void WriteOptions(const std::string& path, const Options& options) {
   set("OutputFileExtension", OneLine(options.OutputFileExtension));
   set("AddGPSW", flag(options.AddGPSW));
   set("DATUM", DecimalText(options.DATUM));
-  set("DEBUG", flag(options.DEBUG));
+  set("DEBUG", flag(options.Debug));
   set("KeepStats", flag(options.KeepStats));
   set("DoSummary", flag(options.DoSummary));
 

@@ -16,8 +16,8 @@ struct Options {
   std::string InputFilename;
   std::string OutputFileExtension = ".GPS";
   bool AddGPSW = true;
-  int DATUM = 1;  // as read; the window clamps it to -1..1
-  bool DEBUG = false;
+  int DATUM = 1;       // as read; the window clamps it to -1..1
+  bool Debug = false;  // key "DEBUG"
   bool KeepStats = false;
   bool DoSummary = false;
 };

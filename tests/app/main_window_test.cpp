@@ -58,7 +58,6 @@ TEST_F(MainWindow, StartsWithDesignValuesAndTwoLogLines) {
   EXPECT_TRUE(Find<QCheckBox>(*window, "cbAddGPSW")->isChecked());
   EXPECT_FALSE(Find<QCheckBox>(*window, "cbDEBUG")->isChecked());
   EXPECT_FALSE(Find<QPushButton>(*window, "btSaveInputChanges")->isEnabled());
-  EXPECT_EQ(DatumIndex, 1);
   EXPECT_EQ(window->windowTitle(), Utf8("app_tests (" + VersionCaption() + ")"));
 }
 
@@ -466,10 +465,29 @@ TEST_F(MainWindow, MissingCommandLineFileIsOnlyLogged) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(MainWindow, TheDatumChosenIsTheEllipsoidOfTheNextPass) {
+  // The worked point of the ellipsoids (40°30' N, 111°15' W, 1500 m): its phase centre's ECEF X
+  // differs in the last digits.
+  const QString input = Path("station.rw5");
+  WriteBytes(input, "BP,PN1,LA40.3000,LN-111.1500,EL1500,AG1.5,PA0.062\r\n");
+  const auto window = MakeWindow();
+  Find<QCheckBox>(*window, "cbDEBUG")->setChecked(true);
+  const auto items = Find<QGroupBox>(*window, "rgDatum")->findChildren<QRadioButton*>();
+  ASSERT_EQ(items.size(), 2);
+  items[0]->click();
+  Find<QLineEdit>(*window, "eInFN")->setText(input);
+  Click(*window, "btReadFile");
+  EXPECT_TRUE(ReadBytes(Path("station.gps")).contains("#        PC ECEF X -1760715.181706  Y "));
+  items[1]->click();
+  Click(*window, "btProcess");
+  EXPECT_TRUE(ReadBytes(Path("station.gps")).contains("#        PC ECEF X -1760715.181693  Y "));
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
   struct Case {
     const char* ini;
-    int datum;  // selected index and DatumIndex
+    int datum;  // selected item, -1 for none
     bool add_gpsw;
     bool debug;
     const char* extension;
@@ -495,7 +513,6 @@ TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->isChecked(), c.datum == 0);
     EXPECT_EQ(items[1]->isChecked(), c.datum == 1);
-    EXPECT_EQ(DatumIndex, c.datum);
     EXPECT_EQ(Find<QCheckBox>(*window, "cbAddGPSW")->isChecked(), c.add_gpsw);
     EXPECT_EQ(Find<QCheckBox>(*window, "cbDEBUG")->isChecked(), c.debug);
     EXPECT_EQ(Find<QLineEdit>(*window, "eOutExt")->text(), c.extension);

@@ -20,14 +20,14 @@ namespace tamsel {
 void PrintTo(const Options& o, std::ostream* os) {
   *os << "{Top=" << o.Top << " Left=" << o.Left << " Width=" << o.Width << " Height=" << o.Height << " InputFilename='"
       << o.InputFilename << "' OutputFileExtension='" << o.OutputFileExtension << "' AddGPSW=" << o.AddGPSW
-      << " DATUM=" << o.DATUM << " DEBUG=" << o.DEBUG << " KeepStats=" << o.KeepStats << " DoSummary=" << o.DoSummary
+      << " DATUM=" << o.DATUM << " DEBUG=" << o.Debug << " KeepStats=" << o.KeepStats << " DoSummary=" << o.DoSummary
       << "}";
 }
 
 bool operator==(const Options& a, const Options& b) {
   return a.Top == b.Top && a.Left == b.Left && a.Width == b.Width && a.Height == b.Height &&
          a.InputFilename == b.InputFilename && a.OutputFileExtension == b.OutputFileExtension &&
-         a.AddGPSW == b.AddGPSW && a.DATUM == b.DATUM && a.DEBUG == b.DEBUG && a.KeepStats == b.KeepStats &&
+         a.AddGPSW == b.AddGPSW && a.DATUM == b.DATUM && a.Debug == b.Debug && a.KeepStats == b.KeepStats &&
          a.DoSummary == b.DoSummary;
 }
 
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"WordKeepsDefault", "[OPTIONS]\nAddGPSW=yes\nDEBUG=no\n", [](Options&) {}},
                       ReadCase{"AnyOtherIntegerChecks",
                                "[OPTIONS]\nDEBUG=2\nKeepStats=-1\nDoSummary=$10\n",
-                               [](Options& o) { o.DEBUG = o.KeepStats = o.DoSummary = true; }},
+                               [](Options& o) { o.Debug = o.KeepStats = o.DoSummary = true; }},
                       ReadCase{"HexadecimalBounds",
                                "[OPTIONS]\nTop=$1F\nLeft=x10\nWidth=-0x10\nHeight=0X20\n",
                                [](Options& o) {
@@ -172,12 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       ReadCase{"OtherSectionsAreNotRead",
                                "[Other]\nDATUM=0\n[OPTIONS]\nDEBUG=1\n",
-                               [](Options& o) { o.DEBUG = true; }},
+                               [](Options& o) { o.Debug = true; }},
                       ReadCase{"CrLfAndByteOrderMark",
                                "\xEF\xBB\xBF[OPTIONS]\r\nDATUM=0\r\nDEBUG=1\r\n",
                                [](Options& o) {
                                  o.DATUM = 0;
-                                 o.DEBUG = true;
+                                 o.Debug = true;
                                }},
                       ReadCase{"NotAnIniFile", "\x01\x02 binary\xFF\n", [](Options&) {}}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -228,7 +228,7 @@ TEST(WriteOptions, WhatIsWrittenReadsBack) {
   written.OutputFileExtension = "";
   written.AddGPSW = false;
   written.DATUM = -1;
-  written.DEBUG = written.KeepStats = written.DoSummary = true;
+  written.Debug = written.KeepStats = written.DoSummary = true;
   WriteOptions(path, written);
   Options read = WindowDefaults();
   ReadOptions(path, read);
@@ -275,7 +275,7 @@ TEST(WriteOptions, ExistingFileKeepsItsOtherLinesAndKeysStayInPlace) {
   EXPECT_FALSE(options.AddGPSW);
   EXPECT_EQ(options.DATUM, 0);
   options.Top = 41;
-  options.DEBUG = true;
+  options.Debug = true;
   options.DATUM = 1;
   WriteOptions(path, options);
 
