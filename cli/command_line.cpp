@@ -58,10 +58,10 @@ ConvertOptions FromSettings() {
   ReadOptions(SettingsPath(), saved);
   ConvertOptions options;
   options.add_gps_weight = saved.AddGPSW;
-  options.debug = saved.DEBUG;
+  options.debug = saved.Debug;
   options.keep_stats = saved.KeepStats;
   options.summary = saved.DoSummary;
-  options.datum = saved.DATUM < -1 ? -1 : (saved.DATUM > 1 ? 1 : saved.DATUM);
+  options.ellipsoid = EllipsoidOfDatumIndex(saved.DATUM);
   options.extension = saved.OutputFileExtension;
   return options;
 }
@@ -130,7 +130,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   if (debug) options.debug = true;
   if (keep_stats) options.keep_stats = true;
   if (summary) options.summary = true;
-  if (!datum.empty()) options.datum = datum_name == "grs80" ? 0 : 1;
+  if (!datum.empty()) options.ellipsoid = datum_name == "grs80" ? Ellipsoid::GRS80 : Ellipsoid::WGS84;
   if (app.count("--ext") > 0) options.extension = WithDot(extension);
   return std::nullopt;
 }
