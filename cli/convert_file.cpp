@@ -274,22 +274,27 @@ void ConvertInto(const std::string& input_path, const ConvertOptions& options, c
 ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
                           OutputTo output_to) {
   const bool from_standard_input = input_path == "-";
-  if (from_standard_input && (options.report_text || options.report_json)) {
-    throw Error(std::string(kStandardInputName) + ": a report is written beside its input file; name the file");
-  }
   ConvertResult result;
   QualityCollector quality(from_standard_input ? std::string(kStandardInputName) : input_path);
   ConvertInto(input_path, options, report, output_to, quality, result);
   result.quality = quality.Finish();
+  return result;
+}
+
+void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result) {
+  if ((options.report_text || options.report_json) && input_path == "-") {
+    throw Error(std::string(kStandardInputName) + ": a report is written beside its input file; name the file");
+  }
   if (options.report_text) {
-    result.report_text_path = ReportPathFor(input_path, ".report.txt");
-    WriteFileAtomically(result.report_text_path, ReportText(result.quality));
+    const std::string path = ReportPathFor(input_path, ".report.txt");
+    WriteFileAtomically(path, ReportText(result.quality));
+    result.report_text_path = path;
   }
   if (options.report_json) {
-    result.report_json_path = ReportPathFor(input_path, ".report.json");
-    WriteFileAtomically(result.report_json_path, ReportJson(result.quality));
+    const std::string path = ReportPathFor(input_path, ".report.json");
+    WriteFileAtomically(path, ReportJson(result.quality));
+    result.report_json_path = path;
   }
-  return result;
 }
 
 }  // namespace tamsel

@@ -58,9 +58,13 @@ std::string ReportPathFor(const std::string& input_path, std::string_view extens
 
 // Reads, converts and writes one file; input_path "-" reads standard input. An existing
 // output file that is read-only is not replaced. Throws Error whose text names the file and
-// the cause; no output file is written then. The reports asked for are written after the
-// output, each through a temporary file; standard input has no name to give them.
+// the cause; no output file is written then. The result holds the file's quality report.
 ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
                           OutputTo output_to = OutputTo::kFileBesideInput);
+
+// Writes the quality reports options ask for beside the input, each through a temporary file,
+// and keeps their paths in result. Throws Error naming the report that could not be written;
+// standard input has no name to give them.
+void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result);
 
 }  // namespace tamsel

@@ -51,12 +51,13 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const std::string& file : command_line.files) {
     try {
-      const tamsel::ConvertResult result = tamsel::ConvertFile(file, command_line.options, report, output_to);
+      tamsel::ConvertResult result = tamsel::ConvertFile(file, command_line.options, report, output_to);
       if (terminal) std::cerr << "\r\033[K";
       if (!result.output_path.empty()) {
         PrintLine(" Wrote " + tamsel::IntToGrouped(static_cast<std::int64_t>(result.output_lines)) + " lines to " +
                   result.output_path);
       }
+      tamsel::WriteReports(file, command_line.options, result);
       PrintLine(tamsel::SummaryLine(result.quality, ReportHint(result)));
     } catch (const tamsel::Error& error) {  // its text names the file
       if (terminal) std::cerr << "\r\033[K";

@@ -143,6 +143,8 @@ TEST(Converter, VersionAndHelpInPlainWords) {
                              "--ext EXT",
                              "--stdout",
                              "--settings",
+                             "--report ",
+                             "--report-json",
                              "-h, --help",
                              "--version",
                              "Exit status:"}) {
