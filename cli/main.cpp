@@ -37,12 +37,12 @@ ConvertOptions FromSettings() {
   tamsel::Options saved;
   tamsel::ReadOptions(tamsel::SettingsPath(), saved);
   ConvertOptions options;
-  options.add_gps_weight = saved.AddGPSW;
-  options.debug = saved.DEBUG;
-  options.keep_stats = saved.KeepStats;
-  options.summary = saved.DoSummary;
-  options.datum = saved.DATUM < -1 ? -1 : (saved.DATUM > 1 ? 1 : saved.DATUM);
-  options.extension = saved.OutputFileExtension;
+  options.add_gps_weight = saved.add_gps_weight;
+  options.debug = saved.debug;
+  options.keep_stats = saved.keep_stats;
+  options.summary = saved.summary;
+  options.datum = saved.datum < -1 ? -1 : (saved.datum > 1 ? 1 : saved.datum);
+  options.extension = saved.output_extension;
   return options;
 }
 

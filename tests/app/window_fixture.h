@@ -2,6 +2,7 @@
 // included), fixed separators and date, and message boxes answered without a modal loop.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QString>
@@ -38,6 +40,21 @@ class WindowTest : public ::testing::Test {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+  // A file of the repository's test data.
+  static QByteArray TestData(const char* name) {
+    const QByteArray bytes =
+        ReadBytes(qEnvironmentVariable("TAMSEL_TEST_DATA") + QLatin1Char('/') + QString::fromLatin1(name));
+    EXPECT_FALSE(bytes.isEmpty()) << "test data " << name;
+    return bytes;
+  }
+  // Every entry of a folder: files with their bytes, folders marked as such.
+  static std::map<QString, QByteArray> Snapshot(const QString& folder) {
+    std::map<QString, QByteArray> entries;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      entries[entry.fileName()] = entry.isDir() ? QByteArray("<folder>") : ReadBytes(entry.filePath());
+    }
+    return entries;
   }
   // A file of the real RW5 samples.
   static QByteArray Sample(const char* name) {
@@ -77,11 +94,16 @@ class WindowTest : public ::testing::Test {
       questions_.push_back(text);
       return answer_;
     });
+    SetTextQuestionHookForTesting([this](const TextQuestion& question) {
+      text_questions_.push_back(question);
+      return text_answer_;
+    });
   }
 
   void TearDown() override {
     SetMessageBoxHookForTesting({});
     SetQuestionHookForTesting({});
+    SetTextQuestionHookForTesting({});
     SetRegionalFormatForTesting(nullptr);
     qputenv("XDG_CONFIG_HOME", saved_config_home_);
     if (saved_epoch_.isNull()) {
@@ -106,6 +128,9 @@ class WindowTest : public ::testing::Test {
   std::vector<QString> messages_;   // texts of error boxes
   std::vector<QString> questions_;  // texts of closing questions
   QMessageBox::StandardButton answer_ = QMessageBox::Cancel;
+  // Questions before writing under a name the text does not belong to, and their answer.
+  std::vector<TextQuestion> text_questions_;
+  TextChoice text_answer_ = TextChoice::kCancel;
 
  private:
   QByteArray saved_config_home_;

@@ -1,12 +1,13 @@
 // The local east, north, up frame against an established geodesy library's local Cartesian
 // frame, and the rotation's round trip.
+#include "geodesy/local_frame.h"
+
 #include <cmath>
-#include <gtest/gtest.h>
 
 #include <GeographicLib/LocalCartesian.hpp>
+#include <gtest/gtest.h>
 
 #include "geodesy/ellipsoid.h"
-#include "geodesy/local_frame.h"
 #include "real_near.h"
 
 namespace tamsel {
@@ -34,9 +35,8 @@ TEST(LocalFrame, AgreesWithReferenceLibrary) {
   DatumScope wgs84(1);
   real a = 0, b = 0, e = 0, e2 = 0;
   WGS84Params(a, b, e, e2);
-  const GeographicLib::LocalCartesian reference(0, 0, 0,
-                                                GeographicLib::Geocentric(static_cast<double>(a),
-                                                                          static_cast<double>((a - b) / a)));
+  const GeographicLib::LocalCartesian reference(
+      0, 0, 0, GeographicLib::Geocentric(static_cast<double>(a), static_cast<double>((a - b) / a)));
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.name);
     Ecef origin, point;
@@ -47,8 +47,12 @@ TEST(LocalFrame, AgreesWithReferenceLibrary) {
     GeographicLib::LocalCartesian frame = reference;
     frame.Reset(static_cast<double>(c.lat), static_cast<double>(c.lon), static_cast<double>(c.h));
     double x = 0, y = 0, z = 0;
-    frame.Forward(static_cast<double>(c.lat + c.dlat), static_cast<double>(c.lon + c.dlon),
-                  static_cast<double>(c.h + c.dh), x, y, z);
+    frame.Forward(static_cast<double>(c.lat + c.dlat),
+                  static_cast<double>(c.lon + c.dlon),
+                  static_cast<double>(c.h + c.dh),
+                  x,
+                  y,
+                  z);
     EXPECT_TRUE(Near(local.e, x, kTolerance));
     EXPECT_TRUE(Near(local.n, y, kTolerance));
     EXPECT_TRUE(Near(local.u, z, kTolerance));
