@@ -427,6 +427,35 @@ TEST_F(MainWindow, AddRoverInsertsTheRecordLineInFrontOfTheSelection) {
   }
 }
 
+// A job in metres: "6.5 ft" typed into the calculator is 6.5 international feet, 1.98120 m,
+// and the record inserted holds metres, as the job's next pass reads them.
+TEST_F(MainWindow, AddRoverInAMetreJobReadsFeetAsInternationalFeet) {
+  WriteBytes(Path("m.rw5"), "MO,AD0,UN1\r\n");
+  const auto window = MakeWindow();
+  Find<QLineEdit>(*window, "eInFN")->setText(Path("m.rw5"));
+  Click(*window, "btReadFile");
+  ASSERT_EQ(window->State().HeightUnit, 'M');
+  QString hi_shown;
+  QTimer::singleShot(0, window.get(), [&] {
+    auto* dialog = window->findChild<HeightCalculatorDialog*>(QStringLiteral("Form1"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* hi = dialog->findChild<QLineEdit*>(QStringLiteral("eHI"));
+    hi->setFocus(Qt::TabFocusReason);
+    hi->selectAll();
+    QTest::keyClicks(hi, QStringLiteral("6.5 ft"));
+    QTest::keyClick(hi, Qt::Key_Tab);
+    hi_shown = hi->text();
+    dialog->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+  });
+  auto* editor = Find<LineEditor>(*window, "mInputFile");
+  editor->setCursorPosition(editor->toPlainText().size());
+  Click(*window, "btAddRover");
+  EXPECT_EQ(hi_shown, "1.98120");
+  EXPECT_EQ(editor->toPlainText(), "MO,AD0,UN1\n\nLS,HR1.9812\n");
+  EXPECT_NEAR(window->State().Rover.HI, 1.9812L, 1e-12L);
+}
+
 TEST_F(MainWindow, ChooseFileReadsTheChosenFileAndCancelChangesNothing) {
   WriteBytes(Path("chosen.rw5"), "--c\r\n");
   const auto window = MakeWindow();

@@ -87,6 +87,12 @@ class WindowManagerTest : public WindowTest {
     environment.insert(QStringLiteral("DISPLAY"), display_);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigDir());
+    // Qt's X11 platform opens a D-Bus connection whose buffer the D-Bus library never frees:
+    // under the address sanitizer the leak check would fail the program's exit for it.
+    WriteBytes(Path("lsan.supp"), "leak:libdbus-1.so\n");
+    QString leaks = environment.value(QStringLiteral("LSAN_OPTIONS"));
+    if (!leaks.isEmpty()) leaks += QLatin1Char(':');
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), leaks + QStringLiteral("suppressions=") + Path("lsan.supp"));
     return environment;
   }
 
