@@ -1,5 +1,7 @@
-# make run: install what is missing, build, convert the example (or FILE=path).
-# make test: install what is missing, build, run every test.
+# make run: install what is missing, build the two programs, open or convert the example
+#   (or FILE=path).
+# make test: install what is missing, build everything, run every test.
+# make package: build everything and the Debian package (build/release/package/).
 # make test-sanitize: the same under the address and undefined-behaviour sanitizers.
 # make test-threads: the tests without the window under the thread sanitizer.
 # make fuzz: build the fuzz targets with clang and run each for FUZZ_SECONDS (default 600).
@@ -7,22 +9,29 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 FILE ?= examples/site1.rw5
 
-.PHONY: all bootstrap build run test bench test-sanitize test-threads fuzz clean
+.PHONY: all bootstrap configure build run test package bench test-sanitize test-threads fuzz clean
 
 all: build
 
 bootstrap:
 	@scripts/bootstrap
 
-build: bootstrap
+configure: bootstrap
 	cmake --preset $(PRESET) >/dev/null
+
+build: configure
 	cmake --build --preset $(PRESET)
 
-run: build
+# Only what it runs: not the tests and the benchmarks.
+run: configure
+	cmake --build --preset $(PRESET) --target programs
 	@scripts/run "$(BUILD)" "$(FILE)"
 
 test: build
 	ctest --preset $(PRESET) --output-on-failure
+
+package: build
+	cmake --build --preset $(PRESET) --target package
 
 # The pass against merely reading the same bytes, then the converter on files of 100
 # thousand to 5 million lines against cat and wc -l.

@@ -1,11 +1,18 @@
 // Tamsel's window program: the main window, the hidden height calculator, the event loop.
+#include <cstdio>
+
 #include <QApplication>
 
 #include "app/height_calculator.h"
+#include "app/help_and_version.h"
 #include "app/main_window.h"
 #include "app/signal_close.h"
 
 int main(int argc, char** argv) {
+  if (const auto text = tamsel::HelpOrVersionText(argc, argv)) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
   QApplication application(argc, argv);
   // Also the display name; setting that one as well would append it to every window title.
   QApplication::setApplicationName(QStringLiteral("Tamsel"));

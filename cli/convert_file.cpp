@@ -1,14 +1,21 @@
 // Converting one RW5 file to its GPS-vector file.
 #include "cli/convert_file.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "cli/standard_output.h"
 #include "engine/line_source.h"
 #include "engine/prepared_records.h"
 #include "geodesy/ellipsoid.h"
 #include "util/datetime.h"
 #include "util/errors.h"
+#include "util/file_descriptor.h"
 #include "util/paths.h"
 #include "util/queued_file_writer.h"
 #include "util/streamed_lines.h"
@@ -18,18 +25,23 @@
 namespace tamsel {
 namespace {
 
+// Takes a finished block of output and gives back an empty string to fill next.
+using BlockWriter = std::function<std::string(std::string)>;
+
 // Output lines into the file's bytes, CR LF after each, handed on in blocks of about a
-// megabyte when there is a file to write, so the output is never held whole: a thread of
-// the writer's own copies one block into the file while the pass fills the next.
+// megabyte when there is a file or a stream to write, so the output is never held whole: a
+// thread of the file writer's own copies one block into the file while the pass fills the
+// next.
 class OutputSinks : public Sinks {
  public:
   // done: how much of the input the pass has reached, from 0 to 1, for the progress report.
-  // With defer_log, log lines are kept until LogDeferred: a pass that may be given up and
-  // run again must not report anything twice.
-  OutputSinks(const ConvertReport& report, std::function<double()> done, TextEncoding encoding, QueuedFileWriter* file,
+  // write: where the blocks go; empty keeps the whole output for TakeBytes. With defer_log,
+  // log lines are kept until LogDeferred: a pass that may be given up and run again must not
+  // report anything twice.
+  OutputSinks(const ConvertReport& report, std::function<double()> done, TextEncoding encoding, BlockWriter write,
               bool defer_log)
-      : report_(report), done_(std::move(done)), encoding_(encoding), file_(file), defer_log_(defer_log) {
-    if (file_ != nullptr) {
+      : report_(report), done_(std::move(done)), encoding_(encoding), write_(std::move(write)), defer_log_(defer_log) {
+    if (write_) {
       out_.text.reserve(kBlock + kBlock / 8);
       out_.flush_at = kBlock;
     }
@@ -68,12 +80,12 @@ class OutputSinks : public Sinks {
     out_.text.clear();
     return bytes;
   }
-  // The bytes not yet handed to the file.
+  // The bytes not yet handed on.
   void Flush() {
     if (encoding_ == TextEncoding::Utf8) {
-      out_.text = file_->Write(std::move(out_.text));
+      out_.text = write_(std::move(out_.text));
     } else {
-      file_->Write(EncodeText(out_.text, encoding_));
+      write_(EncodeText(out_.text, encoding_));
       out_.text.clear();
     }
   }
@@ -85,7 +97,7 @@ class OutputSinks : public Sinks {
   const ConvertReport& report_;
   std::function<double()> done_;
   TextEncoding encoding_;
-  QueuedFileWriter* file_;
+  BlockWriter write_;
   bool defer_log_;
   std::vector<std::string> deferred_log_;
   GatheredOutput out_;
@@ -102,16 +114,23 @@ PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& 
   return pass;
 }
 
-// One pass from the lines to the output file (or the result's bytes); false when the lines
-// stopped short because the file proved not to be UTF-8, and nothing is written then.
+// One pass from the lines to the output file, standard output or the result's bytes; false
+// when the lines stopped short because the file proved not to be UTF-8, and no file is
+// written then.
 template <class Source>
 bool Convert(Source& lines, const std::function<bool()>& stopped_short, const PassOptions& pass,
              const ConvertReport& report, const std::function<double()>& done, TextEncoding encoding, bool defer_log,
-             ConvertResult& result) {
+             StandardOutput* standard_output, ConvertResult& result) {
   ConversionState state;
   std::optional<QueuedFileWriter> file;  // removed again unless the whole output is written
-  if (!result.output_path.empty()) file.emplace(result.output_path);
-  OutputSinks sinks(report, done, encoding, file ? &*file : nullptr, defer_log);
+  BlockWriter write;
+  if (!result.output_path.empty()) {
+    file.emplace(result.output_path);
+    write = [&file](std::string block) { return file->Write(std::move(block)); };
+  } else if (standard_output != nullptr) {
+    write = [standard_output](std::string block) { return standard_output->Write(std::move(block)); };
+  }
+  OutputSinks sinks(report, done, encoding, std::move(write), defer_log);
   ProcessLines(lines, pass, state, sinks);
   if (stopped_short()) return false;
   result.input_lines = lines.count();
@@ -119,6 +138,9 @@ bool Convert(Source& lines, const std::function<bool()>& stopped_short, const Pa
   if (file) {
     sinks.Flush();
     file->Commit();
+  } else if (standard_output != nullptr) {
+    sinks.Flush();
+    standard_output->Finish();
   } else {
     result.output_bytes = sinks.TakeBytes();
   }
@@ -126,20 +148,82 @@ bool Convert(Source& lines, const std::function<bool()>& stopped_short, const Pa
   return true;
 }
 
+// One pass over a text read whole, whose encoding is known.
+void ConvertText(std::string_view utf8, TextEncoding encoding, const PassOptions& pass, const ConvertReport& report,
+                 StandardOutput* standard_output, ConvertResult& result) {
+  TextLineSource lines(utf8);
+  std::size_t line_count = 0;
+  if (report.progress) line_count = CountLines(utf8);
+  const auto done = [&] {
+    return line_count > 0 ? static_cast<double>(lines.count()) / static_cast<double>(line_count) : 1.0;
+  };
+  Convert(
+      lines, [] { return false; }, pass, report, done, OutputEncodingFor(encoding), false, standard_output, result);
+}
+
+// All of standard input; throws Error "standard input: cause".
+std::string ReadStandardInput() {
+  const std::string name(kStandardInputName);
+  const FileDescriptor in(::dup(STDIN_FILENO));
+  if (in.get() < 0) ThrowFileError(name, ErrnoText(errno));
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::string bytes;
+  std::size_t done = 0;
+  for (;;) {
+    if (bytes.size() < done + kPiece) bytes.resize(std::max(done + kPiece, bytes.size() * 2));
+    const std::size_t n = ReadSome(in, name, bytes.data() + done, kPiece);
+    if (n == 0) break;
+    done += n;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+// A new file renamed over an existing one passes by the old file's own permissions, which
+// guard only writing into it; so an output that nobody, or not this user, may write is left
+// alone. The bits are read here, since they do not hold root back.
+void RefuseReadOnly(const std::string& output_path) {
+  struct stat st {};
+  if (::stat(output_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const bool no_write_bit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  if (no_write_bit || (::faccessat(AT_FDCWD, output_path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)) {
+    throw Error(output_path + ": read-only, not replaced");
+  }
+}
+
 }  // namespace
 
 std::string OutputPathFor(const std::string& input_path, std::string_view extension) {
   std::optional<std::string> output = OutputFileName(input_path, extension);
-  if (!output) throw Error(input_path + ": " + kSameExtensionRefusal);
+  if (!output) {
+    const std::string used = AsciiLower(Trim(extension));
+    throw Error(input_path + ": the output extension " + (used.empty() ? "(none)" : used) +
+                " is the input's own; nothing written");
+  }
   return *std::move(output);
 }
 
 ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
-                          bool to_file) {
+                          OutputTo output_to) {
+  const bool from_standard_input = input_path == "-";
+  if (from_standard_input && output_to == OutputTo::kFileBesideInput) output_to = OutputTo::kStandardOutput;
   ConvertResult result;
-  if (to_file) result.output_path = OutputPathFor(input_path, options.extension);
-  const PassOptions pass = PassOptionsFor(input_path, options);
+  if (output_to == OutputTo::kFileBesideInput) {
+    result.output_path = OutputPathFor(input_path, options.extension);
+    RefuseReadOnly(result.output_path);
+  }
+  const PassOptions pass = PassOptionsFor(from_standard_input ? std::string(kStandardInputName) : input_path, options);
   DatumIndex = options.datum;
+  // Standard input is read whole before the pass, so its output need never be taken back.
+  std::optional<StandardOutput> standard_output;
+  if (output_to == OutputTo::kStandardOutput) standard_output.emplace(/*may_restart=*/!from_standard_input);
+  StandardOutput* const to_stream = standard_output ? &*standard_output : nullptr;
+
+  if (from_standard_input) {
+    const DecodedText input = DecodeText(ReadStandardInput(), kStandardInputName);
+    ConvertText(input.utf8, input.encoding, pass, report, to_stream, result);
+    return result;
+  }
 
   {
     // Most files are UTF-8 (or plain ASCII): they are converted as they are read, a block at
@@ -154,21 +238,23 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
         return streamed.file_size() > 0 ? static_cast<double>(streamed.bytes_done()) / streamed.file_size() : 1.0;
       };
       const auto stopped_short = [&] { return streamed.not_utf8(); };
-      if (Convert(lines, stopped_short, pass, report, done, OutputEncodingFor(streamed.encoding()), true, result)) {
+      if (Convert(lines,
+                  stopped_short,
+                  pass,
+                  report,
+                  done,
+                  OutputEncodingFor(streamed.encoding()),
+                  true,
+                  to_stream,
+                  result)) {
         return result;
       }
+      if (to_stream != nullptr) to_stream->Restart();
     }
   }
 
   const DecodedBytes input = DecodeText(ReadFileBuffer(input_path), input_path);
-  TextLineSource lines(input.utf8());
-  std::size_t line_count = 0;
-  if (report.progress) line_count = CountLines(input.utf8());
-  const auto done = [&] {
-    return line_count > 0 ? static_cast<double>(lines.count()) / static_cast<double>(line_count) : 1.0;
-  };
-  Convert(
-      lines, [] { return false; }, pass, report, done, OutputEncodingFor(input.encoding()), false, result);
+  ConvertText(input.utf8(), input.encoding(), pass, report, to_stream, result);
   return result;
 }
 

@@ -34,13 +34,21 @@ struct ConvertReport {
   std::function<void(std::int64_t line_index, double done)> progress;
 };
 
+// Where a conversion's output goes.
+enum class OutputTo {
+  kFileBesideInput,  // the output file; standard output for standard input
+  kStandardOutput,   // written as the pass goes
+  kCaller,           // ConvertResult::output_bytes
+};
+
 // The output file's name: the input with its extension changed to the trimmed, lower-cased
 // extension. Throws Error when that equals the input's own extension.
 std::string OutputPathFor(const std::string& input_path, std::string_view extension);
 
-// Reads, converts and writes one file (or, with to_file false, returns the output bytes).
-// Throws Error whose text names the file and the cause; nothing is written then.
+// Reads, converts and writes one file; input_path "-" reads standard input. An existing
+// output file that is read-only is not replaced. Throws Error whose text names the file and
+// the cause; no output file is written then.
 ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
-                          bool to_file = true);
+                          OutputTo output_to = OutputTo::kFileBesideInput);
 
 }  // namespace tamsel

@@ -1,6 +1,7 @@
 // Fuzzes the road of a file's bytes through the converter: decoding, line splitting and the
 // pass with every option, over a list of lines and with records read ahead and lines built in
-// place. The first byte chooses the options; the rest is the file.
+// place, and the output file's encoding. The first byte chooses the options; the rest is the
+// file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -61,6 +62,36 @@ bool IsValidUtf8(std::string_view text) {
     i += n + 1;
   }
   return true;
+}
+
+// The code page's characters for 0x80 to 0x9F, written out here again rather than taken from
+// the decoder under test; the five bytes it leaves undefined stand for the C1 controls.
+constexpr char32_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Windows-1252 bytes read as the code page defines them.
+std::string FromWindows1252(std::string_view bytes) {
+  std::string text;
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    AppendUtf8(text, b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char32_t{b});
+  }
+  return text;
 }
 
 // Discards the output but checks, line by line, what every GPS-vector file must hold.
@@ -182,7 +213,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GatheringSinks third;
   tamsel::ProcessLines(source, options, third_state, third);
   if (third.out.text != joined) Fail("records read ahead give another output", "");
-  const std::string encoded = tamsel::EncodeText(joined, tamsel::OutputEncodingFor(text.encoding));
-  if (text.encoding != tamsel::TextEncoding::Windows1252 && encoded != joined) Fail("UTF-8 output changed", "");
+  // The output file: valid UTF-8 from an input that is UTF-8 (every line was checked above);
+  // from a Windows-1252 input, Windows-1252 that reads back as the very text written, so that
+  // no character was cut in pieces or turned into "?" on the way.
+  const tamsel::TextEncoding output_encoding = tamsel::OutputEncodingFor(text.encoding);
+  const std::string encoded = tamsel::EncodeText(joined, output_encoding);
+  if (text.encoding == tamsel::TextEncoding::Windows1252) {
+    if (output_encoding != tamsel::TextEncoding::Windows1252) Fail("Windows-1252 input gives another encoding", "");
+    if (FromWindows1252(encoded) != joined) Fail("Windows-1252 output does not read back as the output", joined);
+  } else if (encoded != joined) {
+    Fail("UTF-8 output changed", "");
+  }
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "util/errors.h"
 #include "util/numbers.h"
 #include "util/text.h"
+#include "util/text_file.h"
 
 namespace {
 
@@ -144,6 +145,8 @@ void CheckParsers(std::string_view text, const NumberFormat& format) {
 }
 
 void CheckTokens(std::string_view text, std::string_view delimiters) {
+  // Characters are taken whole: UTF-8 text gives UTF-8 tokens and leaves UTF-8 behind.
+  const bool utf8 = tamsel::IsValidUtf8(text);
   std::string source(text);
   std::string_view view = text;
   for (std::size_t round = 0; !source.empty() || !view.empty(); ++round) {
@@ -154,6 +157,8 @@ void CheckTokens(std::string_view text, std::string_view delimiters) {
     if (from_string != from_view || source != view) Fail("ExtractToken's two forms disagree", text);
     if (from_string.size() > before + 2) Fail("ExtractToken's token is longer than its source", text);
     if (!source.empty() && source.size() >= before) Fail("ExtractToken left its source as long as before", text);
+    if (utf8 && !tamsel::IsValidUtf8(from_string)) Fail("ExtractToken cut a character in its token", text);
+    if (utf8 && !tamsel::IsValidUtf8(source)) Fail("ExtractToken cut a character in what it left", text);
     if (!view.empty() && (view.data() < text.data() || view.data() + view.size() > text.data() + text.size())) {
       Fail("ExtractToken's view left its text", text);
     }

@@ -524,6 +524,10 @@ real ParseFloatDef(std::string_view text, real default_value, const NumberFormat
         break;
     }
   }
+  return ParseFloatDefInSteps(text, default_value, format);
+}
+
+real ParseFloatDefInSteps(std::string_view text, real default_value, const NumberFormat& format) {
   std::string storage;
   const std::string_view prefix = NumericPrefix(text, format, storage);
   if (prefix.empty()) return default_value;
@@ -536,6 +540,11 @@ real ParseFloat(std::string_view text, const NumberFormat& format) {
   if (HasOneByteSeparators(format) && ReadStrictPlain(text, format.thousands[0], format.decimal[0], value)) {
     return value;
   }
+  return ParseFloatInSteps(text, format);
+}
+
+real ParseFloatInSteps(std::string_view text, const NumberFormat& format) {
+  real value = 0;
   if (format.thousands.empty() || text.find(format.thousands) == std::string_view::npos) {
     if (!ReadStrict(text, format.decimal, value)) ThrowNotAFloat(text);
     return value;

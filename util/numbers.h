@@ -42,6 +42,11 @@ real ParseFloatDef(std::string_view text, real default_value, const NumberFormat
 // Strict reading; throws ConversionError "'TEXT' is not a valid floating point value".
 real ParseFloat(std::string_view text, const NumberFormat& format = FileFormat());
 
+// The same two readings with their steps taken one after the other, as described, without the
+// shorter walks that serve the usual texts: the reference those walks are held to.
+real ParseFloatDefInSteps(std::string_view text, real default_value, const NumberFormat& format);
+real ParseFloatInSteps(std::string_view text, const NumberFormat& format);
+
 // Fixed point with exactly decimals (0 to 18) digits, 18 significant digits at most,
 // halves away from zero, no "-" for a result that rounds to zero.
 std::string FormatFixed(real value, int decimals, const NumberFormat& format = FileFormat());

@@ -21,9 +21,19 @@ std::size_t SequenceLength(unsigned char lead) {
   return 1;
 }
 
-// The next character of text from pos, clipped to the text's end.
+// The next character of text from pos: its lead byte and the continuation bytes that follow
+// it, as many as the lead announces. A byte that begins no character stands alone, so that
+// walking malformed text takes it one byte at a time and never swallows what follows.
 std::string_view CharFrom(std::string_view text, std::size_t pos) {
-  return text.substr(pos, std::min(SequenceLength(static_cast<unsigned char>(text[pos])), text.size() - pos));
+  const std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(text[pos])), text.size() - pos);
+  std::size_t size = 1;
+  while (size < length && (static_cast<unsigned char>(text[pos + size]) & 0xC0) == 0x80) ++size;
+  return text.substr(pos, size);
+}
+
+// Removes the first character (code point) of text, if there is one.
+void DropFirstChar(std::string_view& text) {
+  if (!text.empty()) text.remove_prefix(CharFrom(text, 0).size());
 }
 
 }  // namespace
@@ -74,18 +84,21 @@ RawToken NextRawToken(std::string_view& source, std::string_view delimiters) {
       source = {};
       return token;
     }
+    // The character after a closing quote goes with it whatever it is (in well-formed input
+    // the delimiter), and goes whole: a multi-byte character leaves none of its bytes behind.
     if (close == 0) {
       // Two double quotes give the two-character token and drop the quote and what
       // follows it; two single quotes give the empty token and drop only the quote.
+      source.remove_prefix(1);
       if (open == '"') {
-        source.remove_prefix(std::min<std::size_t>(2, source.size()));
+        DropFirstChar(source);
         return {{}, true};
       }
-      source.remove_prefix(1);
       return {};
     }
     RawToken token{source.substr(0, close), true};
-    source.remove_prefix(std::min(close + 2, source.size()));
+    source.remove_prefix(close + 1);
+    DropFirstChar(source);
     return token;
   }
 

@@ -27,6 +27,7 @@ RawToken NextRawToken(std::string_view& source, std::string_view delimiters);
 
 // Takes the next token off the front of source, quote-aware; an empty delimiter set means
 // blank, semicolon, comma and tab. The first delimiter of the set that occurs at all decides.
+// A closing quote takes the one character (code point) after it along.
 std::string ExtractToken(std::string& source, std::string_view delimiters);
 
 // The same rules on a view: source is narrowed to what is left, the token is returned.

@@ -51,4 +51,14 @@ std::string VersionCaption() {
   return caption;
 }
 
+std::string VersionText(std::string_view program) {
+  std::string text(program);
+  text += " (Tamsel) ";
+  text += VersionField(3, false);
+  text +=
+      "\nCopyright (c) the Tamsel developers.\n"
+      "MIT licence: free to use, copy, change and pass on, without warranty.\n";
+  return text;
+}
+
 }  // namespace tamsel

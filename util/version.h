@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tamsel {
 
@@ -11,5 +12,9 @@ std::string VersionField(int index, bool with_name);
 
 // "Ver: " followed by the file version.
 std::string VersionCaption();
+
+// What --version prints, as GNU programs do: "PROGRAM (Tamsel) VERSION", the copyright and
+// the licence, each line ending in a line break.
+std::string VersionText(std::string_view program);
 
 }  // namespace tamsel

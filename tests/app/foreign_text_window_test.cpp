@@ -39,8 +39,8 @@ class ForeignText : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     ASSERT_TRUE(QDir().mkpath(Folder()));
-    job_a_ = TestData("survpc706-g0-g3-vectors.rw5");
-    job_b_ = TestData("survpc614-multiple-bp.rw5");
+    job_a_ = Sample("survpc706-g0-g3-vectors.rw5");
+    job_b_ = Sample("survpc614-multiple-bp.rw5");
     WriteBytes(File("a.rw5"), job_a_);
     WriteBytes(File("b.rw5"), job_b_);
   }

@@ -1,5 +1,7 @@
 // The main window driven through its buttons: the read → backup → process → write chain,
 // the output extension rules, saving in the encoding read, failures, start-up and closing.
+#include <stdexcept>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
@@ -36,6 +38,7 @@ QString Grouped(qsizetype n) { return Utf8(IntToGrouped(n, NumberFormat{",", "."
 // n lines of RW5 text from a real file, LF line ends.
 QByteArray RepeatedSample(int n) {
   const QList<QByteArray> sample = WindowTest::Sample("survpc614-multiple-bp.rw5").split('\n');
+  if (sample.size() < 2) throw std::runtime_error("survpc614-multiple-bp.rw5 holds no line to repeat");
   QByteArray text;
   for (int i = 0; i < n; ++i) text += sample[i % (sample.size() - 1)] + '\n';
   return text;

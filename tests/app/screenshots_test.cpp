@@ -36,7 +36,7 @@ TEST_F(Screenshots, OfEveryPageAndAfterProcessing) {
     save(QString::fromLatin1(names[page]));
   }
 
-  WriteBytes(Path("site.rw5"), TestData("survpc706-g0-g3-vectors.rw5"));
+  WriteBytes(Path("site.rw5"), Sample("survpc706-g0-g3-vectors.rw5"));
   Find<QLineEdit>(*window, "eInFN")->setText(Path("site.rw5"));
   Find<QPushButton>(*window, "btReadFile")->click();
   ASSERT_TRUE(messages_.empty());

@@ -22,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "geodesy/ellipsoid.h"
+#include "test_data.h"
 #include "util/numbers.h"
 
 // Readable failure messages for Qt's texts.
@@ -41,13 +42,8 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
   }
-  // A file of the repository's test data.
-  static QByteArray TestData(const char* name) {
-    const QByteArray bytes =
-        ReadBytes(qEnvironmentVariable("TAMSEL_TEST_DATA") + QLatin1Char('/') + QString::fromLatin1(name));
-    EXPECT_FALSE(bytes.isEmpty()) << "test data " << name;
-    return bytes;
-  }
+  // A file of tests/data; a missing one fails the test, naming it.
+  static QByteArray Sample(const char* name) { return QByteArray::fromStdString(ReadTestData(name)); }
   // Every entry of a folder: files with their bytes, folders marked as such.
   static std::map<QString, QByteArray> Snapshot(const QString& folder) {
     std::map<QString, QByteArray> entries;
@@ -55,13 +51,6 @@ class WindowTest : public ::testing::Test {
       entries[entry.fileName()] = entry.isDir() ? QByteArray("<folder>") : ReadBytes(entry.filePath());
     }
     return entries;
-  }
-  // A file of the real RW5 samples.
-  static QByteArray Sample(const char* name) {
-    const QByteArray bytes =
-        ReadBytes(qEnvironmentVariable("TAMSEL_SAMPLES") + QLatin1Char('/') + QString::fromLatin1(name));
-    EXPECT_FALSE(bytes.isEmpty()) << "sample " << name;
-    return bytes;
   }
 
   template <typename Control>

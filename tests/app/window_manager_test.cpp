@@ -225,7 +225,7 @@ TEST_F(WindowManagerTest, RestartsKeepTheSizeAndAMaximisedWindowComesBackMaximis
 TEST_F(WindowManagerTest, KeysTypedOnTheKeyboardReachTheCommands) {
   ASSERT_TRUE(QDir().mkpath(Path("job")));
   const QString input = Path("job/a.rw5");
-  WriteBytes(input, TestData("worked-example.rw5"));
+  WriteBytes(input, Sample("worked-example.rw5"));
   const QString window = StartProgram();
   // The file box has the focus at start: a path typed there and Enter read the file.
   Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});

@@ -1,5 +1,6 @@
 // The window program started with a file, as a file manager starts it: it writes the same
-// output as the converter, the backup, and on SIGTERM closes and saves its settings.
+// output as the converter, the backup, and on SIGTERM closes and saves its settings. Its
+// --help and --version answer on a terminal without a display.
 #include <signal.h>
 
 #include <QDeadlineTimer>
@@ -8,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include "util/version.h"
 #include "window_fixture.h"
 
 namespace tamsel::testing {
@@ -62,6 +64,27 @@ TEST_F(WindowProgram, WritesWhatTheConverterWritesAndSavesSettingsOnSigterm) {
   EXPECT_EQ(WithoutGeneratedLine(from_window), WithoutGeneratedLine(from_converter));
   EXPECT_EQ(ReadBytes(Path("window/site.bkk")), QByteArray(sample).replace("\n", "\r\n"));
   EXPECT_TRUE(ReadBytes(SettingsFile()).replace('\r', "").contains("InputFilename=" + input.toUtf8() + '\n'));
+}
+
+TEST_F(WindowProgram, HelpAndVersionNeedNoDisplay) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+  const auto run = [&](const QString& argument) {
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(QStringLiteral(TAMSEL_WINDOW_PROGRAM), {argument});
+    EXPECT_TRUE(window.waitForFinished(30'000)) << argument.toStdString();
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit) << argument.toStdString();
+    EXPECT_EQ(window.exitCode(), 0) << argument.toStdString();
+    EXPECT_EQ(window.readAllStandardError(), QByteArray()) << argument.toStdString();
+    return window.readAllStandardOutput().toStdString();
+  };
+  EXPECT_EQ(run("--version"), VersionText("tamsel"));
+  EXPECT_EQ(run("--version").rfind("tamsel (Tamsel) " + VersionField(3, false) + "\n", 0), 0u);
+  const std::string help = run("--help");
+  EXPECT_EQ(help.rfind("Usage: tamsel [FILE]\n", 0), 0u) << help;
+  EXPECT_NE(help.find("--version"), std::string::npos) << help;
+  EXPECT_EQ(run("-h"), help);
 }
 
 }  // namespace

@@ -79,17 +79,11 @@ TEST(BadInput, ReadableOdditiesConvertAndTouchNothingButTheOutput) {
     std::string input;
     std::string expected_after_header;  // empty: only the header is checked
   };
+  // NUL bytes, bytes that are not UTF-8 and characters after a closing quote, with their
+  // outputs, are rows of the golden table.
   const std::vector<Case> cases = {
       {"an empty file gives the header alone", "", ""},
       {"random binary bytes", binary, ""},
-      {"NUL bytes inside lines stay in their fields",
-       "G1,BP1,PN\0"
-       "2,DX1\0,DY2,DZ3\r\nG2,VX1,VY2,VZ3\r\n"s,
-       "# PC to PC:\r\nG1 1-\0"
-       "2 1\0 2 3\r\nG2 1 2 3\r\n"s},
-      {"invalid UTF-8 is read and written as Windows-1252",
-       "GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n",
-       "# GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n# ***** V1\r\nC 7 'Caf\xE9 \x80 mark\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,7 +156,7 @@ TEST(BadInput, PipeInputIsReadWhole) {
   for (int i = 0; i < 30000; ++i) input += "G2,VX" + std::to_string(i) + ",VY2,VZ3\r\n";
   std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << input; });
   ConvertResult result;
-  EXPECT_NO_THROW(result = ConvertFile(pipe, ConvertOptions{}, ConvertReport{}, false));
+  EXPECT_NO_THROW(result = ConvertFile(pipe, ConvertOptions{}, ConvertReport{}, OutputTo::kCaller));
   writer.join();
   EXPECT_EQ(result.input_lines, 30000u);
   EXPECT_EQ(result.output_lines, 30002u);

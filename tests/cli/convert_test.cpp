@@ -7,17 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "run_process.h"
+#include "test_data.h"
+#include "util/version.h"
 
 namespace tamsel {
 namespace {
 
 using testing::ReadFile;
+using testing::ReadTestData;
 using testing::RunProcess;
 using testing::TempDir;
 using testing::WriteFile;
 
 std::string Converter() { return std::getenv("TAMSEL_CONVERT"); }
-std::string TestData(const std::string& name) { return std::string(std::getenv("TAMSEL_TEST_DATA")) + "/" + name; }
 
 // A fixed moment and a plain date text, so that outputs compare byte for byte.
 const std::vector<std::string> kFixedTime = {"SOURCE_DATE_EPOCH=1471770902", "TZ=UTC", "LC_TIME=C.UTF-8"};
@@ -29,50 +31,9 @@ std::vector<std::string> Env(std::initializer_list<std::string> more) {
   return env;
 }
 
-// The output with the "# Generated from" line's input name replaced, so that expected files
-// do not depend on where the test copied the input.
-std::string WithName(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-TEST(Converter, WorkedExampleOnStandardOutput) {
-  const std::string input = TestData("worked-example.rw5");
-  const auto result = RunProcess(Converter(), {"--stdout", input}, Env({"LANG=C.UTF-8"}), kNoLocale);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(WithName(result.out, input, "worked-example.rw5"), ReadFile(TestData("worked-example.gps")));
-}
-
-TEST(Converter, VectorRecordsAloneAreCopiedAsRecorded) {
-  TempDir dir;
-  WriteFile(dir / "v.rw5",
-            "G0,A1,2014-01-02 10:00:00\r\nG1,BP1,PN2,DX3.501,DY0.002,DZ-0.001\r\n"
-            "G2,VX0.000001,VY0.000002,VZ0.000003\r\nG3,XY0.0000001,XZ0.0000002,YZ0.0000003\r\n"
-            "G1,BP1,PN9,DX5.0,DY6.0,DZ7.0\r\n--Nor Min: 0.001 Max: 0.004\r\n");
-  const auto result =
-      RunProcess(Converter(), {"--stdout", "--keep-stats", dir / "v.rw5"}, Env({"LANG=C.UTF-8"}), kNoLocale);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out,
-            ".GPS WEIGHT COVARIANCE\r\n# Generated from " + (dir / "v.rw5") +
-                " at 08/21/16 09:15:02\r\nG0 'V1 A1 2014 01 02 10:00:00\r\n# PC to PC:\r\n"
-                "G1 1-2 3.501 0.002 -0.001\r\nG2 0.000001 0.000002 0.000003\r\nG3 0.0000001 0.0000002 0.0000003\r\n"
-                "# PC to PC:\r\nG1 1-9 5.0 6.0 7.0\r\n#  --Nor Min: 0.001 Max: 0.004\r\n");
-}
-
-TEST(Converter, LogsTheIgnoredVectorHeaderWithItsZeroBasedLine) {
-  TempDir dir;
-  WriteFile(dir / "g0.rw5", "G0,A1\r\n");
-  const auto result = RunProcess(Converter(), {"--stdout", dir / "g0.rw5"}, Env({"LANG=C.UTF-8"}), kNoLocale);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "Ignoring G0; too few tokens on line 0\n");
-  EXPECT_EQ(result.out.find("G0 "), std::string::npos);
-}
-
 TEST(Converter, CommaDecimalLocaleGivesTheSameBytes) {
   TempDir dir;
-  const std::string input = ReadFile(TestData("worked-example.rw5")) + ReadFile(TestData("stations-and-heights.rw5"));
+  const std::string input = ReadTestData("worked-example.rw5") + ReadTestData("stations-and-heights.rw5");
   WriteFile(dir / "a.rw5", input);
   const std::vector<std::string> all = {"--debug", "--keep-stats", "--summary", dir / "a.rw5"};
   ASSERT_EQ(RunProcess(Converter(), all, Env({"LANG=C.UTF-8"}), kNoLocale).status, 0);
@@ -84,9 +45,9 @@ TEST(Converter, CommaDecimalLocaleGivesTheSameBytes) {
 
 TEST(Converter, FilesConvertedTogetherMatchEachAlone) {
   TempDir dir;
-  WriteFile(dir / "one.rw5", ReadFile(TestData("stations-and-heights.rw5")));
+  WriteFile(dir / "one.rw5", ReadTestData("stations-and-heights.rw5"));
   // Vectors before their station records: they must not pick up the first file's points.
-  WriteFile(dir / "two.rw5", "G1,BP1,PN2,DX1,DY2,DZ3\r\nLS,HR2.5\r\n" + ReadFile(TestData("worked-example.rw5")));
+  WriteFile(dir / "two.rw5", "G1,BP1,PN2,DX1,DY2,DZ3\r\nLS,HR2.5\r\n" + ReadTestData("worked-example.rw5"));
   const std::vector<std::string> options = {"--debug", "--summary"};
   auto args = options;
   args.insert(args.end(), {dir / "one.rw5", dir / "two.rw5"});
@@ -104,7 +65,7 @@ TEST(Converter, FilesConvertedTogetherMatchEachAlone) {
 
 TEST(Converter, OptionsShapeTheOutput) {
   TempDir dir;
-  WriteFile(dir / "site.RW5", ReadFile(TestData("worked-example.rw5")));
+  WriteFile(dir / "site.RW5", ReadTestData("worked-example.rw5"));
   auto result = RunProcess(Converter(),
                            {"--no-weight-line", "--datum", "GRS80", "--ext", " .Txt ", dir / "site.RW5"},
                            Env({"LANG=C.UTF-8"}),
@@ -113,14 +74,16 @@ TEST(Converter, OptionsShapeTheOutput) {
   EXPECT_EQ(result.err, " Wrote 12 lines to " + (dir / "site.txt") + "\n");
   EXPECT_EQ(ReadFile(dir / "site.txt").rfind("# Generated from", 0), 0u);
 
+  // On the command line "gps" means ".gps".
   result = RunProcess(Converter(), {"--ext", "gps", dir / "site.RW5"}, Env({}));
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "sitegps"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "site.gps"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "sitegps"));
 }
 
 TEST(Converter, EachFailureIsOneLineAndTheOtherFilesGoOn) {
   TempDir dir;
-  WriteFile(dir / "good.rw5", ReadFile(TestData("worked-example.rw5")));
+  WriteFile(dir / "good.rw5", ReadTestData("worked-example.rw5"));
   WriteFile(dir / "same.gps", "x\r\n");
   std::filesystem::create_directory(dir / "folder.rw5");
   std::filesystem::create_directory(dir / "blocked.gps");  // the output name is a folder
@@ -138,8 +101,7 @@ TEST(Converter, EachFailureIsOneLineAndTheOtherFilesGoOn) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             (dir / "missing.rw5") + ": No such file or directory\n" + (dir / "folder.rw5") + ": is a folder\n" +
-                (dir / "same.gps") +
-                ": NO! The output extension CAN NOT be the same as the input extension. Can not continue!\n" +
+                (dir / "same.gps") + ": the output extension .gps is the input's own; nothing written\n" +
                 (dir / "blocked.gps") + ": is a folder\n" + " Wrote 13 lines to " + (dir / "good.gps") + "\n");
   // Nothing partial is left behind, and the file under the refused name is untouched.
   EXPECT_EQ(ReadFile(dir / "same.gps"), "x\r\n");
@@ -158,6 +120,97 @@ TEST(Converter, UnwritableOutputFolderLeavesNothing) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err.rfind(dir / "in.gps", 0), 0u) << result.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "in.gps"));
+}
+
+TEST(Converter, VersionAndHelpInPlainWords) {
+  auto result = RunProcess(Converter(), {"--version"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, VersionText("tamsel-convert"));
+  EXPECT_EQ(result.out.rfind("tamsel-convert (Tamsel) " + VersionField(3, false) + "\n", 0), 0u);
+
+  result = RunProcess(Converter(), {"--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.rfind("Usage: tamsel-convert [OPTION]... FILE...\n", 0), 0u) << result.out;
+  for (const char* option : {"--datum NAME",
+                             "--no-weight-line",
+                             "--debug",
+                             "--keep-stats",
+                             "--summary",
+                             "--ext EXT",
+                             "--stdout",
+                             "--settings",
+                             "-h, --help",
+                             "--version",
+                             "Exit status:"}) {
+    EXPECT_NE(result.out.find(option), std::string::npos) << option;
+  }
+  // The parser's own words stay out of it.
+  for (const char* jargon : {"TEXT", "REQUIRED", "POSITIONALS", "FLAG", "[Option"}) {
+    EXPECT_EQ(result.out.find(jargon), std::string::npos) << jargon << " in\n" << result.out;
+  }
+  EXPECT_EQ(RunProcess(Converter(), {"-h"}).out, result.out);
+}
+
+// Renaming a new file over an old one goes past the old file's own permissions, and root is
+// not held back by them at all: a read-only output is refused by its bits.
+TEST(Converter, ReadOnlyOutputIsNotReplaced) {
+  TempDir dir;
+  WriteFile(dir / "site.rw5", ReadTestData("worked-example.rw5"));
+  WriteFile(dir / "site.gps", "kept\r\n");
+  ASSERT_EQ(chmod((dir / "site.gps").c_str(), 0444), 0);
+  WriteFile(dir / "other.rw5", ReadTestData("worked-example.rw5"));
+
+  auto result = RunProcess(Converter(), {dir / "site.rw5", dir / "other.rw5"}, Env({"LANG=C.UTF-8"}), kNoLocale);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            (dir / "site.gps") + ": read-only, not replaced\n Wrote 13 lines to " + (dir / "other.gps") + "\n");
+  EXPECT_EQ(ReadFile(dir / "site.gps"), "kept\r\n");
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "site.gps").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 4u);
+
+  // Writable again, it is replaced as any output is.
+  ASSERT_EQ(chmod((dir / "site.gps").c_str(), 0644), 0);
+  result = RunProcess(Converter(), {dir / "site.rw5"}, Env({}));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(ReadFile(dir / "site.gps").rfind(".GPS WEIGHT COVARIANCE\r\n# Generated from " + (dir / "site.rw5"), 0),
+            0u);
+}
+
+// Standard output may be a file, a file appended to, or a pipe; when the input proves not to
+// be UTF-8 far into it, what was written for it is taken back (or was never let out), and the
+// output is the Windows-1252 file's, as the output file would be.
+TEST(Converter, StandardOutputOfAFileThatProvesNotUtf8) {
+  TempDir dir;
+  std::string input = "G0,A1\r\n";
+  for (int i = 0; i < 40000; ++i) input += "GPS,PN" + std::to_string(i) + ",LA1.0,LN2.0,EL3.0,--caf\xC3\xA9\r\n";
+  input += "GPS,PN9,LA1.0,LN2.0,EL3.0,--Caf\xE9\r\n";
+  WriteFile(dir / "job.rw5", input);
+  ASSERT_EQ(RunProcess(Converter(), {dir / "job.rw5"}, Env({})).status, 0);
+  const std::string expected = ReadFile(dir / "job.gps");
+  ASSERT_EQ(expected.substr(expected.size() - 11), "C 9 'Caf\xE9\r\n");
+
+  const auto direct = RunProcess(Converter(), {"--stdout", dir / "job.rw5"}, Env({}));
+  EXPECT_EQ(direct.status, 0);
+  EXPECT_EQ(direct.err, "Ignoring G0; too few tokens on line 0\n");
+  EXPECT_TRUE(direct.out == expected) << "to a file: " << direct.out.size() << " bytes, not " << expected.size();
+
+  WriteFile(dir / "appended.gps", "before\r\n");
+  const auto appended =
+      RunProcess("/bin/sh",
+                 {"-c", "\"$0\" --stdout \"$1\" >> \"$2\"", Converter(), dir / "job.rw5", dir / "appended.gps"},
+                 Env({}));
+  EXPECT_EQ(appended.status, 0);
+  EXPECT_TRUE(ReadFile(dir / "appended.gps") == "before\r\n" + expected) << "appended to a file";
+
+  const auto piped =
+      RunProcess("/bin/sh", {"-c", "\"$0\" --stdout \"$1\" | cat", Converter(), dir / "job.rw5"}, Env({}));
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_TRUE(piped.out == expected) << "through a pipe: " << piped.out.size() << " bytes, not " << expected.size();
 }
 
 TEST(Converter, UsageErrorsExitWithTwo) {

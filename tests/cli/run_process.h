@@ -12,10 +12,17 @@ struct ProcessResult {
   std::string err;
 };
 
-// env entries "NAME=value" replace or add to the test's own environment; "NAME=" alone
-// with unset=true removes it.
+// Where the program runs and what it reads.
+struct ProcessPlace {
+  std::string folder;               // the working folder; empty: the test's own
+  std::string input = "/dev/null";  // the file its standard input reads
+};
+
+// env entries "NAME=value" replace or add to the test's own environment; the variables named
+// in unset are removed from it.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env = {}, const std::vector<std::string>& unset = {});
+                         const std::vector<std::string>& env = {}, const std::vector<std::string>& unset = {},
+                         const ProcessPlace& place = {});
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

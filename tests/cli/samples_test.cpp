@@ -1,29 +1,16 @@
 // Real field files: each converts with every option on, and every vector that joins the
 // base and rover read before it is written ground mark to ground mark.
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 
 #include <gtest/gtest.h>
 
 #include "cli/convert_file.h"
 #include "engine/record_fields.h"
+#include "test_data.h"
 #include "util/text_file.h"
 
 namespace tamsel {
 namespace {
-
-std::vector<std::string> SampleFiles() {
-  std::vector<std::string> files;
-  const char* folder = std::getenv("TAMSEL_SAMPLES");
-  if (folder == nullptr || !std::filesystem::is_directory(folder)) return files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() == ".rw5") files.push_back(entry.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t count = 0;
@@ -48,16 +35,15 @@ std::size_t JoiningVectors(const std::vector<std::string_view>& lines) {
 }
 
 TEST(Samples, ConvertWithEveryOptionAndGroundMarkVectors) {
-  const std::vector<std::string> files = SampleFiles();
-  if (files.empty()) GTEST_SKIP() << "no sample folder";
   ConvertOptions options;
   options.debug = options.keep_stats = options.summary = true;
-  for (const std::string& file : files) {
-    SCOPED_TRACE(file);
+  for (std::string_view name : testing::kFieldSamples) {
+    SCOPED_TRACE(name);
+    const std::string file = testing::TestDataPath(name);
     std::vector<std::string> log;
     ConvertReport report;
     report.log = [&log](std::string_view line) { log.emplace_back(line); };
-    const ConvertResult result = ConvertFile(file, options, report, /*to_file=*/false);
+    const ConvertResult result = ConvertFile(file, options, report, OutputTo::kCaller);
     const DecodedText input = DecodeText(ReadFileBytes(file), file);
     const auto lines = SplitLines(input.utf8);
     EXPECT_EQ(result.input_lines, lines.size());

@@ -1,8 +1,6 @@
 // A pass over a whole text, its lines found as it goes, against the pass over a list of lines.
 #include "engine/line_source.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "engine/prepared_records.h"
 #include "engine/read_ahead_lines.h"
 #include "geodesy/ellipsoid.h"
+#include "test_data.h"
 #include "util/text_file.h"
 
 namespace tamsel {
@@ -47,17 +46,14 @@ std::vector<std::string> Texts() {
       "MO,UN2\rLS,HR6.562\r\rGPS,PN7,LA1.0,LN2.0,EL3,--x\nG1,BP,PN7,DX1\r\n--Nor Min: 1 Max: 2",
       "BP,PN1,LA0.000000,LN0.000000,EL10.000,AG1.500,PA0.000\r\nGPS,PN2,LA0.000000,LN0.000000,EL12.000\r\n"
       "G1,BP1,PN2,DX3.501,DY0.002,DZ-0.001\r\n"};
-  const char* folder = std::getenv("TAMSEL_SAMPLES");
-  if (folder == nullptr || !std::filesystem::is_directory(folder)) return texts;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() == ".rw5") texts.push_back(DecodeText(ReadFileBytes(entry.path().string())).utf8);
+  for (std::string_view name : testing::kFieldSamples) {
+    texts.push_back(DecodeText(testing::ReadTestData(name), name).utf8);
   }
   return texts;
 }
 
 TEST(TextLineSource, PassOverTextEqualsPassOverItsLines) {
   const std::vector<std::string> texts = Texts();
-  ASSERT_GT(texts.size(), 8u) << "the samples folder (TAMSEL_SAMPLES) is needed";
   for (const PassOptions& options : {Options(true), Options(false, true, true, true)}) {
     for (const std::string& text : texts) {
       std::size_t count = 0;
@@ -103,7 +99,6 @@ std::string JoinedWithCrLf(const std::vector<std::string>& lines) {
 
 TEST(GatheredOutput, LinesBuiltInPlaceEqualLinesHandedOneByOne) {
   const std::vector<std::string> texts = Texts();
-  ASSERT_GT(texts.size(), 8u) << "the samples folder (TAMSEL_SAMPLES) is needed";
   for (const PassOptions& options :
        {Options(true), Options(false, true, true, true), Options(true, true, false, false)}) {
     for (const std::string& text : texts) {
@@ -137,7 +132,6 @@ TEST(RecordPreparation, RecordsReadAheadGiveTheSameOutput) {
   // runs start and end all over a file, against the pass that reads every line itself; on
   // both datums, with and without the summary that reads the statistics.
   std::vector<std::string> texts = Texts();
-  ASSERT_GT(texts.size(), 8u) << "the samples folder (TAMSEL_SAMPLES) is needed";
   texts.push_back(
       "BP,PN1,LA13.0082,LN88.3140800,EL1476.2909,AG1.546,PA0.0701\n"
       "GPS,PN2,LA13.0093,LN-88.5437,EL1439.7,--a\n--Nor Min: 1.5  Max: 2.25\nGPS,PN3,LA91.5,LN271.25,EL-3,--b\n"
@@ -190,7 +184,6 @@ class FailingWork : public BlockWork {
 
 TEST(ReadAheadLineSource, GivesTheLinesAndTheirRecordsAsTheListPassReadsThem) {
   const std::vector<std::string> texts = Texts();
-  ASSERT_GT(texts.size(), 8u) << "the samples folder (TAMSEL_SAMPLES) is needed";
   for (const PassOptions& options : {Options(true), Options(false, true, true, true)}) {
     for (const std::string& text : texts) {
       const std::vector<std::string_view> lines = SplitLines(text);

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -20,6 +19,7 @@
 
 #include "engine/process_lines.h"
 #include "geodesy/ellipsoid.h"
+#include "test_data.h"
 #include "util/text_file.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -32,8 +32,6 @@
 
 namespace tamsel {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Keeps no lines: a running hash of the output and its size.
 class HashingSinks : public Sinks {
@@ -58,8 +56,6 @@ std::size_t ResidentBytes() {
   std::fclose(statm);
   return read == 2 ? resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
 }
-
-std::string ReadAll(const fs::path& path) { return ReadFileBytes(path.string()); }
 
 struct Input {
   std::string name;
@@ -94,24 +90,17 @@ std::vector<std::string> Variants(const std::string& text, std::mt19937& random)
 }
 
 std::vector<Input> LoadInputs() {
-  std::vector<fs::path> files;
-  for (const char* variable : {"TAMSEL_SAMPLES", "TAMSEL_TEST_DATA"}) {
-    const char* folder = std::getenv(variable);
-    if (folder == nullptr || !fs::is_directory(folder)) continue;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      if (entry.path().extension() == ".rw5") files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
+  std::vector<std::string> files(testing::kFieldSamples.begin(), testing::kFieldSamples.end());
+  files.insert(files.end(), {"mid-latitude.rw5", "stations-and-heights.rw5", "worked-example.rw5"});
 
   std::mt19937 random(20140102);
   std::vector<Input> inputs;
-  for (const fs::path& file : files) {
-    const std::string text = DecodeText(ReadAll(file), file.string()).utf8;
-    inputs.push_back({file.filename().string(), text, {}});
+  for (const std::string& file : files) {
+    const std::string text = DecodeText(testing::ReadTestData(file), file).utf8;
+    inputs.push_back({file, text, {}});
     int n = 0;
     for (std::string& variant : Variants(text, random)) {
-      inputs.push_back({file.filename().string() + "#" + std::to_string(++n), std::move(variant), {}});
+      inputs.push_back({file + "#" + std::to_string(++n), std::move(variant), {}});
     }
   }
   for (Input& input : inputs) input.lines = SplitLines(input.text);
@@ -126,7 +115,6 @@ long PassCount() {
 
 TEST(Soak, ManyPassesKeepMemoryFlatAndOutputsEqual) {
   const std::vector<Input> inputs = LoadInputs();
-  ASSERT_GE(inputs.size(), 8u) << "the samples folder (TAMSEL_SAMPLES) is needed";
 
   const long passes = PassCount();
   // Pass i takes input i mod n with option set (i / n) mod k: every input with each of the

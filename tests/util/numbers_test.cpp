@@ -98,8 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{1e-20L, 18, "0.000000000000000000"}, FixedCase{0.1L, 18, "0.100000000000000000"}));
 
 TEST(FormatFixed, NeverFailsOnValuesLeftOpen) {
-  EXPECT_FALSE(FormatFixed(std::numeric_limits<real>::infinity(), 3).empty());
-  EXPECT_FALSE(FormatFixed(std::numeric_limits<real>::quiet_NaN(), 3).empty());
+  for (const int decimals : {0, 3, 18}) {
+    EXPECT_EQ(FormatFixed(std::numeric_limits<real>::infinity(), decimals), "INF");
+    EXPECT_EQ(FormatFixed(-std::numeric_limits<real>::infinity(), decimals), "-INF");
+    EXPECT_EQ(FormatFixed(std::numeric_limits<real>::quiet_NaN(), decimals), "NAN");
+    EXPECT_EQ(FormatFixed(-std::numeric_limits<real>::quiet_NaN(), decimals, kGerman), "NAN");
+  }
   EXPECT_EQ(FormatFixed(1e18L, 0), "1000000000000000000");
   EXPECT_EQ(FormatFixed(std::numeric_limits<real>::max(), 18).size(), 4933u + 19u);
   EXPECT_EQ(FormatFixed(1.5L, 40), FormatFixed(1.5L, 18));
@@ -155,28 +159,42 @@ std::string WithWideThousands(const std::string& text) {
 
 bool SameReal(real a, real b) { return a == b && std::signbit(a) == std::signbit(b); }
 
-TEST(ParseFloatDef, OneWalkReadingAgreesWithTheFullReading) {
+// Each shorter walk against the steps taken in full: the file format's own walk (taken only
+// for the file format itself), the one walk for one-byte separators (the same separators in
+// another object), and the full reading that a two-byte separator leads to.
+TEST(ParseFloatDef, EveryWayOfReadingAgreesWithTheStepsTakenInFull) {
   const NumberFormat wide{"\xC2\xA0", "."};
   for (const std::string& text : NumberLikeTexts()) {
-    ASSERT_PRED2(SameReal, ParseFloatDef(text, 7), ParseFloatDef(WithWideThousands(text), 7, wide)) << text;
+    const real reference = ParseFloatDefInSteps(text, 7, FileFormat());
+    ASSERT_PRED2(SameReal, ParseFloatDef(text, 7), reference) << text;
+    ASSERT_PRED2(SameReal, ParseFloatDef(text, 7, kEnglish), reference) << text;
+    ASSERT_PRED2(SameReal, ParseFloatDef(WithWideThousands(text), 7, wide), reference) << text;
+    ASSERT_PRED2(SameReal, ParseFloatDefInSteps(WithWideThousands(text), 7, wide), reference) << text;
   }
 }
 
-TEST(ParseFloat, PlainTextReadingAgreesWithTheFullReading) {
+// ParseFloat's value, or nothing when it refuses the text.
+template <typename Read>
+std::optional<real> Strict(Read read) {
+  try {
+    return read();
+  } catch (const ConversionError&) {
+    return std::nullopt;
+  }
+}
+
+TEST(ParseFloat, EveryWayOfReadingAgreesWithTheStepsTakenInFull) {
   const NumberFormat wide{"\xC2\xA0", "."};
   for (const std::string& text : NumberLikeTexts()) {
-    std::optional<real> narrow_value, wide_value;
-    try {
-      narrow_value = ParseFloat(text);
-    } catch (const ConversionError&) {
-    }
-    try {
-      wide_value = ParseFloat(WithWideThousands(text), wide);
-    } catch (const ConversionError&) {
-    }
-    ASSERT_EQ(narrow_value.has_value(), wide_value.has_value()) << text;
-    if (narrow_value) {
-      ASSERT_PRED2(SameReal, *narrow_value, *wide_value) << text;
+    const std::optional<real> reference = Strict([&] { return ParseFloatInSteps(text, FileFormat()); });
+    const std::string wide_text = WithWideThousands(text);
+    for (const std::optional<real>& value : {Strict([&] { return ParseFloat(text); }),
+                                             Strict([&] { return ParseFloat(wide_text, wide); }),
+                                             Strict([&] { return ParseFloatInSteps(wide_text, wide); })}) {
+      ASSERT_EQ(value.has_value(), reference.has_value()) << text;
+      if (reference) {
+        ASSERT_PRED2(SameReal, *value, *reference) << text;
+      }
     }
   }
 }

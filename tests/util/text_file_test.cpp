@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "temp_folder.h"
+#include "test_data.h"
 #include "util/errors.h"
 #include "util/text.h"
 #include "util/text_file_testing.h"
@@ -29,17 +30,6 @@ std::string ReadRaw(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// The RW5 sample corpus: where CTest says, else beside the source tree.
-std::string SamplesFolder() {
-  if (const char* folder = std::getenv("TAMSEL_SAMPLES")) return folder;
-  const auto source_root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-  return (source_root.parent_path() / "shared" / "rw5-samples").string();
-}
-
-std::string SamplePath(const std::string& name) { return SamplesFolder() + "/" + name; }
-
-bool HaveSamples() { return std::filesystem::is_directory(SamplesFolder()); }
 
 // The text "A°€𝄞" (a four-byte character for the UTF-16 surrogate pairs).
 const std::string kMixed = "A\xC2\xB0\xE2\x82\xAC\xF0\x9D\x84\x9E";
@@ -244,7 +234,6 @@ TEST(LineSplitter, GivesTheSameLinesInRunsOfAnyLength) {
 }
 
 TEST(SplitLines, CountsRealFiles) {
-  if (!HaveSamples()) GTEST_SKIP() << "no sample folder at " << SamplesFolder();
   // Line ends: CR CR CR LF; CR LF throughout; LF without a final break.
   const struct {
     const char* name;
@@ -253,7 +242,7 @@ TEST(SplitLines, CountsRealFiles) {
                {"survx4-argentina-crlf.rw5", 12987},
                {"stonex-survce504-berneck.rw5", 1528}};
   for (const auto& c : cases) {
-    const DecodedText text = DecodeText(ReadFileBytes(SamplePath(c.name)), c.name);
+    const DecodedText text = DecodeText(testing::ReadTestData(c.name), c.name);
     EXPECT_EQ(CountLines(text.utf8), c.lines) << c.name;
     EXPECT_EQ(SplitLines(text.utf8).size(), c.lines) << c.name;
   }
@@ -324,8 +313,7 @@ TEST_F(TextFileOnDisk, ReadWithoutPermissionIsAnError) {
 }
 
 TEST_F(TextFileOnDisk, Windows1252FileSavedBackIsTheSame) {
-  if (!HaveSamples()) GTEST_SKIP() << "no sample folder at " << SamplesFolder();
-  const std::string sample = SamplePath("survce161-traverse-cp1252.rw5");
+  const std::string sample = testing::TestDataPath("survce161-traverse-cp1252.rw5");
   const std::string original = ReadFileBytes(sample);
   const DecodedText text = DecodeText(original, sample);
   ASSERT_EQ(text.encoding, Windows1252);

@@ -33,6 +33,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtractTokenWithComma,
                                            TokenCase{"  PN1 ,LA2", "PN1 ", "LA2"}, TokenCase{"   ", "", ""},
                                            TokenCase{"\t\x01PN1\r\n", "PN1", ""}));
 
+// The character a closing quote takes along goes whole, whatever its length in bytes.
+const std::string kTwoBytes = "\xC3\xA9";           // U+00E9
+const std::string kThreeBytes = "\xE2\x82\xAC";     // U+20AC
+const std::string kFourBytes = "\xF0\x9F\x98\x80";  // U+1F600
+
+INSTANTIATE_TEST_SUITE_P(
+    CharacterAfterClosingQuote, ExtractTokenWithComma,
+    ::testing::Values(
+        TokenCase{"\"a\"" + kTwoBytes + "BP1,c", R"("a")", "BP1,c"},
+        TokenCase{"\"a\"" + kThreeBytes + "BP1,c", R"("a")", "BP1,c"},
+        TokenCase{"\"a\"" + kFourBytes + "BP1,c", R"("a")", "BP1,c"},
+        TokenCase{"'a'" + kTwoBytes + "b,c", R"("a")", "b,c"}, TokenCase{"'a'" + kThreeBytes + "b,c", R"("a")", "b,c"},
+        TokenCase{"'a'" + kFourBytes + "b,c", R"("a")", "b,c"}, TokenCase{"\"\"" + kTwoBytes + "b", R"("")", "b"},
+        TokenCase{"\"\"" + kThreeBytes + "b", R"("")", "b"}, TokenCase{"\"\"" + kFourBytes + "b", R"("")", "b"},
+        // Two single quotes drop only the closing quote; the character stays.
+        TokenCase{"''" + kFourBytes + "b", "", kFourBytes + "b"},
+        // A character inside the quotes, and one that ends the text.
+        TokenCase{"\"" + kFourBytes + "\"" + kFourBytes, "\"" + kFourBytes + "\"", ""},
+        TokenCase{"\"\"" + kThreeBytes, R"("")", ""},
+        // A byte that begins a character whose other bytes are missing goes alone.
+        TokenCase{"\"a\"\xF0,b", R"("a")", ",b"}, TokenCase{"\"a\"\xE2\x82,b", R"("a")", ",b"}));
+
 TEST(ExtractToken, FirstDelimiterOfTheSetThatOccursDecides) {
   std::string source = "a,b c";
   EXPECT_EQ(ExtractToken(source, ""), "a,b");
@@ -79,6 +101,8 @@ TEST(PadLeft, CountsCharactersAndNeverCuts) {
   EXPECT_EQ(PadLeft("1234", 3), "1234");
   EXPECT_EQ(PadLeft("\xC3\xA9", 3), "  \xC3\xA9");  // one character, two bytes
   EXPECT_EQ(PadLeft("x", -5), "x");
+  EXPECT_EQ(PadLeft("\xE2\x82\xAC", 2), " \xE2\x82\xAC");          // three bytes
+  EXPECT_EQ(PadLeft("\xF0\x9F\x98\x80", 2), " \xF0\x9F\x98\x80");  // four bytes
 }
 
 TEST(CharAt, BlankOutsideTheText) {
@@ -88,6 +112,9 @@ TEST(CharAt, BlankOutsideTheText) {
   EXPECT_EQ(CharAt("abc", 4), " ");
   EXPECT_EQ(CharAt("abc", 0), " ");
   EXPECT_EQ(CharAt("\xC3\xA9x", 2), "x");
+  EXPECT_EQ(FirstChar("\xF0\x9F\x98\x80x"), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(CharAt("\xE2\x82\xAC\xF0\x9F\x98\x80x", 3), "x");
+  EXPECT_EQ(CharCount("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), 3u);
 }
 
 TEST(Trim, RemovesControlCharactersAndBlanksAtBothEnds) {

@@ -1,0 +1,138 @@
+// tamsel-convert's command line, read with CLI11 and explained in plain words.
+#include "cli/command_line.h"
+
+#include <iostream>
+#include <memory>
+
+#include <CLI/CLI.hpp>
+
+#include "util/settings_file.h"
+#include "util/text.h"
+#include "util/version.h"
+
+namespace tamsel {
+namespace {
+
+constexpr const char* kProgram = "tamsel-convert";
+
+// Lines of at most 79 characters, as a terminal shows them whole.
+constexpr const char* kDescription =
+    "Convert RW5 raw data files from GNSS data collectors to GPS-vector files for\n"
+    "network adjustment, every vector that joins the current base and rover reduced\n"
+    "from antenna phase centre to ground mark. Each output is written beside its\n"
+    "input: site1.rw5 gives site1.gps. With FILE -, read standard input and write\n"
+    "standard output.";
+
+constexpr const char* kFooter =
+    "Exit status: 0 when every file was converted, 1 when any failed (one line each\n"
+    "on standard error, naming the file and the cause), 2 when the command line is\n"
+    "wrong. More in the manual: man tamsel-convert";
+
+// CLI11's help laid out as GNU programs lay theirs out: the usage line first, the option
+// names with their value's name and nothing else, and no section of positional arguments.
+class PlainHelp : public CLI::Formatter {
+ public:
+  PlainHelp() {
+    column_width(22);
+    label("Options", "Options");
+  }
+  std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+    return make_usage(app, name) + make_description(app) + make_groups(app, mode) + "\n" + make_footer(app);
+  }
+  std::string make_usage(const CLI::App*, std::string) const override {
+    return std::string("Usage: ") + kProgram + " [OPTION]... FILE...\n";
+  }
+  std::string make_option_name(const CLI::Option* option, bool is_positional) const override {
+    std::string names;
+    for (const char ch : CLI::Formatter::make_option_name(option, is_positional)) {
+      names += ch;
+      if (ch == ',') names += ' ';
+    }
+    return names;
+  }
+};
+
+// The options the window saved, as the starting point for --settings.
+ConvertOptions FromSettings() {
+  Options saved;
+  ReadOptions(SettingsPath(), saved);
+  ConvertOptions options;
+  options.add_gps_weight = saved.add_gps_weight;
+  options.debug = saved.debug;
+  options.keep_stats = saved.keep_stats;
+  options.summary = saved.summary;
+  options.datum = saved.datum < -1 ? -1 : (saved.datum > 1 ? 1 : saved.datum);
+  options.extension = saved.output_extension;
+  return options;
+}
+
+// "gps" means ".gps" on the command line; an empty extension stays empty.
+std::string WithDot(const std::string& extension) {
+  const std::string_view trimmed = Trim(extension);
+  if (trimmed.empty() || trimmed.front() == '.') return extension;
+  return "." + std::string(trimmed);
+}
+
+int UsageError(const std::string& what) {
+  std::cerr << kProgram << ": " << what << "\nTry '" << kProgram << " --help' for more information.\n";
+  return 2;
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_line) {
+  CLI::App app{kDescription, kProgram};
+  app.formatter(std::make_shared<PlainHelp>());
+  app.footer(kFooter);
+  app.set_help_flag();  // set again below, to come last in the help as GNU programs have it
+
+  std::string datum;
+  std::string extension;
+  bool no_weight_line = false, debug = false, keep_stats = false, summary = false, use_settings = false;
+  app.add_option("FILE", command_line.files);
+  app.add_option("--datum", datum, "ellipsoid of the ground-mark vectors: grs80 or wgs84\n(default wgs84)")
+      ->option_text("NAME");
+  app.add_flag("--no-weight-line", no_weight_line, "leave out the first line \".GPS WEIGHT COVARIANCE\"");
+  app.add_flag("--debug", debug, "describe every base and rover point and the height\nrecords, as # comments");
+  app.add_flag("--keep-stats", keep_stats, "copy the RW5 \"--\" comment lines as # comments");
+  app.add_flag("--summary", summary, "add a summary of the occupation statistics after each\nrover");
+  app.add_option("--ext", extension, "output extension (default .gps); a missing dot is added")->option_text("EXT");
+  app.add_flag("--stdout", command_line.to_stdout, "write the output to standard output instead of files");
+  app.add_flag(
+      "--settings", use_settings, "start from the options saved by the window; the options\ngiven here override them");
+  app.set_help_flag("-h,--help", "show this help and exit");
+  app.set_version_flag("--version", VersionText(kProgram), "show the version and exit");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& version) {
+    std::cout << version.what();
+    return 0;
+  } catch (const CLI::ArgumentMismatch& error) {
+    // "--ext: 1 required TEXT missing"
+    const std::string what = error.what();
+    return UsageError(what.substr(0, what.find(':')) + ": the value is missing");
+  } catch (const CLI::ParseError& error) {
+    return UsageError(error.what());
+  }
+
+  if (command_line.files.empty()) return UsageError("no FILE named: give RW5 files, or - for standard input");
+  const std::string datum_name = AsciiLower(datum);
+  if (!datum.empty() && datum_name != "grs80" && datum_name != "wgs84") {
+    return UsageError("--datum " + datum + ": the datum is grs80 or wgs84");
+  }
+
+  ConvertOptions& options = command_line.options;
+  options = use_settings ? FromSettings() : ConvertOptions{};
+  if (no_weight_line) options.add_gps_weight = false;
+  if (debug) options.debug = true;
+  if (keep_stats) options.keep_stats = true;
+  if (summary) options.summary = true;
+  if (!datum.empty()) options.datum = datum_name == "grs80" ? 0 : 1;
+  if (app.count("--ext") > 0) options.extension = WithDot(extension);
+  return std::nullopt;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,23 @@
+// tamsel-convert's command line: the files, the options and the help and version texts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/convert_file.h"
+
+namespace tamsel {
+
+struct CommandLine {
+  std::vector<std::string> files;  // "-" stands for standard input
+  ConvertOptions options;
+  bool to_stdout = false;
+};
+
+// Reads the arguments into command_line. Gives the exit status when the program is done
+// already: 0 after --help or --version (printed on standard output), 2 after a usage error
+// (printed on standard error).
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_line);
+
+}  // namespace tamsel

@@ -1,0 +1,23 @@
+// Tolerances of the quality checks: where a repeat, a vector or a loop is flagged.
+#pragma once
+
+#include "util/real.h"
+
+namespace tamsel {
+
+// Metres, except the loop's ppm.
+struct CheckOptions {
+  // Ground marks whose horizontal distance is at most this are repeats of one mark.
+  real repeat_search_radius = 0.10L;
+  // A repeat group is flagged when its spread exceeds either of these.
+  real repeat_horizontal_tolerance = 0.020L;
+  real repeat_vertical_tolerance = 0.030L;
+  // A recorded phase-centre vector is flagged when it differs from the phase-centre positions
+  // by more than this (3-D).
+  real vector_tolerance = 0.010L;
+  // A loop is flagged when its 3-D misclosure exceeds loop_tolerance + loop_ppm of its length.
+  real loop_tolerance = 0.030L;
+  real loop_ppm = 5.0L;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,291 @@
+// The findings' sentences: plain words, the record and field named as the file has them, and
+// what the finding means for the vectors.
+#include "engine/quality/findings.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "util/numbers.h"
+
+namespace tamsel {
+namespace {
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  out += text;
+  out += '"';
+  return out;
+}
+
+std::string Metres(real value) { return FormatFixed(value, 4) + " m"; }
+
+// "lines 5, 9 and 14" or "lines 5, 9, 14, 20, 31, …" when count says there are more.
+std::string LineList(std::span<const std::int64_t> lines, std::int64_t count) {
+  if (lines.empty()) return {};
+  std::string out = lines.size() == 1 && count <= 1 ? "line " : "lines ";
+  const std::size_t shown = std::min(lines.size(), kLinesListed);
+  const bool more = count > static_cast<std::int64_t>(shown);
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) out += (i + 1 == shown && !more) ? " and " : ", ";
+    out += std::to_string(lines[i]);
+  }
+  if (more) out += ", …";
+  return out;
+}
+
+std::string Plural(std::int64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string VectorName(std::string_view from, std::string_view to) { return std::string(from) + "-" + std::string(to); }
+
+struct KindText {
+  std::string_view kind, meaning;
+};
+
+// What a record kind the converter passes over holds, where that is known.
+std::string_view RecordMeaning(std::string_view kind) {
+  static constexpr KindText kKinds[] = {
+      {"SS", "side shot"},
+      {"OC", "occupied point"},
+      {"BK", "backsight"},
+      {"BD", "backsight direct"},
+      {"BR", "backsight reverse"},
+      {"FD", "foresight direct"},
+      {"FR", "foresight reverse"},
+      {"TR", "traverse"},
+      {"SP", "stored point"},
+      {"JB", "job"},
+      {"AH", "antenna height"},
+      {"GS", "grid coordinates"},
+      {"EP", "GNSS position"},
+      {"BL", "GNSS baseline"},
+  };
+  for (const KindText& k : kKinds) {
+    if (k.kind == kind) return k.meaning;
+  }
+  return {};
+}
+
+std::string RecordName(std::string_view record_kind) {
+  static constexpr KindText kRecords[] = {
+      {"BP", "base record"},
+      {"GPS", "rover record"},
+      {"G1", "vector record"},
+      {"LS", "rod height record"},
+      {"--Antenna Type:", "antenna record"},
+  };
+  for (const KindText& r : kRecords) {
+    if (r.kind == record_kind) return std::string(r.meaning);
+  }
+  return Quoted(record_kind) + " record";
+}
+
+std::string FieldName(std::string_view code) {
+  static constexpr KindText kFields[] = {
+      {"LA", "latitude"},
+      {"LN", "longitude"},
+      {"EL", "height"},
+      {"AG", "antenna height"},
+      {"PA", "phase-centre offset"},
+      {"HR", "rod height"},
+      {"L1", "L1 offset"},
+  };
+  for (const KindText& f : kFields) {
+    if (f.kind == code) return std::string(f.meaning) + " (" + std::string(code) + ")";
+  }
+  return std::string(code);
+}
+
+Finding Make(FindingKind kind, Severity severity, std::int64_t line, std::string text) {
+  return {kind, severity, line, std::move(text)};
+}
+
+}  // namespace
+
+std::string_view FindingKindName(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::kNoGnssRecords:
+      return "no-gnss-records";
+    case FindingKind::kPassedOver:
+      return "passed-over";
+    case FindingKind::kUnreadNumber:
+      return "unread-number";
+    case FindingKind::kBaseHeightElsewhere:
+      return "base-height-elsewhere";
+    case FindingKind::kCopiedVector:
+      return "copied-vector";
+    case FindingKind::kVectorWithoutCovariance:
+      return "vector-without-covariance";
+    case FindingKind::kNameBreaksSyntax:
+      return "name-breaks-syntax";
+    case FindingKind::kNameReused:
+      return "name-reused";
+    case FindingKind::kNoHeightUnit:
+      return "no-height-unit";
+    case FindingKind::kZeroRodHeight:
+      return "zero-rod-height";
+    case FindingKind::kStatsNotRead:
+      return "stats-not-read";
+  }
+  return "unknown";
+}
+
+std::string_view SeverityName(Severity severity) { return severity == Severity::kWarning ? "warning" : "note"; }
+
+Finding NoGnssRecordsFinding(std::int64_t lines) {
+  std::string text = lines == 0
+                         ? std::string("The file is empty: it holds no base (BP), rover (GPS) or vector (G1) record")
+                         : "None of the file's " + Plural(lines, "line", "lines") +
+                               " is a base (BP), rover (GPS) or vector (G1) record";
+  text += ", so the output has no vector.";
+  if (lines > 0) text += " It may be a total-station job, or not an RW5 file at all.";
+  return Make(FindingKind::kNoGnssRecords, Severity::kWarning, 0, std::move(text));
+}
+
+Finding PassedOverFinding(std::string_view record_kind, std::int64_t count, std::span<const std::int64_t> first_lines) {
+  const std::string_view meaning = RecordMeaning(record_kind);
+  std::string text = Quoted(record_kind);
+  if (!meaning.empty()) text += " (" + std::string(meaning) + ")";
+  text += " records: " + std::to_string(count) + " passed over";
+  if (!first_lines.empty()) text += ", at " + LineList(first_lines, count);
+  Severity severity = Severity::kNote;
+  if (record_kind == "BL" || record_kind == "EP") {
+    severity = Severity::kWarning;
+    text += record_kind == "BL" ? "; the converter does not read them, so these vectors are missing from the output."
+                                : "; the converter does not read them, so these positions and the vectors they "
+                                  "would give are missing from the output.";
+  } else {
+    text += "; the converter does not read this kind of record.";
+  }
+  return Make(FindingKind::kPassedOver, severity, first_lines.empty() ? 0 : first_lines.front(), std::move(text));
+}
+
+Finding UnreadNumberFinding(std::int64_t line, std::string_view record_kind, std::string_view code, bool present,
+                            std::string_view value, std::string_view point) {
+  std::string text = "The " + RecordName(record_kind);
+  if (!point.empty()) text += record_kind == "G1" ? " " + std::string(point) : " of point " + Quoted(point);
+  text += present ? " gives its " + FieldName(code) + " as " + Quoted(value) + ", which does not read as a number"
+                  : " has no " + FieldName(code);
+  text += ", so it counted as 0.";
+  return Make(FindingKind::kUnreadNumber, Severity::kWarning, line, std::move(text));
+}
+
+Finding BaseHeightElsewhereFinding(std::int64_t line, std::string_view point, std::string_view code,
+                                   std::string_view value) {
+  std::string text = "The base record of point " + Quoted(point) + " gives its height as " + std::string(code) +
+                     std::string(value) +
+                     " rather than EL, the field the converter reads: its height counted as 0, so its ground mark "
+                     "and the vectors from it are wrong in height.";
+  return Make(FindingKind::kBaseHeightElsewhere, Severity::kWarning, line, std::move(text));
+}
+
+Finding CopiedVectorFinding(std::int64_t line, CopyReason reason, std::string_view from, std::string_view to,
+                            std::string_view base, std::string_view rover) {
+  std::string text = "The vector " + VectorName(from, to);
+  switch (reason) {
+    case CopyReason::kNoBaseOrRoverYet:
+      text += " comes before the file has given a base and a rover record";
+      break;
+    case CopyReason::kOtherBase:
+      text += " names base " + Quoted(from) + ", but the current base is " + Quoted(base);
+      break;
+    case CopyReason::kOtherRover:
+      text += " names rover " + Quoted(to) + ", but the current rover is " + Quoted(rover);
+      break;
+    case CopyReason::kOtherBaseAndRover:
+      text += " names base " + Quoted(from) + " and rover " + Quoted(to) + ", but the current base and rover are " +
+              Quoted(base) + " and " + Quoted(rover);
+      break;
+    case CopyReason::kCaseOnly:
+      text += " names base " + Quoted(from) + " and rover " + Quoted(to) + ", which match the current base " +
+              Quoted(base) + " and rover " + Quoted(rover) + " only apart from letter case";
+      break;
+  }
+  text += ", so it is written as recorded: phase centre to phase centre, without the antenna heights.";
+  return Make(FindingKind::kCopiedVector, Severity::kWarning, line, std::move(text));
+}
+
+Finding VectorWithoutCovarianceFinding(std::int64_t line, std::string_view from, std::string_view to) {
+  return Make(FindingKind::kVectorWithoutCovariance,
+              Severity::kWarning,
+              line,
+              "The vector " + VectorName(from, to) +
+                  " is not followed by its G2 and G3 records, so the output gives the adjustment no variances or "
+                  "covariances to weight it by.");
+}
+
+NameTrouble NameTroubleOf(std::string_view name) {
+  if (name.empty()) return NameTrouble::kEmpty;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) <= 0x20) return NameTrouble::kBlank;
+    if (c == '-') return NameTrouble::kHyphen;
+    if (c == '#') return NameTrouble::kHash;
+    if (c == '\'') return NameTrouble::kQuote;
+  }
+  return NameTrouble::kNone;
+}
+
+Finding NameBreaksSyntaxFinding(std::int64_t line, std::string_view name, std::string_view role) {
+  std::string text = "The " + std::string(role);
+  switch (NameTroubleOf(name)) {
+    case NameTrouble::kEmpty:
+      text += " has no name, and an empty name cannot stand in the adjustment's From-To.";
+      break;
+    case NameTrouble::kBlank:
+      text += " name " + Quoted(name) + " holds a blank, which ends the name in the adjustment's From-To.";
+      break;
+    case NameTrouble::kHyphen:
+      text += " name " + Quoted(name) + " holds a \"-\", which the adjustment reads as the separator of From-To.";
+      break;
+    case NameTrouble::kHash:
+      text += " name " + Quoted(name) + " holds a \"#\", which begins a comment in the adjustment's input.";
+      break;
+    case NameTrouble::kQuote:
+      text += " name " + Quoted(name) + " holds a \"'\", which begins a description in the adjustment's input.";
+      break;
+    case NameTrouble::kNone:
+      text += " name " + Quoted(name) + " can stand in the adjustment's input as it is.";
+      break;
+  }
+  return Make(FindingKind::kNameBreaksSyntax, Severity::kWarning, line, std::move(text));
+}
+
+Finding NameReusedFinding(std::int64_t line, std::string_view name, std::int64_t marks, real horizontal, real vertical,
+                          std::span<const std::int64_t> lines) {
+  std::string text = "The point name " + Quoted(name) + " is given to " + Plural(marks, "ground mark", "ground marks") +
+                     " up to " + Metres(horizontal) + " apart horizontally and " + Metres(vertical) + " in height";
+  if (!lines.empty()) text += " (" + LineList(lines, marks) + ")";
+  text += ": its vectors would join different marks under one name.";
+  return Make(FindingKind::kNameReused, Severity::kWarning, line, std::move(text));
+}
+
+Finding NoHeightUnitFinding(std::int64_t line) {
+  return Make(FindingKind::kNoHeightUnit,
+              Severity::kNote,
+              line,
+              "A rod height record comes before any unit record (MO), so its height was taken as metres; check "
+              "the job's unit.");
+}
+
+Finding ZeroRodHeightFinding(std::int64_t line, std::string_view from, std::string_view to) {
+  return Make(FindingKind::kZeroRodHeight,
+              Severity::kWarning,
+              line,
+              "The vector " + VectorName(from, to) + " has a rover rod height of 0, since no height record came " +
+                  "before it: its rover's ground mark is taken at the antenna's phase centre.");
+}
+
+Finding StatsNotReadFinding(std::int64_t line, std::int64_t count, std::string_view labels) {
+  const bool one = count == 1;
+  return Make(FindingKind::kStatsNotRead,
+              Severity::kNote,
+              line,
+              Plural(count, "statistics block", "statistics blocks") + (one ? " gives its" : " give their") +
+                  " precision as " + std::string(labels) +
+                  ", which the summary does not read: its RMS columns print 0.0000 for " + (one ? "it" : "them") +
+                  ", meaning \"not recorded\", not \"perfect\".");
+}
+
+}  // namespace tamsel

@@ -1,0 +1,29 @@
+// Frames at points of the network.
+#include "engine/quality/frames.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "geodesy/ellipsoid.h"
+
+namespace tamsel {
+
+LocalFrame FrameAtGroundMark(const NetworkPoint& point) {
+  return LocalFrame(point.gm_lat, point.gm_lon, point.ground_mark);
+}
+
+LocalFrame FrameAtPhaseCentre(const NetworkPoint& point) {
+  return LocalFrame(point.lat, point.lon, point.phase_centre);
+}
+
+LocalFrame FrameAtPosition(const Ecef& position) {
+  real a = 0, b = 0, e = 0, e2 = 0;
+  WGS84Params(a, b, e, e2);
+  constexpr real kDegrees = 180 / std::numbers::pi_v<real>;
+  const real p = std::hypot(position.X, position.Y);
+  const real lat = std::atan2(position.Z, p * (1 - e2)) * kDegrees;
+  const real lon = std::atan2(position.Y, position.X) * kDegrees;
+  return LocalFrame(lat, lon, position);
+}
+
+}  // namespace tamsel

@@ -1,0 +1,39 @@
+// Repeat observations: ground marks that lie within a search radius of each other, grouped,
+// with their spread; and point names given to marks further apart than the tolerance.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/quality/check_options.h"
+#include "engine/quality/findings.h"
+#include "engine/quality/network.h"
+#include "util/real.h"
+
+namespace tamsel {
+
+// Ground marks joined transitively by horizontal distances of at most the search radius:
+// one group is what the file says is one mark, whatever names it gives it.
+struct RepeatGroup {
+  std::vector<std::int64_t> members;  // indices into Network::points, in the order of their lines
+  std::vector<std::string> points;    // their names
+  std::vector<std::int64_t> lines;    // their lines
+  // The spread (SpreadOf) in the east/north/up frame at the first member's ground mark:
+  // the largest horizontal distance between two members and the largest height difference.
+  real horizontal = 0;
+  real vertical = 0;
+  bool flagged = false;  // horizontal or vertical above its tolerance
+};
+
+// The groups of two or more marks, in the order of their first members' lines. Points whose
+// ground mark is not finite take part in no group. Spatial hashing: linear in the points.
+std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOptions& options);
+
+// A name-reused finding for every non-empty name whose marks spread (SpreadOf, in the frame
+// at its first mark) beyond either repeat tolerance, in the order of the names' first lines.
+// Its line is that of the first mark beyond the tolerance from the name's first mark, or of
+// the name's second mark when it is their spread among themselves that exceeds it.
+std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions& options);
+
+}  // namespace tamsel

@@ -1,0 +1,107 @@
+// The end of a report: the network's own findings and checks, and its one-line summary.
+#include "engine/quality/report.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
+namespace tamsel {
+namespace {
+
+std::string Count(std::int64_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::int64_t CountOf(const QualityReport& report, const std::string& kind) {
+  const auto found = report.counts.find(kind);
+  return found == report.counts.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+std::vector<Finding> FindNamesBreakingSyntax(const Network& network) {
+  struct Use {
+    std::int64_t line;
+    std::string_view name, role;
+  };
+  std::vector<Use> uses;
+  for (const NetworkPoint& p : network.points) {
+    uses.push_back({p.line, p.name, p.role == PointRole::kBase ? "base" : "rover"});
+  }
+  for (const NetworkVector& v : network.vectors) {
+    uses.push_back({v.line, v.from, "vector's base"});
+    uses.push_back({v.line, v.to, "vector's rover"});
+  }
+  std::stable_sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.line < b.line; });
+  std::vector<Finding> findings;
+  std::unordered_set<std::string_view> named;
+  for (const Use& use : uses) {
+    if (NameTroubleOf(use.name) == NameTrouble::kNone || !named.insert(use.name).second) continue;
+    findings.push_back(NameBreaksSyntaxFinding(use.line, use.name, use.role));
+  }
+  return findings;
+}
+
+std::vector<Finding> FindVectorsWithoutCovariance(const Network& network) {
+  std::vector<Finding> findings;
+  for (const NetworkVector& v : network.vectors) {
+    if (!v.has_covariance) findings.push_back(VectorWithoutCovarianceFinding(v.line, v.from, v.to));
+  }
+  return findings;
+}
+
+void CompleteReport(const Network& network, const CheckOptions& options, QualityReport& report) {
+  report.options = options;
+  report.vectors_written = {};
+  for (const NetworkVector& v : network.vectors) {
+    switch (v.kind) {
+      case VectorKind::kGroundMark:
+        ++report.vectors_written.ground_mark;
+        break;
+      case VectorKind::kCopied:
+        ++report.vectors_written.copied;
+        break;
+      case VectorKind::kDerived:
+        ++report.vectors_written.derived;
+        break;
+    }
+  }
+  for (std::vector<Finding> more :
+       {FindNamesBreakingSyntax(network), FindVectorsWithoutCovariance(network), FindReusedNames(network, options)}) {
+    report.findings.insert(
+        report.findings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  std::stable_sort(report.findings.begin(), report.findings.end(), [](const Finding& a, const Finding& b) {
+    return a.line < b.line;
+  });
+  report.repeats = FindRepeatGroups(network, options);
+  report.vector_checks = CheckVectorsAgainstPositions(network, options);
+  report.loops = CloseLoops(network, options);
+}
+
+std::int64_t CountFindings(const QualityReport& report, Severity severity) {
+  return std::count_if(
+      report.findings.begin(), report.findings.end(), [&](const Finding& f) { return f.severity == severity; });
+}
+
+std::int64_t CountFlagged(const QualityReport& report) {
+  std::int64_t flagged = 0;
+  for (const RepeatGroup& r : report.repeats) flagged += r.flagged ? 1 : 0;
+  for (const VectorCheck& v : report.vector_checks) flagged += v.flagged ? 1 : 0;
+  for (const Loop& l : report.loops) flagged += l.flagged ? 1 : 0;
+  return flagged;
+}
+
+std::string SummaryLine(const QualityReport& report, std::string_view hint) {
+  std::string line = report.file + ": " + Count(CountOf(report, "BP"), "base", "bases") + ", " +
+                     Count(CountOf(report, "GPS"), "rover", "rovers") + ", " +
+                     Count(report.vectors_written.Total(), "vector", "vectors") + "; ";
+  const std::int64_t warnings = CountFindings(report, Severity::kWarning) + CountFlagged(report);
+  const std::int64_t notes = CountFindings(report, Severity::kNote);
+  line += Count(warnings, "warning", "warnings");
+  if (notes > 0) line += ", " + Count(notes, "note", "notes");
+  if (warnings + notes > 0 && !hint.empty()) line += " (" + std::string(hint) + ")";
+  return line;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,65 @@
+// The quality report of one file: what it held, what was passed over, and which observations
+// disagree. A collector fills the counts and its findings during the pass, then
+// CompleteReport adds what the network shows.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/quality/check_options.h"
+#include "engine/quality/findings.h"
+#include "engine/quality/loops.h"
+#include "engine/quality/network.h"
+#include "engine/quality/repeats.h"
+#include "engine/quality/vector_checks.h"
+
+namespace tamsel {
+
+struct VectorsWritten {
+  std::int64_t ground_mark = 0;
+  std::int64_t copied = 0;
+  std::int64_t derived = 0;
+
+  std::int64_t Total() const { return ground_mark + copied + derived; }
+};
+
+struct QualityReport {
+  std::string file;  // as the reports name it, e.g. the input's file name
+  // Records per kind, keyed by the kind as it stands before its comma: "BP" (bases), "GPS"
+  // (rovers), "G1", "SS", ...
+  std::map<std::string, std::int64_t> counts;
+  VectorsWritten vectors_written;
+  std::vector<Finding> findings;  // by line, the file's own (line 0) first
+  std::vector<RepeatGroup> repeats;
+  std::vector<VectorCheck> vector_checks;
+  std::vector<Loop> loops;
+  CheckOptions options;  // the tolerances the checks used
+};
+
+// At the end of a pass: counts the vectors written by kind, adds the findings the network
+// shows (name-breaks-syntax once per name, vector-without-covariance, name-reused), runs the
+// three checks, and orders the findings by line. The collector must not make those three
+// kinds of finding itself.
+void CompleteReport(const Network& network, const CheckOptions& options, QualityReport& report);
+
+// The name-breaks-syntax findings of the network: one per name, at its first line, for the
+// points' names and the vectors' ends.
+std::vector<Finding> FindNamesBreakingSyntax(const Network& network);
+// A vector-without-covariance finding for each vector without its G2 and G3.
+std::vector<Finding> FindVectorsWithoutCovariance(const Network& network);
+
+// Findings of that severity.
+std::int64_t CountFindings(const QualityReport& report, Severity severity);
+// Repeat groups, vector checks and loops flagged.
+std::int64_t CountFlagged(const QualityReport& report);
+
+// The one line per file: "job.rw5: 26 bases, 555 rovers, 0 vectors; 3 warnings, 2 notes", where
+// the warnings are the warning findings and the flagged checks, the notes are left out when
+// there are none, and hint (e.g. "--report for details") follows in parentheses when there is
+// something to see.
+std::string SummaryLine(const QualityReport& report, std::string_view hint = {});
+
+}  // namespace tamsel

@@ -1,0 +1,262 @@
+// The report as a surveyor reads it: prose wrapped to a page's width, tables whose columns
+// line up whatever the names' lengths.
+#include "engine/quality/report_text.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "util/numbers.h"
+#include "util/text.h"
+
+namespace tamsel {
+namespace {
+
+constexpr std::size_t kWidth = 100;  // prose is wrapped here; tables are as wide as they need
+
+std::string Metres(real value) { return FormatFixed(value, 4); }
+
+std::string Count(std::int64_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// text wrapped at blanks to kWidth characters, each line after the first indented to indent;
+// a word longer than the width stands on a line of its own.
+void AppendWrapped(std::string& out, std::string_view text, std::size_t first_indent, std::size_t indent) {
+  std::size_t column = first_indent;
+  bool line_empty = true;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+    if (word.empty()) continue;
+    const std::size_t length = CharCount(word);
+    if (!line_empty && column + 1 + length > kWidth) {
+      out += '\n';
+      out.append(indent, ' ');
+      column = indent;
+      line_empty = true;
+    }
+    if (!line_empty) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += length;
+    line_empty = false;
+  }
+  out += '\n';
+}
+
+void AppendHeading(std::string& out, std::string_view title) {
+  out += '\n';
+  out += title;
+  out += '\n';
+  out.append(CharCount(title), '-');
+  out += '\n';
+}
+
+template <typename T>
+std::string Joined(std::span<const T> items) {
+  std::string out;
+  for (const T& item : items) {
+    if (!out.empty()) out += ", ";
+    if constexpr (std::is_same_v<T, std::string>) {
+      out += item;
+    } else {
+      out += std::to_string(item);
+    }
+  }
+  return out;
+}
+
+// A table: a header row and rows of cells, numbers right-aligned, texts left-aligned; the
+// first column holds the flag mark. The last column is not padded.
+class Table {
+ public:
+  explicit Table(std::vector<std::string> header, std::vector<bool> right) : right_(std::move(right)) {
+    rows_.push_back(std::move(header));
+  }
+  void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
+
+  void AppendTo(std::string& out) const {
+    std::vector<std::size_t> width(rows_.front().size(), 0);
+    for (const auto& row : rows_) {
+      for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], CharCount(row[c]));
+    }
+    for (const auto& row : rows_) {
+      std::string line;
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        if (c > 0) line += "  ";
+        const std::size_t pad = width[c] - CharCount(row[c]);
+        if (right_[c]) line.append(pad, ' ');
+        line += row[c];
+        if (!right_[c] && c + 1 < row.size()) line.append(pad, ' ');
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line;
+      out += '\n';
+    }
+  }
+
+ private:
+  std::vector<std::vector<std::string>> rows_;
+  std::vector<bool> right_;
+};
+
+std::string Mark(bool flagged) { return flagged ? "*" : ""; }
+
+void AppendHeader(std::string& out, const QualityReport& report) {
+  out += "Quality report: " + report.file + "\n\n";
+  std::string records;
+  for (const auto& [kind, n] : report.counts) {
+    if (!records.empty()) records += ", ";
+    records += kind + " " + std::to_string(n);
+  }
+  AppendWrapped(out, "Records: " + (records.empty() ? std::string("none") : records), 0, 9);
+  const VectorsWritten& v = report.vectors_written;
+  AppendWrapped(out,
+                "Vectors written: " + std::to_string(v.ground_mark) + " ground mark to ground mark, " +
+                    std::to_string(v.copied) + " copied as recorded (phase centre to phase centre), " +
+                    std::to_string(v.derived) + " derived from positions",
+                0,
+                17);
+  out += "Findings: " + Count(CountFindings(report, Severity::kWarning), "warning", "warnings") + ", " +
+         Count(CountFindings(report, Severity::kNote), "note", "notes") +
+         "; checks flagged: " + std::to_string(CountFlagged(report)) + "\n";
+}
+
+void AppendFindings(std::string& out, const QualityReport& report) {
+  AppendHeading(out, "Findings");
+  if (report.findings.empty()) {
+    out += "None.\n";
+    return;
+  }
+  std::vector<FindingKind> kinds;
+  for (const Finding& f : report.findings) {
+    if (std::find(kinds.begin(), kinds.end(), f.kind) == kinds.end()) kinds.push_back(f.kind);
+  }
+  std::sort(kinds.begin(), kinds.end());
+  std::size_t line_width = 0;
+  for (const Finding& f : report.findings) line_width = std::max(line_width, std::to_string(f.line).size());
+  for (const FindingKind kind : kinds) {
+    out += '\n';
+    out += FindingKindName(kind);
+    out += '\n';
+    for (const Finding& f : report.findings) {
+      if (f.kind != kind) continue;
+      std::string head = "  ";
+      const std::string where = f.line > 0 ? std::to_string(f.line) : std::string("-");
+      head += "line " + std::string(line_width - where.size(), ' ') + where + "  ";
+      const std::string_view severity = SeverityName(f.severity);
+      head += severity;
+      head.append(std::string_view("warning").size() - severity.size() + 2, ' ');
+      out += head;
+      AppendWrapped(out, f.text, head.size(), head.size());
+    }
+  }
+}
+
+void AppendRepeats(std::string& out, const QualityReport& report) {
+  const CheckOptions& o = report.options;
+  AppendHeading(out, "Repeat observations");
+  AppendWrapped(out,
+                "Ground marks within " + Metres(o.repeat_search_radius) +
+                    " m of each other horizontally, whatever their names, are taken as one mark. The spread is the "
+                    "largest horizontal distance between two of them and their largest height difference, in "
+                    "metres in the east/north/up frame at the first. Rows marked * exceed " +
+                    Metres(o.repeat_horizontal_tolerance) + " m horizontally or " +
+                    Metres(o.repeat_vertical_tolerance) + " m vertically.",
+                0,
+                0);
+  out += '\n';
+  if (report.repeats.empty()) {
+    out += "No repeated marks.\n";
+    return;
+  }
+  Table table({"", "horizontal", "vertical", "points", "lines"}, {false, true, true, false, false});
+  for (const RepeatGroup& r : report.repeats) {
+    table.Add({Mark(r.flagged),
+               Metres(r.horizontal),
+               Metres(r.vertical),
+               Joined(std::span<const std::string>(r.points)),
+               Joined(std::span<const std::int64_t>(r.lines))});
+  }
+  table.AppendTo(out);
+}
+
+void AppendVectorChecks(std::string& out, const QualityReport& report) {
+  AppendHeading(out, "Vectors against positions");
+  AppendWrapped(out,
+                "Each vector joining the current base and rover: the recorded phase-centre vector less the "
+                "difference of the two recorded phase-centre positions, in metres in the east/north/up frame at "
+                "the base. Rows marked * exceed " +
+                    Metres(report.options.vector_tolerance) + " m.",
+                0,
+                0);
+  out += '\n';
+  if (report.vector_checks.empty()) {
+    out += "No vector joins a base and a rover read before it.\n";
+    return;
+  }
+  Table table({"", "line", "from", "to", "east", "north", "up", "residual"},
+              {false, true, false, false, true, true, true, true});
+  for (const VectorCheck& c : report.vector_checks) {
+    table.Add({Mark(c.flagged),
+               std::to_string(c.line),
+               c.from,
+               c.to,
+               Metres(c.difference.e),
+               Metres(c.difference.n),
+               Metres(c.difference.u),
+               Metres(c.residual)});
+  }
+  table.AppendTo(out);
+}
+
+void AppendLoops(std::string& out, const QualityReport& report) {
+  const CheckOptions& o = report.options;
+  AppendHeading(out, "Loop closures");
+  AppendWrapped(out,
+                "Every independent loop of the ground-mark and derived vectors, points named as the adjustment "
+                "reads them; copied vectors join phase centres, not ground marks, and take no part. A loop's "
+                "misclosure is the sum of its vectors walked around it, in metres in the east/north/up frame at "
+                "its first point; its length is the sum of the vectors' lengths. Rows marked * exceed " +
+                    Metres(o.loop_tolerance) + " m + " + FormatFixed(o.loop_ppm, 1) + " ppm of the length.",
+                0,
+                0);
+  out += '\n';
+  if (report.loops.empty()) {
+    out += "No loops.\n";
+    return;
+  }
+  Table table({"", "length", "east", "north", "up", "misclosure", "ppm", "points", "lines"},
+              {false, true, true, true, true, true, true, false, false});
+  for (const Loop& l : report.loops) {
+    table.Add({Mark(l.flagged),
+               Metres(l.length),
+               Metres(l.misclosure_enu.e),
+               Metres(l.misclosure_enu.n),
+               Metres(l.misclosure_enu.u),
+               Metres(l.misclosure),
+               FormatFixed(l.ppm, 1),
+               Joined(std::span<const std::string>(l.points)),
+               Joined(std::span<const std::int64_t>(l.lines))});
+  }
+  table.AppendTo(out);
+}
+
+}  // namespace
+
+std::string ReportText(const QualityReport& report) {
+  std::string out;
+  AppendHeader(out, report);
+  AppendFindings(out, report);
+  AppendRepeats(out, report);
+  AppendVectorChecks(out, report);
+  AppendLoops(out, report);
+  return out;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,15 @@
+// The quality report as plain text for NAME.report.txt: a header with the file and its counts,
+// the findings grouped by kind, then the three checks as aligned tables with flagged rows
+// marked. Numbers use "." whatever the locale; metres to 4 decimals, ppm to 1.
+#pragma once
+
+#include <string>
+
+#include "engine/quality/report.h"
+
+namespace tamsel {
+
+// Lines end in LF.
+std::string ReportText(const QualityReport& report);
+
+}  // namespace tamsel

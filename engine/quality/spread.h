@@ -1,0 +1,22 @@
+// How far apart a set of marks lies: the figures a repeat group and a reused name report.
+#pragma once
+
+#include <span>
+
+#include "geodesy/local_frame.h"
+#include "util/real.h"
+
+namespace tamsel {
+
+// Metres. horizontal: the largest east/north distance between two of the marks; vertical:
+// the largest difference of their up values (highest minus lowest). Both 0 for fewer than two.
+struct Spread {
+  real horizontal = 0;
+  real vertical = 0;
+};
+
+// marks: offsets in one local frame; marks that are not finite are left out. Linear after a
+// sort (a convex hull and its calipers), so a group of any size costs little.
+Spread SpreadOf(std::span<const Enu> marks);
+
+}  // namespace tamsel

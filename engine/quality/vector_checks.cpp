@@ -1,0 +1,41 @@
+// The recorded phase-centre vector against the phase-centre positions it joins.
+#include "engine/quality/vector_checks.h"
+
+#include <cmath>
+#include <optional>
+
+#include "engine/quality/frames.h"
+
+namespace tamsel {
+
+std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, const CheckOptions& options) {
+  std::vector<VectorCheck> checks;
+  std::optional<LocalFrame> frame;
+  std::int64_t frame_point = kNoPoint;
+  for (std::size_t i = 0; i < network.vectors.size(); ++i) {
+    const NetworkVector& v = network.vectors[i];
+    if (v.kind != VectorKind::kGroundMark) continue;
+    const Ecef difference{v.recorded.X - (v.to_phase_centre.X - v.from_phase_centre.X),
+                          v.recorded.Y - (v.to_phase_centre.Y - v.from_phase_centre.Y),
+                          v.recorded.Z - (v.to_phase_centre.Z - v.from_phase_centre.Z)};
+    // The vectors of one set-up follow one another: their base's frame is made once.
+    if (!frame || v.from_point != frame_point || v.from_point == kNoPoint) {
+      const NetworkPoint* from = network.Point(v.from_point);
+      frame = from ? FrameAtPhaseCentre(*from) : FrameAtPosition(v.from_phase_centre);
+      frame_point = v.from_point;
+    }
+    VectorCheck check;
+    check.vector = static_cast<std::int64_t>(i);
+    check.from = v.from;
+    check.to = v.to;
+    check.line = v.line;
+    check.difference = frame->Rotate(difference);
+    check.residual = std::hypot(difference.X, difference.Y, difference.Z);
+    // Not finite (absurd input) is flagged too: "not above the tolerance" must not read as fine.
+    check.flagged = !(check.residual <= options.vector_tolerance);
+    checks.push_back(std::move(check));
+  }
+  return checks;
+}
+
+}  // namespace tamsel

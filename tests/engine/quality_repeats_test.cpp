@@ -1,0 +1,199 @@
+// Repeat groups and reused names: marks within the search radius grouped whatever their names,
+// the spread they report, the tolerance that flags them, and names given to distant marks.
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/quality/repeats.h"
+#include "engine/quality/spread.h"
+#include "quality_fixture.h"
+
+namespace tamsel {
+namespace {
+
+using testing::Mark;
+using testing::Moved;
+using testing::NetworkBuilder;
+
+// A monument on a hill, WGS84.
+constexpr Mark kMonument{-34.603700, -58.381600, 25.000};
+
+std::vector<std::string> Names(const RepeatGroup& group) { return group.points; }
+
+TEST(RepeatGroups, AMonumentObservedFourTimesAFewMillimetresApartIsOneGroupWithinTolerance) {
+  NetworkBuilder fixture;
+  fixture.Base("B", Moved(kMonument, -300, 120, 4));
+  // Four occupations of one monument, offsets east, north, up in metres:
+  fixture.Rover("5216", kMonument);
+  fixture.Rover("5227", Moved(kMonument, 0.003, -0.002, 0.004));
+  fixture.Rover("5228", Moved(kMonument, -0.002, 0.004, -0.003));
+  fixture.Rover("5229", Moved(kMonument, 0.001, 0.001, 0.006));
+  // Pairs a few millimetres apart, and marks 5 m from everything.
+  fixture.Rover("5230", Moved(kMonument, 20, 0, 0));
+  fixture.Rover("5231", Moved(kMonument, 20.004, 0.001, -0.002));
+  fixture.Rover("5232", Moved(kMonument, 5, 5, 0));
+  fixture.Rover("5233", Moved(kMonument, 10, 0, 0));
+  fixture.Rover("5234", Moved(kMonument, 0, 10, 0));
+
+  const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, {});
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(Names(groups[0]), (std::vector<std::string>{"5216", "5227", "5228", "5229"}));
+  EXPECT_EQ(groups[0].lines, (std::vector<std::int64_t>{2, 3, 4, 5}));
+  EXPECT_EQ(groups[0].members, (std::vector<std::int64_t>{1, 2, 3, 4}));
+  // Widest pair 5227-5228: 0.005 east, 0.006 north; heights from -0.003 to 0.006.
+  EXPECT_NEAR(static_cast<double>(groups[0].horizontal), std::hypot(0.005, 0.006), 1e-7);
+  EXPECT_NEAR(static_cast<double>(groups[0].vertical), 0.009, 1e-7);
+  EXPECT_FALSE(groups[0].flagged);
+  EXPECT_EQ(Names(groups[1]), (std::vector<std::string>{"5230", "5231"}));
+  EXPECT_NEAR(static_cast<double>(groups[1].horizontal), std::hypot(0.004, 0.001), 1e-7);
+  EXPECT_NEAR(static_cast<double>(groups[1].vertical), 0.002, 1e-7);
+  // Different names of one monument are no reused name.
+  EXPECT_TRUE(FindReusedNames(fixture.network, {}).empty());
+}
+
+TEST(RepeatGroups, SearchRadiusAndTolerancesDecide) {
+  struct Case {
+    const char* name;
+    double east, north, up;  // the second mark's offset from the first
+    bool grouped, flagged;
+  } cases[] = {
+      {"same spot", 0, 0, 0, true, false},
+      {"within the horizontal tolerance", 0.0199, 0, 0, true, false},
+      {"beyond the horizontal tolerance", 0.015, 0.015, 0, true, true},
+      {"within the search radius", 0.06, -0.079, 0, true, true},
+      {"beyond the search radius", 0.08, 0.061, 0, false, false},
+      {"within the vertical tolerance", 0, 0, -0.0299, true, false},
+      {"beyond the vertical tolerance", 0.001, 0, 0.031, true, true},
+      // A wrong rod height: one spot, far apart in height, still one mark.
+      {"rod height 0.3 m wrong", 0, 0, 0.3, true, true},
+      {"2 m over the mark", 0.002, 0, 2.0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetworkBuilder fixture;
+    fixture.Rover("A", kMonument);
+    fixture.Rover("B", Moved(kMonument, c.east, c.north, c.up));
+    const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, {});
+    ASSERT_EQ(groups.size(), c.grouped ? 1u : 0u);
+    if (!c.grouped) continue;
+    EXPECT_NEAR(static_cast<double>(groups[0].horizontal), std::hypot(c.east, c.north), 1e-7);
+    EXPECT_NEAR(static_cast<double>(groups[0].vertical), std::fabs(c.up), 1e-6);
+    EXPECT_EQ(groups[0].flagged, c.flagged);
+  }
+}
+
+TEST(RepeatGroups, GroupsAreTransitiveAndTheirSpreadIsTheWidestPair) {
+  NetworkBuilder fixture;
+  // A chain 0.08 m a step: each within the radius of the next, the ends 0.24 m apart.
+  for (int k = 0; k < 4; ++k) fixture.Rover(testing::Numbered("C", k), Moved(kMonument, 0.08 * k, 0, 0.01 * k));
+  CheckOptions options;
+  const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, options);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].points.size(), 4u);
+  EXPECT_NEAR(static_cast<double>(groups[0].horizontal), 0.24, 1e-6);
+  EXPECT_NEAR(static_cast<double>(groups[0].vertical), 0.03, 1e-6);
+  EXPECT_TRUE(groups[0].flagged);
+  // A smaller radius breaks the chain.
+  options.repeat_search_radius = 0.05L;
+  EXPECT_TRUE(FindRepeatGroups(fixture.network, options).empty());
+}
+
+TEST(RepeatGroups, AMovedPointFlagsItsGroupAndReusesItsName) {
+  NetworkBuilder fixture = testing::ThreeBaseNetwork();
+  // The fourth rover once more, 0.050 m east of where the three bases saw it.
+  fixture.Rover("R4", Moved(testing::kRovers[3], 0.050, 0, 0));
+  const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, {});
+  // R1 to R4, each seen from three bases; the base marks stand alone.
+  ASSERT_EQ(groups.size(), 4u);
+  for (std::size_t g = 0; g < 3; ++g) {
+    EXPECT_EQ(groups[g].points, std::vector<std::string>(3, testing::kRoverNames[g]));
+    EXPECT_LT(groups[g].horizontal, 1e-6L);
+    EXPECT_FALSE(groups[g].flagged);
+  }
+  EXPECT_EQ(groups[3].points, std::vector<std::string>(4, "R4"));
+  EXPECT_NEAR(static_cast<double>(groups[3].horizontal), 0.050, 1e-7);
+  EXPECT_TRUE(groups[3].flagged);
+
+  const std::vector<Finding> reused = FindReusedNames(fixture.network, {});
+  ASSERT_EQ(reused.size(), 1u);
+  EXPECT_EQ(reused[0].kind, FindingKind::kNameReused);
+  EXPECT_EQ(reused[0].line, fixture.line());
+  EXPECT_NE(reused[0].text.find("\"R4\" is given to 4 ground marks up to 0.0500 m apart"), std::string::npos)
+      << reused[0].text;
+}
+
+TEST(ReusedNames, OneNameAtTwoMarksIsReportedOnceAtTheSecond) {
+  NetworkBuilder fixture;
+  // Base "0" set up three times: twice on one mark, then 500 m away.
+  fixture.Base("0", kMonument, 1.523);
+  fixture.Rover("1", Moved(kMonument, 30, 40, 1));
+  fixture.Base("0", Moved(kMonument, 0.002, 0.001, 0.003), 1.6);
+  fixture.Rover("2", Moved(kMonument, -30, 40, 1));
+  fixture.Base("0", Moved(kMonument, 300, 400, 12), 1.5);
+  fixture.Rover("3", Moved(kMonument, 330, 440, 13));
+  const std::vector<Finding> reused = FindReusedNames(fixture.network, {});
+  ASSERT_EQ(reused.size(), 1u);
+  EXPECT_EQ(reused[0].line, 5);
+  EXPECT_EQ(reused[0].severity, Severity::kWarning);
+  EXPECT_NE(reused[0].text.find("\"0\" is given to 3 ground marks up to 500.00"), std::string::npos) << reused[0].text;
+  EXPECT_NE(reused[0].text.find("(lines 1, 3 and 5)"), std::string::npos) << reused[0].text;
+  // The two set-ups on one mark are a repeat; the third stands alone.
+  const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, {});
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].lines, (std::vector<std::int64_t>{1, 3}));
+}
+
+TEST(RepeatGroups, MarksThatAreNotFiniteOrNamelessAreLeftAside) {
+  NetworkBuilder fixture;
+  fixture.Rover("", kMonument);
+  fixture.Rover("", Moved(kMonument, 100, 0, 0));
+  fixture.Rover("N", kMonument);
+  fixture.network.points.back().ground_mark.X = std::nanl("");
+  fixture.Rover("N", Moved(kMonument, 0, 0.001, 0));
+  fixture.network.points.back().gm_h = INFINITY;
+  EXPECT_TRUE(FindReusedNames(fixture.network, {}).empty());
+  const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, {});
+  ASSERT_EQ(groups.size(), 0u);
+}
+
+TEST(RepeatGroups, ACrowdOnOneSpotIsOneGroup) {
+  // Positions that did not read all land on latitude 0, longitude 0.
+  NetworkBuilder fixture;
+  for (int k = 0; k < 20000; ++k) fixture.Rover(std::to_string(k), {0, 0, static_cast<double>(k % 3)});
+  const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, {});
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].members.size(), 20000u);
+  EXPECT_NEAR(static_cast<double>(groups[0].vertical), 2.0, 1e-9);
+}
+
+TEST(Spread, TheWidestPairAgreesWithEveryPairCompared) {
+  std::mt19937_64 random(17);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::uniform_real_distribution<double> coordinate(-1, 1);
+    const int n = 1 + static_cast<int>(random() % 60);
+    std::vector<Enu> marks;
+    for (int k = 0; k < n; ++k) {
+      // Some sets on a line or repeating a point, where a hull degenerates.
+      const double e = coordinate(random);
+      const double nn = trial % 5 == 0 ? 2 * e : coordinate(random);
+      marks.push_back({e, nn, coordinate(random)});
+      if (trial % 7 == 0 && k % 2 == 0) marks.push_back(marks.back());
+    }
+    real widest = 0, low = marks[0].u, high = marks[0].u;
+    for (const Enu& a : marks) {
+      low = std::min(low, a.u);
+      high = std::max(high, a.u);
+      for (const Enu& b : marks) widest = std::max(widest, std::hypot(a.e - b.e, a.n - b.n));
+    }
+    const Spread spread = SpreadOf(marks);
+    EXPECT_NEAR(static_cast<double>(spread.horizontal), static_cast<double>(widest), 1e-15) << "trial " << trial;
+    EXPECT_NEAR(static_cast<double>(spread.vertical), static_cast<double>(marks.size() > 1 ? high - low : 0), 1e-15);
+  }
+  EXPECT_EQ(SpreadOf({}).horizontal, 0);
+}
+
+}  // namespace
+}  // namespace tamsel
