@@ -71,15 +71,17 @@ LineEditor::LineEditor(QWidget* parent) : QAbstractScrollArea(parent) {
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  ResetLines();
+  lines_.push_back({0, 0});  // an empty text is one empty line
 }
 
-LineEditor::~LineEditor() = default;
+LineEditor::~LineEditor() {
+  if (release_.joinable()) release_.join();
+}
 
 // ---- The text ----
 
-void LineEditor::SplitInto(std::size_t from, std::size_t to, std::vector<Span>& out) const {
-  const char* const base = buffer_.data();
+void LineEditor::SplitInto(const std::string& buffer, std::size_t from, std::size_t to, std::vector<Span>& out) {
+  const char* const base = buffer.data();
   const std::string_view text(base + from, to - from);
   LineSplitter lines(text);
   std::array<std::string_view, 256> run;
@@ -93,15 +95,12 @@ void LineEditor::SplitInto(std::size_t from, std::size_t to, std::vector<Span>& 
   if (text.empty() || text.back() == '\n' || text.back() == '\r') out.push_back({to, 0});
 }
 
-void LineEditor::ResetLines() {
-  lines_.clear();
+LineEditor::SplitText::SplitText(std::string text) : buffer_(std::move(text)) {
   // Room for lines of 16 bytes on average, more than a survey file needs: a vector grown
   // step by step through a million lines copies it again and again. Room not used is never
   // touched, and so costs no memory.
   lines_.reserve(buffer_.size() / 16 + 1);
-  SplitInto(0, buffer_.size(), lines_);
-  widest_ = 0;
-  live_bytes_ = 0;
+  SplitInto(buffer_, 0, buffer_.size(), lines_);
   for (const Span& span : lines_) {
     widest_ = std::max(widest_, span.length);
     live_bytes_ += span.length;
@@ -122,9 +121,19 @@ void LineEditor::Compact() {
 
 void LineEditor::setPlainText(const QString& text) { setUtf8Text(text.toStdString()); }
 
-void LineEditor::setUtf8Text(std::string text) {
-  buffer_ = std::move(text);
-  ResetLines();
+void LineEditor::setUtf8Text(std::string text) { setSplitText(SplitText(std::move(text))); }
+
+void LineEditor::setSplitText(SplitText text) {
+  std::swap(buffer_, text.buffer_);
+  std::swap(lines_, text.lines_);
+  widest_ = text.widest_;
+  live_bytes_ = text.live_bytes_;
+  // text now holds the old text.
+  constexpr std::size_t kReleaseBeside = std::size_t{4} << 20;
+  if (text.buffer_.capacity() + text.lines_.capacity() * sizeof(Span) >= kReleaseBeside) {
+    if (release_.joinable()) release_.join();
+    release_ = std::thread([old = std::move(text)] {});
+  }
   caret_ = anchor_ = TextPos{};
   goal_cell_ = -1;
   DropHistory();
@@ -150,7 +159,7 @@ void LineEditor::appendUtf8(std::string_view text) {
   buffer_.append(text);
   std::vector<Span> pieces;
   pieces.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  SplitInto(start, buffer_.size(), pieces);
+  SplitInto(buffer_, start, buffer_.size(), pieces);
   lines_.back().length += pieces.front().length;
   widest_ = std::max(widest_, lines_.back().length);
   live_bytes_ += pieces.front().length;

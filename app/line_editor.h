@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QAbstractScrollArea>
@@ -25,14 +26,40 @@ struct TextPos {
 
 class LineEditor : public QAbstractScrollArea {
   Q_OBJECT
+
+  // A line's bytes in buffer_, its line break not included.
+  struct Span {
+    std::size_t offset;
+    std::size_t length;
+  };
+
  public:
   explicit LineEditor(QWidget* parent = nullptr);
   ~LineEditor() override;
+
+  // A UTF-8 text split into lines at CR LF, LF and CR, as the editor holds it. Made on any
+  // thread: splitting a file of a million lines takes a while, and the window's thread then
+  // only takes the result.
+  class SplitText {
+   public:
+    SplitText() : SplitText(std::string()) {}
+    explicit SplitText(std::string text);
+    // Lines as a file counts them: the empty line after a final line break is none.
+    std::size_t fileLineCount() const { return lines_.size() - (lines_.back().length == 0 ? 1 : 0); }
+
+   private:
+    friend class LineEditor;
+    std::string buffer_;
+    std::vector<Span> lines_;  // at least one
+    std::size_t widest_ = 0;
+    std::size_t live_bytes_ = 0;
+  };
 
   // The whole text, lines split at CR LF, LF and CR. Setting it clears the undo history and
   // the modified flag and puts the caret at the start.
   void setPlainText(const QString& text);
   void setUtf8Text(std::string text);
+  void setSplitText(SplitText text);
   QString toPlainText() const;
   // The text as UTF-8 with "\n" between the lines.
   std::string toUtf8() const;
@@ -131,11 +158,6 @@ class LineEditor : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
-  // A line's bytes in buffer_, its line break not included.
-  struct Span {
-    std::size_t offset;
-    std::size_t length;
-  };
   // One replacement of a range by a text, and what it replaced, for undo and redo.
   struct Edit {
     TextPos from;
@@ -145,10 +167,10 @@ class LineEditor : public QAbstractScrollArea {
     TextPos caret_after, anchor_after;
   };
 
-  void ResetLines();
   // The lines packed into a new buffer with CR LF between them, the edits' leftovers gone.
   void Compact();
-  void SplitInto(std::size_t from, std::size_t to, std::vector<Span>& out) const;
+  // The lines of buffer[from, to), spans into buffer, appended to out.
+  static void SplitInto(const std::string& buffer, std::size_t from, std::size_t to, std::vector<Span>& out);
   // Replaces [from, to) by text (breaks "\n"); returns the end of the inserted text.
   TextPos Replace(TextPos from, TextPos to, const QString& text);
   QString TextBetween(TextPos from, TextPos to) const;
@@ -200,6 +222,9 @@ class LineEditor : public QAbstractScrollArea {
   bool tab_changes_focus_ = false;
   bool caret_shown_ = true;
   QBasicTimer blink_;
+  // Gives back the memory of a large text replaced: for tens of megabytes that takes the
+  // system a while, which the window's thread need not wait for.
+  std::thread release_;
   qsizetype painted_first_ = 0;
   qsizetype painted_count_ = 0;
   QString placeholder_;

@@ -244,7 +244,7 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   state_ = pass.state();
   for (const std::string& line : pass.collector().TakeLog()) AddLog(Utf8(line));
   // A pass's output is no edit a user would undo: the editor takes it without a history.
-  mOutFile->setUtf8Text(pass.TakeOutput());
+  mOutFile->setSplitText(pass.TakeOutput());
   origins_.OutputFrom(pass.options().input_name);
   // The status ends on the last line's number, as if every line had reported it.
   ShowReachedLine(pass.given() - 1);

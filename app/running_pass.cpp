@@ -17,8 +17,8 @@ RunningPass::RunningPass(const LineEditor& input, PassOptions options)
     } catch (...) {
       failure_ = std::current_exception();
     }
-    // Put together here rather than on the window's thread.
-    output_ = collector_.TakeOutput();
+    // Put together and split into lines here rather than on the window's thread.
+    output_ = LineEditor::SplitText(collector_.TakeOutput());
   });
 }
 

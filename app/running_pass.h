@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/editor_held_lines.h"
+#include "app/line_editor.h"
 #include "app/pass_collector.h"
 #include "engine/conversion_state.h"
 #include "engine/prepared_records.h"
@@ -17,8 +18,6 @@
 #include "engine/read_ahead_lines.h"
 
 namespace tamsel {
-
-class LineEditor;
 
 class RunningPass {
  public:
@@ -36,8 +35,8 @@ class RunningPass {
   // After Join: what the pass produced, and how it failed.
   const PassOptions& options() const { return options_; }
   PassCollector& collector() { return collector_; }
-  // The whole output, CR LF between its lines.
-  std::string TakeOutput() { return std::move(output_); }
+  // The whole output, CR LF between its lines, split for the output editor.
+  LineEditor::SplitText TakeOutput() { return std::move(output_); }
   ConversionState& state() { return state_; }
   std::exception_ptr failure() const { return failure_; }
   // Lines handed to the pass; readable after Join.
@@ -65,7 +64,7 @@ class RunningPass {
   RecordPreparation read_ahead_;
   ReadAheadLineSource lines_;
   PassCollector collector_;
-  std::string output_;
+  LineEditor::SplitText output_;
   ConversionState state_;
   std::exception_ptr failure_;
   std::atomic<bool> stop_{false};

@@ -34,76 +34,97 @@ LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const Fil
 
 LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const FileStepRunner& run_step,
                           const std::string& backup_path, std::unique_ptr<BackupCopy>& backup) {
-  DecodedText decoded;
   std::unique_ptr<BackupCopy> copy;
-  if (backup_path.empty()) {
-    Run(run_step, [&] { decoded = DecodeText(ReadFileBytes(path), path); });
-  } else {
-    // The copy is written as the file is read: the disk's time overlaps the rest of the
-    // loading.
-    copy = std::make_unique<BackupCopy>(backup_path);
-    const auto add = [&copy](std::string_view piece) { copy->Add(piece); };
-    Run(run_step, [&] { decoded = DecodeText(ReadFileBytes(path, add), path); });
-  }
-  // The editor splits lines at CR LF, LF and CR itself and keeps the bytes as they are.
-  editor->setUtf8Text(std::move(decoded.utf8));
+  if (!backup_path.empty()) copy = std::make_unique<BackupCopy>(backup_path);
+  TextEncoding encoding = TextEncoding::Utf8;
+  LineEditor::SplitText text;
+  // Read, decoded and split into lines (at CR LF, LF and CR, the bytes kept as they are) in
+  // the step: the editor only takes the result.
+  Run(run_step, [&] {
+    std::string bytes;
+    if (copy) {
+      // The copy is written as the file is read: the disk's time overlaps the rest of the
+      // loading.
+      bytes = ReadFileBytes(path, [&copy](std::string_view piece) { copy->Add(piece); });
+    } else {
+      bytes = ReadFileBytes(path);
+    }
+    const std::size_t read = bytes.size();
+    DecodedText decoded = DecodeText(std::move(bytes), path);
+    encoding = decoded.encoding;
+    if (copy) {
+      const std::size_t mark = encoding == TextEncoding::Utf8Bom ? 3 : 0;
+      copy->Decoded(encoding, decoded.utf8.size() + mark == read);
+    }
+    text = LineEditor::SplitText(std::move(decoded.utf8));
+  });
+  const std::size_t lines = text.fileLineCount();
+  editor->setSplitText(std::move(text));
   backup = std::move(copy);
-  return {decoded.encoding, static_cast<std::size_t>(editor->fileLineCount())};
+  return {encoding, lines};
 }
 
 void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncoding encoding,
                     const FileStepRunner& run_step) {
-  const std::optional<std::string_view> held = editor->heldWithCrLf();
-  if (held && encoding == TextEncoding::Utf8) {
-    // A text just loaded with CR LF line ends is held as the very bytes to write.
-    Run(run_step, [&] { WriteFileAtomically(path, *held); });
-    return;
-  }
-  std::string crlf;
-  if (held) {
-    crlf.assign(*held);
-  } else {
+  // Put together and encoded in the step as well: for a long text that takes a while.
+  Run(run_step, [&] {
+    const std::optional<std::string_view> held = editor->heldWithCrLf();
+    if (held && (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom)) {
+      // A text just loaded with CR LF line ends is held as the very bytes to write.
+      const std::string_view mark = encoding == TextEncoding::Utf8Bom ? "\xEF\xBB\xBF" : "";
+      const std::string_view pieces[] = {mark, *held};
+      WriteFileAtomically(path, pieces);
+      return;
+    }
+    if (held) {
+      WriteFileAtomically(path, EncodeText(*held, encoding));
+      return;
+    }
     const qsizetype lines = editor->lineCount();
-    std::size_t bytes = 0;
-    for (qsizetype line = 0; line < lines; ++line) bytes += editor->lineUtf8(line).size() + 2;
-    crlf.reserve(bytes);
+    std::size_t size = 0;
+    for (qsizetype line = 0; line < lines; ++line) size += editor->lineUtf8(line).size() + 2;
+    std::string crlf;
+    crlf.reserve(size);
     for (qsizetype line = 0; line < lines; ++line) {
       if (line > 0) crlf += "\r\n";
       crlf += editor->lineUtf8(line);
     }
-  }
-  const std::string bytes = Encoded(std::move(crlf), encoding);
-  Run(run_step, [&] { WriteFileAtomically(path, bytes); });
+    WriteFileAtomically(path, Encoded(std::move(crlf), encoding));
+  });
 }
 
 std::size_t SaveEditorLines(const LineEditor* editor, const std::string& path, TextEncoding encoding,
                             const FileStepRunner& run_step) {
   const qsizetype lines = editor->fileLineCount();
-  std::string crlf;
-  if (const auto held = editor->heldWithCrLf()) {
-    // Output collected with CR LF between its lines needs only the last line's end; in
-    // UTF-8 it is written as it is held, without a copy.
-    const std::string_view last_end = lines == editor->lineCount() ? "\r\n" : "";
-    if (encoding == TextEncoding::Utf8) {
-      const std::string_view pieces[] = {*held, last_end};
-      Run(run_step, [&] { WriteFileAtomically(path, pieces); });
-      return static_cast<std::size_t>(lines);
+  // Put together and encoded in the step as well: for a long text that takes a while.
+  Run(run_step, [&] {
+    if (const auto held = editor->heldWithCrLf()) {
+      // Output collected with CR LF between its lines needs only the last line's end; in
+      // UTF-8 it is written as it is held, without a copy.
+      const std::string_view last_end = lines == editor->lineCount() ? "\r\n" : "";
+      if (encoding == TextEncoding::Utf8) {
+        const std::string_view pieces[] = {*held, last_end};
+        WriteFileAtomically(path, pieces);
+        return;
+      }
+      std::string crlf;
+      crlf.reserve(held->size() + last_end.size());
+      crlf.assign(*held);
+      crlf += last_end;
+      WriteFileAtomically(path, EncodeText(crlf, encoding));
+      return;
     }
-    crlf.reserve(held->size() + 2);
-    crlf.assign(*held);
-    crlf += last_end;
-  } else {
     const std::vector<std::string_view> views = editor->fileLinesUtf8();
-    std::size_t bytes = 0;
-    for (const std::string_view line : views) bytes += line.size() + 2;
-    crlf.reserve(bytes);
+    std::size_t size = 0;
+    for (const std::string_view line : views) size += line.size() + 2;
+    std::string crlf;
+    crlf.reserve(size);
     for (const std::string_view line : views) {
       crlf += line;
       crlf += "\r\n";
     }
-  }
-  const std::string bytes = Encoded(std::move(crlf), encoding);
-  Run(run_step, [&] { WriteFileAtomically(path, bytes); });
+    WriteFileAtomically(path, Encoded(std::move(crlf), encoding));
+  });
   return static_cast<std::size_t>(lines);
 }
 

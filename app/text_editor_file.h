@@ -24,7 +24,8 @@ struct LoadedFile {
 };
 // Replaces the editor's text with the file's and clears its modified flag. Returns the
 // encoding used and the number of lines. Throws FileError and leaves the editor untouched
-// when the file cannot be read or decoded. Reading and decoding run through run_step.
+// when the file cannot be read or decoded. Reading, decoding and splitting into lines run
+// through run_step; the editor takes the result after it.
 LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const FileStepRunner& run_step = {});
 // The same, and when backup_path is not empty, the backup copy of the file started from the
 // bytes read, for the caller to finish (or to drop, which leaves nothing behind).
@@ -33,13 +34,14 @@ LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const Fil
 
 // Writes the whole text with CR LF line ends in encoding (with its byte-order mark where it
 // has one); a final line break only when the text ends with one. Atomic; throws FileError.
-// The writing runs through run_step; the editor must not change until it has returned.
+// The bytes are put together and written through run_step, which may run it on another
+// thread: the editor must not change until it has returned.
 void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncoding encoding,
                     const FileStepRunner& run_step = {});
 
 // Writes every line followed by CR LF in encoding; an empty last line after the final break
-// is no line. Returns the number of lines written. Atomic; throws FileError. The writing
-// runs through run_step.
+// is no line. Returns the number of lines written. Atomic; throws FileError. The bytes are
+// put together and written through run_step, as for SaveEditorText.
 std::size_t SaveEditorLines(const LineEditor* editor, const std::string& path, TextEncoding encoding,
                             const FileStepRunner& run_step = {});
 

@@ -12,9 +12,12 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: tamsel-gen-rw5 [--seed N] LINES OUTPUT\n"
-    "Writes a synthetic RW5 job of exactly LINES lines (CR LF) to OUTPUT.\n"
-    "The same LINES and seed (default 1) give the same bytes on every machine.\n";
+    "usage: tamsel-gen-rw5 [--seed N] [--shape SHAPE] [--line-ends ENDS] [--encoding ENC] LINES OUTPUT\n"
+    "Writes a synthetic RW5 job of exactly LINES lines to OUTPUT.\n"
+    "  SHAPE: usual (default), long-statistics, long-comments, many-vectors\n"
+    "  ENDS:  crlf (default), lf, cr\n"
+    "  ENC:   ascii (default), utf8, utf8-bom, windows-1252 (accented descriptions)\n"
+    "The same arguments (seed default 1) give the same bytes on every machine.\n";
 
 bool ParseCount(std::string_view text, std::uint64_t& value) {
   const char* end = text.data() + text.size();
@@ -51,6 +54,21 @@ int main(int argc, char** argv) {
     }
     if (arg == "--seed") {
       if (i + 1 >= argc || !ParseCount(argv[i + 1], options.seed)) return Usage("--seed needs a whole number");
+      ++i;
+    } else if (arg == "--shape" || arg == "--line-ends" || arg == "--encoding") {
+      const std::string_view value = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+      bool known = false;
+      if (arg == "--shape") {
+        const auto shape = tamsel::bench::JobShapeNamed(value);
+        if ((known = shape.has_value())) options.shape = *shape;
+      } else if (arg == "--line-ends") {
+        const auto ends = tamsel::bench::LineEndsNamed(value);
+        if ((known = ends.has_value())) options.line_ends = *ends;
+      } else {
+        const auto encoding = tamsel::bench::JobEncodingNamed(value);
+        if ((known = encoding.has_value())) options.encoding = *encoding;
+      }
+      if (!known) return Usage(std::string(arg) + " has no value '" + std::string(value) + "'");
       ++i;
     } else if (count < 2) {
       positional[count++] = arg;

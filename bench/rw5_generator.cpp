@@ -1,5 +1,6 @@
 // A job as GNSS data collectors record it: a job header, base set-ups, rover occupations with
-// their antenna heights, G0-G3 vectors and statistics comments, in the proportions of field files.
+// their antenna heights, G0-G3 vectors and statistics comments, in the proportions of field files,
+// or in the proportions of another shape of job; with the line ends and the encoding asked for.
 //
 // Only + - * / and sqrt touch floating point here (IEEE 754 rounds them exactly), sines come from
 // a series of our own rather than the C library, and every number is written from an integer,
@@ -196,6 +197,21 @@ constexpr std::array<std::string_view, 12> kDescriptions = {"",
                                                             "CL ROAD",
                                                             "EP",
                                                             "TREE 0.3"};
+// The same descriptions as collectors in other languages write them (in UTF-8 here), for the
+// jobs whose characters are not all ASCII: entry by entry, so that the draws stay the usual ones.
+constexpr std::array<std::string_view, 12> kAccentedDescriptions = {"",
+                                                                    "",
+                                                                    "IRF",
+                                                                    "CP--6000",
+                                                                    "esq\xC3\xA9",
+                                                                    "MON/1380 LOC RTK \xC3\x98 0.3",
+                                                                    "T\xC3\x89TE DE TALUS",
+                                                                    "CL\xC3\x94TURE COIN",
+                                                                    "PIQUET 45\xC2\xB0",
+                                                                    "AXE STRA\xC3\x9F"
+                                                                    "E",
+                                                                    "EP",
+                                                                    "BAUM \xC3\x96 0.3"};
 constexpr std::array<double, 5> kRodHeights = {1.5, 1.8, 2.0, 2.0, 2.5};
 
 // Which collector dialect a base set-up is written in.
@@ -210,7 +226,12 @@ struct Style {
 
 class JobWriter {
  public:
-  JobWriter(std::uint64_t seed, std::string& out) : rnd_(seed), seed_(seed), out_(out) {
+  JobWriter(const GeneratorOptions& options, std::string& out)
+      : rnd_(options.seed),
+        seed_(options.seed),
+        shape_(options.shape),
+        accented_(options.encoding != JobEncoding::kAscii),
+        out_(out) {
     site_lat_ = rnd_.Real(-55.0, 65.0);
     site_lon_ = rnd_.Real(-180.0, 180.0);
     site_h_ = rnd_.Real(0.0, 1500.0);
@@ -293,6 +314,14 @@ class JobWriter {
     Line("--Grid Adjustment File: None");
     Line("--GPS Scale: 1.00000000");
     Line("--Scale Point not used");
+    if (shape_ == JobShape::kLongComments) {
+      out_ += "--Localization File: H:\\Shared drives\\Projects\\";
+      AppendInt(out_, static_cast<std::int64_t>(seed_ % 100000));
+      out_ += " - ";
+      Words(rnd_.Int(60, 160));
+      out_ += "\\FieldRecords\\NMBENCH.loc";
+      End();
+    }
     DateTimeLines();
   }
 
@@ -373,7 +402,7 @@ class JobWriter {
 
   void BaseSetup() {
     ++setups_;
-    style_.vectors = rnd_.Percent(75);
+    style_.vectors = rnd_.Percent(75) || shape_ == JobShape::kManyVectors;
     style_.rms_ne = rnd_.Percent(50);
     style_.heights_each = rnd_.Percent(30);
     style_.tilt = style_.rms_ne && rnd_.Percent(40);
@@ -447,7 +476,9 @@ class JobWriter {
       rover_n_ = base_n_ + rnd_.Real(-4000.0, 4000.0);
       rover_e_ = base_e_ + rnd_.Real(-4000.0, 4000.0);
       rover_h_ = base_h_ + rnd_.Real(-40.0, 40.0);
-      description_ = rnd_.Pick(kDescriptions);
+      const std::string_view& description = rnd_.Pick(kDescriptions);
+      description_ = accented_ ? kAccentedDescriptions[static_cast<std::size_t>(&description - kDescriptions.data())]
+                               : description;
     } else {
       rover_n_ += rnd_.Real(-0.01, 0.01);
       rover_e_ += rnd_.Real(-0.01, 0.01);
@@ -476,9 +507,15 @@ class JobWriter {
     const double elevation = rover_h_ - geoid_;
     GridLine(rover_id_, north, east, elevation, description_);
 
-    if (style_.vectors) Vectors(ToEcef(lat, lon, pc_h));
+    if (style_.vectors) {
+      const Ecef rover = ToEcef(lat, lon, pc_h);
+      Vectors(rover);
+      if (shape_ == JobShape::kManyVectors) NetworkVectors(rover);
+    }
+    if (shape_ == JobShape::kLongComments) Notes();
 
-    const std::int64_t epochs = rnd_.Percent(10) ? 1 : 10;
+    std::int64_t epochs = rnd_.Percent(10) ? 1 : 10;
+    if (shape_ == JobShape::kLongStatistics) epochs = 10 * rnd_.Int(1, 6);
     GpsTimeLine(rover_id_, epochs == 1 ? 1 : rnd_.Int(9, 12));
     if (style_.tilt) {
       out_ += "--GSRD,TXD";
@@ -505,7 +542,155 @@ class JobWriter {
     } else {
       Statistics(north, east, elevation);
     }
+    if (shape_ == JobShape::kLongStatistics) {
+      EpochLines(north, east, elevation, epochs);
+      StakeOutLines(north, east, elevation);
+    }
     DateTimeLines();
+  }
+
+  // Words of a field note, count of them, separated by blanks.
+  void Words(std::int64_t count) {
+    static constexpr std::array<std::string_view, 16> kWords = {"fence",
+                                                                "corner",
+                                                                "found",
+                                                                "iron pin",
+                                                                "disturbed",
+                                                                "held",
+                                                                "north",
+                                                                "of",
+                                                                "ditch",
+                                                                "gate",
+                                                                "reference",
+                                                                "tie",
+                                                                "checked",
+                                                                "to record,",
+                                                                "see",
+                                                                "sketch;"};
+    for (std::int64_t i = 0; i < count; ++i) {
+      if (i > 0) out_ += ' ';
+      out_ += rnd_.Pick(kWords);
+    }
+  }
+
+  // A crew's notes on the point: lines of one to several hundred characters.
+  void Notes() {
+    const std::int64_t lines = rnd_.Int(1, 3);
+    for (std::int64_t i = 0; i < lines; ++i) {
+      out_ += "--Note: ";
+      Words(rnd_.Int(20, 130));
+      End();
+    }
+  }
+
+  // The same baseline observed again, and vectors to the rover from the other receivers of a
+  // network, copied as recorded.
+  void NetworkVectors(const Ecef& rover) {
+    const std::int64_t more = rnd_.Int(6, 24);
+    for (std::int64_t i = 0; i < more; ++i) {
+      if (rnd_.Percent(50)) {
+        Vectors(rover);
+        continue;
+      }
+      const std::string base = "NET" + std::to_string(rnd_.Int(1, 12));
+      out_ += "G0,";
+      Time();
+      out_ += ",(Static) - Base ID read at rover: ";
+      out_ += base;
+      End();
+      out_ += "G1,BP";
+      out_ += base;
+      out_ += ",PN";
+      out_ += rover_id_;
+      out_ += ",DX";
+      AppendFixed(out_, rnd_.Real(-20000.0, 20000.0), 5);
+      out_ += ",DY";
+      AppendFixed(out_, rnd_.Real(-20000.0, 20000.0), 5);
+      out_ += ",DZ";
+      AppendFixed(out_, rnd_.Real(-2000.0, 2000.0), 5);
+      End();
+      out_ += "G2,VX";
+      AppendFixed(out_, rnd_.Real(0.000010, 0.000060), 8);
+      out_ += ",VY";
+      AppendFixed(out_, rnd_.Real(0.000010, 0.000060), 8);
+      out_ += ",VZ";
+      AppendFixed(out_, rnd_.Real(0.000010, 0.000060), 8);
+      End();
+      out_ += "G3,XY";
+      AppendFixed(out_, rnd_.Real(-0.000030, 0.000030), 8);
+      out_ += ",XZ";
+      AppendFixed(out_, rnd_.Real(-0.000030, 0.000030), 8);
+      out_ += ",YZ";
+      AppendFixed(out_, rnd_.Real(-0.000030, 0.000030), 8);
+      End();
+    }
+  }
+
+  // Every epoch of the occupation on a line of its own, as some collectors log them.
+  void EpochLines(double north, double east, double elevation, std::int64_t epochs) {
+    for (std::int64_t epoch = 1; epoch <= epochs; ++epoch) {
+      out_ += "--Epoch ";
+      AppendInt(out_, epoch);
+      out_ += ": N ";
+      AppendFixed(out_, north + rnd_.Real(-0.008, 0.008), 4);
+      out_ += " E ";
+      AppendFixed(out_, east + rnd_.Real(-0.008, 0.008), 4);
+      out_ += " EL ";
+      AppendFixed(out_, elevation + rnd_.Real(-0.015, 0.015), 4);
+      out_ += " HRMS ";
+      AppendFixed(out_, rnd_.Real(0.002, 0.012), 4);
+      out_ += " VRMS ";
+      AppendFixed(out_, rnd_.Real(0.004, 0.020), 4);
+      out_ += " SATS ";
+      AppendInt(out_, rnd_.Int(10, 30));
+      End();
+    }
+    out_ += "--HRMS:";
+    AppendFixed(out_, rnd_.Real(0.002, 0.012), 3);
+    out_ += ", VRMS:";
+    AppendFixed(out_, rnd_.Real(0.004, 0.020), 3);
+    out_ += ", STATUS:FIXED, SATS:";
+    AppendInt(out_, rnd_.Int(10, 30));
+    out_ += ", AGE:1.0, PDOP:";
+    AppendFixed(out_, rnd_.Real(0.8, 2.5), 3);
+    out_ += ", HDOP:";
+    AppendFixed(out_, rnd_.Real(0.5, 1.2), 3);
+    out_ += ", VDOP:";
+    AppendFixed(out_, rnd_.Real(0.6, 1.8), 3);
+    out_ += ", TDOP:";
+    AppendFixed(out_, rnd_.Real(0.4, 1.0), 3);
+    out_ += ", GDOP:";
+    AppendFixed(out_, rnd_.Real(0.9, 2.8), 3);
+    End();
+  }
+
+  // The stake-out report a collector adds when the point was staked from a design.
+  void StakeOutLines(double north, double east, double elevation) {
+    Line("--CTSS2:Proposed-Access-Road-Alternative(2).cl");
+    Line("--CTSD0:Design Pt#,Design Sta,Design Off,Staked Sta,Staked Off,Design Elv,");
+    Line("--CTSD1:Stake Elv,Cut,Fill,Desc,Stake Pt#,Stake Nor,Stake Eas,Delta X,Delta Y,");
+    Line("--CTSD2:Design Off Ref,Design Elv Ref,Cut Ref,Fill Ref,Staked Sta Ref,");
+    Line("--CTSD3:Staked Off Ref");
+    out_ += "--CTSD0:PP,-0+";
+    AppendFixed(out_, rnd_.Real(0.0, 99.0), 3);
+    out_ += ",Right 0.000,-0+00.608,Right ";
+    AppendFixed(out_, rnd_.Real(0.0, 2.0), 3);
+    out_ += ",0.000,";
+    AppendFixed(out_, elevation, 3);
+    out_ += ",,";
+    AppendFixed(out_, rnd_.Real(0.0, 9.0), 3);
+    out_ += ',';
+    End();
+    out_ += "--CTSD1:";
+    out_ += description_;
+    out_ += ',';
+    out_ += rover_id_;
+    out_ += ',';
+    AppendFixed(out_, north, 3);
+    out_ += ',';
+    AppendFixed(out_, east, 3);
+    out_ += ",0.572,0.000,,,,,,";
+    End();
   }
 
   void Vectors(const Ecef& rover) {
@@ -677,6 +862,8 @@ class JobWriter {
 
   Random rnd_;
   std::uint64_t seed_;
+  JobShape shape_;
+  bool accented_;  // descriptions with letters beyond ASCII
   std::string& out_;
   std::int64_t lines_ = 0;
   std::int64_t second_ = 0;
@@ -704,19 +891,47 @@ void KeepLines(std::string& buffer, std::int64_t keep) {
   buffer.resize(pos);
 }
 
+// The piece as the options want its bytes: the job is written with CR LF and in UTF-8, and
+// its only characters beyond ASCII are Latin-1 letters and signs (two-byte sequences).
+void Transcode(const GeneratorOptions& options, const std::string& piece, std::string& out) {
+  out.clear();
+  out.reserve(piece.size());
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const char ch = piece[i];
+    if (ch == '\r' && options.line_ends != LineEnds::kCrLf) {
+      ++i;  // the LF behind it
+      out += options.line_ends == LineEnds::kLf ? '\n' : '\r';
+    } else if (options.encoding == JobEncoding::kWindows1252 && (ch == '\xC2' || ch == '\xC3')) {
+      // U+00A0 to U+00FF are the same numbers in Windows-1252; the descriptions use none of
+      // U+0080 to U+009F, which are not.
+      out += static_cast<char>(static_cast<unsigned char>(piece[++i]) + (ch == '\xC3' ? 0x40 : 0));
+    } else {
+      out += ch;
+    }
+  }
+}
+
 }  // namespace
 
 void GenerateRw5(const GeneratorOptions& options, const std::function<void(std::string_view)>& write) {
   constexpr std::size_t kPiece = 1 << 20;
   std::string buffer;
   buffer.reserve(kPiece + 64 * 1024);
-  JobWriter job(options.seed, buffer);
+  std::string transcoded;
+  const bool as_written = options.line_ends == LineEnds::kCrLf && options.encoding != JobEncoding::kWindows1252;
+  if (options.encoding == JobEncoding::kUtf8Bom) write("\xEF\xBB\xBF");
+  JobWriter job(options, buffer);
   std::int64_t flushed = 0;  // lines already handed to write
   while (job.lines() < options.lines) {
     job.Step();
     if (job.lines() > options.lines) KeepLines(buffer, options.lines - flushed);
     if (buffer.size() >= kPiece || job.lines() >= options.lines) {
-      write(buffer);
+      if (as_written) {
+        write(buffer);
+      } else {
+        Transcode(options, buffer, transcoded);
+        write(transcoded);
+      }
       buffer.clear();
       flushed = job.lines();
     }
@@ -727,6 +942,29 @@ std::string GenerateRw5Text(const GeneratorOptions& options) {
   std::string text;
   GenerateRw5(options, [&text](std::string_view piece) { text += piece; });
   return text;
+}
+
+std::optional<JobShape> JobShapeNamed(std::string_view name) {
+  if (name == "usual") return JobShape::kUsual;
+  if (name == "long-statistics") return JobShape::kLongStatistics;
+  if (name == "long-comments") return JobShape::kLongComments;
+  if (name == "many-vectors") return JobShape::kManyVectors;
+  return std::nullopt;
+}
+
+std::optional<LineEnds> LineEndsNamed(std::string_view name) {
+  if (name == "crlf") return LineEnds::kCrLf;
+  if (name == "lf") return LineEnds::kLf;
+  if (name == "cr") return LineEnds::kCr;
+  return std::nullopt;
+}
+
+std::optional<JobEncoding> JobEncodingNamed(std::string_view name) {
+  if (name == "ascii") return JobEncoding::kAscii;
+  if (name == "utf8") return JobEncoding::kUtf8;
+  if (name == "utf8-bom") return JobEncoding::kUtf8Bom;
+  if (name == "windows-1252") return JobEncoding::kWindows1252;
+  return std::nullopt;
 }
 
 }  // namespace tamsel::bench

@@ -3,7 +3,9 @@
 // timer that should fire every few milliseconds notes how late it comes, and the longest gap
 // between its firings is the longest time the window could not handle events. With --convert,
 // the converter is timed on the same file for comparison, a converter run before each window
-// run, and each window run is set against the converter run before it.
+// run, and each window run is set against the converter run before it. Beside each gap, the
+// processor time the window's thread took in it ("work"): on a busy machine a gap also holds
+// the time the thread waited for a processor.
 //
 // Two series: the first read of a file, which writes its backup copy, and reading it again,
 // when the backup exists. Each run reports the time until the output is shown (the status
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <unistd.h>
 #include <vector>
@@ -58,8 +61,18 @@ struct ChainResult {
   qint64 total_ns = 0;
   qint64 shown_ns = 0;  // until the output was shown
   qint64 longest_gap_ns = 0;
+  // The most processor time the window's thread took between two firings: the gaps with
+  // the time it waited for a processor left out, as on a busy machine.
+  qint64 longest_work_ns = 0;
   bool written = false;
 };
+
+// The processor time the calling thread has taken.
+qint64 ThreadCpuNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 double MedianOf(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -100,14 +113,18 @@ ChainResult RunChain(tamsel::TfTamsel& window, const QString& input, const QStri
   ChainResult result;
   QElapsedTimer clock;
   qint64 last_tick = 0;
+  qint64 last_tick_cpu = 0;
   bool measuring = false;
   QTimer ticks;
   ticks.setTimerType(Qt::PreciseTimer);
   QObject::connect(&ticks, &QTimer::timeout, [&] {
     if (!measuring) return;
     const qint64 now = clock.nsecsElapsed();
+    const qint64 cpu = ThreadCpuNs();
     result.longest_gap_ns = std::max(result.longest_gap_ns, now - last_tick);
+    result.longest_work_ns = std::max(result.longest_work_ns, cpu - last_tick_cpu);
     last_tick = now;
+    last_tick_cpu = cpu;
   });
   ticks.start(kTickMs);
   // The pass has handed its last lines to the output editor when the write begins.
@@ -121,6 +138,7 @@ ChainResult RunChain(tamsel::TfTamsel& window, const QString& input, const QStri
 
   QTimer::singleShot(0, &window, [&] {
     clock.start();
+    last_tick_cpu = ThreadCpuNs();
     measuring = true;
     read->click();  // returns when the whole chain has run
     // The output as it stands on the screen.
@@ -128,6 +146,7 @@ ChainResult RunChain(tamsel::TfTamsel& window, const QString& input, const QStri
     const qint64 now = clock.nsecsElapsed();
     result.total_ns = now;
     result.longest_gap_ns = std::max(result.longest_gap_ns, now - last_tick);
+    result.longest_work_ns = std::max(result.longest_work_ns, ThreadCpuNs() - last_tick_cpu);
     measuring = false;
     QCoreApplication::exit(0);
   });
@@ -196,8 +215,10 @@ int main(int argc, char** argv) {
     bool first_read;
     std::vector<qint64> shown_ns, total_ns;
     std::vector<double> shown_ratio, total_ratio;  // to the converter run just before
-  } series[] = {{"first read, backup written", true, {}, {}, {}, {}},
-                {"read again, backup kept", false, {}, {}, {}, {}}};
+    qint64 longest_gap_ns = 0;
+    qint64 longest_work_ns = 0;
+  } series[] = {{"first read, backup written", true, {}, {}, {}, {}, 0, 0},
+                {"read again, backup kept", false, {}, {}, {}, {}, 0, 0}};
   std::vector<qint64> converter_ns;
   // The converter and the window take turns, so that a change in the machine's speed
   // during the bench reaches both alike: each window run is set against the converter run
@@ -230,25 +251,38 @@ int main(int argc, char** argv) {
         one.total_ratio.push_back(static_cast<double>(result.total_ns) / static_cast<double>(converter_run));
       }
       worst_gap = std::max(worst_gap, result.longest_gap_ns);
+      one.longest_gap_ns = std::max(one.longest_gap_ns, result.longest_gap_ns);
+      one.longest_work_ns = std::max(one.longest_work_ns, result.longest_work_ns);
       Print(QStringLiteral("%1, run %2: converter %3 ms; output shown %4 ms, chain %5 ms, longest gap in event "
-                           "handling %6 ms\n")
+                           "handling %6 ms (work %7 ms)\n")
                 .arg(QString::fromLatin1(one.name))
                 .arg(run + 1)
-                .arg(Ms(converter_run), Ms(result.shown_ns), Ms(result.total_ns), Ms(result.longest_gap_ns)));
+                .arg(Ms(converter_run),
+                     Ms(result.shown_ns),
+                     Ms(result.total_ns),
+                     Ms(result.longest_gap_ns),
+                     Ms(result.longest_work_ns)));
     }
   }
   Print(QStringLiteral("longest gap in event handling of all runs: %1 ms\n").arg(Ms(worst_gap)));
-  const qint64 converter = Median(converter_ns);
-  if (!convert.isEmpty()) Print(QStringLiteral("converter median: %1 ms\n").arg(Ms(converter)));
+  if (!convert.isEmpty()) {
+    const auto [fastest, slowest] = std::minmax_element(converter_ns.begin(), converter_ns.end());
+    Print(QStringLiteral("converter median: %1 ms (%2 to %3)\n")
+              .arg(Ms(Median(converter_ns)), Ms(*fastest), Ms(*slowest)));
+  }
   for (const Series& one : series) {
     QString line = QStringLiteral("%1, medians: output shown %2 ms, chain %3 ms")
                        .arg(QString::fromLatin1(one.name), Ms(Median(one.shown_ns)), Ms(Median(one.total_ns)));
     if (!one.shown_ratio.empty()) {
-      line += QStringLiteral("; / converter, run by run: %1 and %2")
+      const auto [low, high] = std::minmax_element(one.total_ratio.begin(), one.total_ratio.end());
+      line += QStringLiteral("; / converter, run by run: %1 and %2 (chain %3 to %4)")
                   .arg(MedianOf(one.shown_ratio), 0, 'f', 2)
-                  .arg(MedianOf(one.total_ratio), 0, 'f', 2);
+                  .arg(MedianOf(one.total_ratio), 0, 'f', 2)
+                  .arg(*low, 0, 'f', 2)
+                  .arg(*high, 0, 'f', 2);
     }
-    Print(line + QStringLiteral("\n"));
+    Print(line +
+          QStringLiteral("; longest gap %1 ms (work %2 ms)\n").arg(Ms(one.longest_gap_ns), Ms(one.longest_work_ns)));
   }
   return 0;
 }

@@ -151,15 +151,14 @@ constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192
 std::string DecodeWindows1252(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (const char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 0x80) {
-      out += ch;
-    } else if (b < 0xA0) {
-      AppendUtf8(out, kCp1252High[b - 0x80]);
-    } else {
-      AppendUtf8(out, b);
-    }
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    // Runs of ASCII, most of a survey file, are the same in both.
+    const std::size_t ascii = AsciiRunLength(bytes.substr(pos));
+    out.append(bytes.substr(pos, ascii));
+    pos += ascii;
+    if (pos == bytes.size()) break;
+    const auto b = static_cast<unsigned char>(bytes[pos++]);
+    AppendUtf8(out, b < 0xA0 ? kCp1252High[b - 0x80] : b);
   }
   return out;
 }
@@ -175,7 +174,17 @@ char EncodeWindows1252Char(char32_t cp) {
 std::string EncodeWindows1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  ForEachCodePoint(utf8, [&](char32_t cp) { out += EncodeWindows1252Char(cp); });
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::size_t ascii = AsciiRunLength(utf8.substr(pos));
+    out.append(utf8.substr(pos, ascii));
+    pos += ascii;
+    if (pos == utf8.size()) break;
+    char32_t cp;
+    const std::size_t length = Utf8SequenceLength(utf8, pos, &cp);
+    // A malformed byte stands for U+FFFD, which the code page cannot hold.
+    out += length == 0 ? '?' : EncodeWindows1252Char(cp);
+    pos += length == 0 ? 1 : length;
+  }
   return out;
 }
 

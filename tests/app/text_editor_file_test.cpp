@@ -66,38 +66,62 @@ TEST(TextEditorFile, LoadAndSaveKeepTheTextAndWriteCrLf) {
 }
 
 // The backup is started from the bytes read, before the text is in the editor; it must end
-// up as the bytes that saving the loaded text writes, whatever the file held.
+// up as the bytes that saving the loaded text writes, whatever the file held: in every
+// encoding the copy made while reading serves, its line breaks written as CR LF, and only
+// a text that is not the bytes it was read from is saved anew.
 TEST(TextEditorFile, BackupStartedWhileLoadingIsWhatSavingTheTextWrites) {
-  const QByteArray cases[] = {
-      "GPS,PN1\r\nG1,BP1\r\n",  // taken as read
-      "\xEF\xBB\xBF"
-      "BP\r\nLS,HR1\r\n",   // taken as read, mark and all
-      "GPS,PN1\nG1,BP1\n",  // LF: saved anew with CR LF
-      "a\r\nb\nc\rd",       // mixed line ends
-      "Caf\xE9\r\n",        // Windows-1252
-      QByteArray("\xFF\xFE"
-                 "A\0\r\0\n\0",
-                 8),  // UTF-16
-      "",
-      QByteArray(300000, 'x') + "\r\n" + QByteArray(5, 'y'),
+  QByteArray every_high_byte;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) every_high_byte += static_cast<char>(byte);
+  // ReadFileBytes hands the file on a megabyte at a time: line breaks on either side of a
+  // piece's end, and a CR LF cut in two by it.
+  const QByteArray piece(qsizetype{1} << 20, 'x');
+  struct Case {
+    QByteArray bytes;
+    bool copied;  // the copy made while reading is the backup
+  };
+  const Case cases[] = {
+      {"GPS,PN1\r\nG1,BP1\r\n", true},
+      {"\xEF\xBB\xBF"
+       "BP\r\nLS,HR1\r\n",
+       true},                                                          // mark and all
+      {"GPS,PN1\nG1,BP1\n", true},                                     // LF
+      {"GPS,PN1\rG1,BP1", true},                                       // CR
+      {"a\r\nb\nc\rd\n\r\r\n\n", true},                                // mixed line ends
+      {"\xEF\xBB\xBF\xC3\xA9\n\r", true},                              // mark, LF and CR
+      {"Caf\xE9\r\n", true},                                           // Windows-1252
+      {"--" + every_high_byte + "\n" + every_high_byte + "\r", true},  // every byte kept
+      {"\xEF\xBB\xBF"
+       "a\xFF\nb",
+       false},  // a malformed byte replaced: saved anew
+      {QByteArray("\xFF\xFE"
+                  "A\0\r\0\n\0",
+                  8),
+       false},  // UTF-16
+      {"", false},
+      {QByteArray(300000, 'x') + "\r\n" + QByteArray(5, 'y'), true},
+      {piece.left(piece.size() - 1) + "\r\nlast\n", true},
+      {piece.left(piece.size() - 1) + "\r\rlast\n", true},
+      {piece.left(piece.size() - 1) + "\n\rlast\n", true},
+      {piece.left(piece.size() - 1) + "\r" + piece + "\r\n", true},
+      {piece + "\n\n" + every_high_byte + "\r", true},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string in = dir.filePath("in.rw5").toStdString();
   const std::string backup = dir.filePath("in.bkk").toStdString();
   const QString saved = dir.filePath("saved.rw5");
-  for (const QByteArray& bytes : cases) {
-    SCOPED_TRACE(bytes.left(20).toStdString());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.left(20).toHex().toStdString() + "... " + std::to_string(c.bytes.size()) + " bytes");
     QFile::remove(QString::fromStdString(backup));
     QFile file(QString::fromStdString(in));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    file.write(c.bytes);
     file.close();
     LineEditor editor;
     std::unique_ptr<BackupCopy> copy;
     const LoadedFile loaded = LoadEditorFile(&editor, in, {}, backup, copy);
     ASSERT_TRUE(copy);
-    copy->Finish(&editor, loaded.encoding, {});
+    EXPECT_EQ(copy->Finish(&editor, loaded.encoding, {}), c.copied);
     SaveEditorText(&editor, saved.toStdString(), loaded.encoding);
     EXPECT_EQ(ReadAll(QString::fromStdString(backup)), ReadAll(saved));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);  // no temporary left

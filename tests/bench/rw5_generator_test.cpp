@@ -1,10 +1,12 @@
 // The synthetic RW5 job: exact length, reproducible bytes, and the record kinds of field files.
 #include "bench/rw5_generator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,9 @@ namespace {
 
 using tamsel::bench::GenerateRw5Text;
 using tamsel::bench::GeneratorOptions;
+using tamsel::bench::JobEncoding;
+using tamsel::bench::JobShape;
+using tamsel::bench::LineEnds;
 
 std::vector<std::string_view> SplitCrLf(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -146,6 +151,84 @@ TEST(Rw5Generator, StatisticsLabelsAndAnglesAreWellFormed) {
     }
   }
   EXPECT_GT(angles, 100);
+}
+
+// The other shapes: exactly the lines asked for with the line ends asked for, and what each
+// shape is for, in good measure.
+TEST(Rw5Generator, OtherShapesHoldWhatTheyAreNamedFor) {
+  struct Case {
+    JobShape shape;
+    const char* name;
+  };
+  for (const Case& c : {Case{JobShape::kLongStatistics, "long statistics"},
+                        Case{JobShape::kLongComments, "long comments"},
+                        Case{JobShape::kManyVectors, "many vectors"}}) {
+    SCOPED_TRACE(c.name);
+    GeneratorOptions options{30001, 2};
+    options.shape = c.shape;
+    const std::string text = GenerateRw5Text(options);
+    EXPECT_EQ(text, GenerateRw5Text(options));
+    const auto lines = SplitCrLf(text);
+    ASSERT_EQ(lines.size(), 30001u);
+    std::map<std::string_view, int> counts;
+    std::size_t longest = 0;
+    for (std::string_view line : lines) {
+      ASSERT_EQ(line.find_first_of("\r\n"), std::string_view::npos) << line;
+      for (std::string_view kind : {"GPS,", "G1,", "--Epoch ", "--CTSD", "--Note: ", "--Nor Min:"}) {
+        if (StartsWith(line, kind)) ++counts[kind];
+      }
+      longest = std::max(longest, line.size());
+    }
+    const int rovers = counts["GPS,"];  // the last occupation may be cut short
+    ASSERT_GT(rovers, 10);
+    switch (c.shape) {
+      case JobShape::kLongStatistics:
+        EXPECT_GE(counts["--Epoch "], 10 * (rovers - 1));
+        EXPECT_GE(counts["--CTSD"], 6 * (rovers - 1));
+        EXPECT_GE(counts["--Nor Min:"], rovers - 1);
+        break;
+      case JobShape::kLongComments:
+        EXPECT_GE(counts["--Note: "], rovers - 1);
+        EXPECT_GT(longest, 600u);
+        break;
+      case JobShape::kManyVectors:
+        EXPECT_GT(counts["G1,"], 8 * rovers);
+        break;
+      case JobShape::kUsual:
+        break;
+    }
+  }
+}
+
+// Line ends and encodings change the bytes and nothing else: the same job, line for line.
+TEST(Rw5Generator, LineEndsAndEncodingsWriteTheSameJob) {
+  const std::string crlf = GenerateRw5Text({20000, 9, JobShape::kUsual, LineEnds::kCrLf, JobEncoding::kUtf8});
+  EXPECT_NE(crlf.find("\xC3"), std::string::npos) << "no accented description";
+  const auto with = [&](std::string_view from, std::string_view to) {
+    std::string text(crlf);
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+      text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  EXPECT_EQ(GenerateRw5Text({20000, 9, JobShape::kUsual, LineEnds::kLf, JobEncoding::kUtf8}), with("\r\n", "\n"));
+  EXPECT_EQ(GenerateRw5Text({20000, 9, JobShape::kUsual, LineEnds::kCr, JobEncoding::kUtf8}), with("\r\n", "\r"));
+  EXPECT_EQ(GenerateRw5Text({20000, 9, JobShape::kUsual, LineEnds::kCrLf, JobEncoding::kUtf8Bom}),
+            "\xEF\xBB\xBF" + crlf);
+  const std::string cp1252 = GenerateRw5Text({20000, 9, JobShape::kUsual, LineEnds::kCrLf, JobEncoding::kWindows1252});
+  std::string expected = with("\xC3\xA9", "\xE9");
+  for (const auto& [utf8, byte] : {std::pair<std::string_view, std::string_view>{"\xC3\x98", "\xD8"},
+                                   {"\xC3\x89", "\xC9"},
+                                   {"\xC3\x94", "\xD4"},
+                                   {"\xC2\xB0", "\xB0"},
+                                   {"\xC3\x9F", "\xDF"},
+                                   {"\xC3\x96", "\xD6"}}) {
+    for (std::size_t at = 0; (at = expected.find(utf8, at)) != std::string::npos; ++at) {
+      expected.replace(at, utf8.size(), byte);
+    }
+  }
+  EXPECT_EQ(cp1252, expected);
+  EXPECT_EQ(expected.find("\xC3"), std::string::npos);
 }
 
 }  // namespace

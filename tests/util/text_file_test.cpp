@@ -160,6 +160,10 @@ TEST(EncodeText, WritesByteOrderMarks) {
 TEST(EncodeText, Windows1252WritesQuestionMarkPerCharacterItCannotHold) {
   // "€ ° 中 𝄞" and U+0080, a C1 control that the code page has no byte for.
   EXPECT_EQ(EncodeText("\xE2\x82\xAC \xC2\xB0 \xE4\xB8\xAD \xF0\x9D\x84\x9E \xC2\x80", Windows1252), "\x80 \xB0 ? ? ?");
+  // Each malformed byte stands for a U+FFFD; runs of ASCII around them, long and short, are kept.
+  const std::string ascii(100, 'a');
+  const std::string text = ascii + "\xFF" + ascii + "\xC3\xA9" + "b\xE2\x82";
+  EXPECT_EQ(EncodeText(text, Windows1252), ascii + "?" + ascii + "\xE9" + "b??");
 }
 
 TEST(EncodeLines, EndsEveryLineWithCrLf) {
