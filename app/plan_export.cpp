@@ -1,0 +1,126 @@
+// Writing the plan: a picture sized to the network, painted whole, saved through QSaveFile.
+#include "app/plan_export.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include "app/plan_painter.h"
+
+namespace tamsel {
+
+namespace {
+
+constexpr qreal kLeft = 32, kBottom = 72;
+constexpr qreal kLabelRoomAtMost = 400;
+constexpr qreal kSpotAcross = 20;  // metres across a network of one spot
+
+PlanPicture Layout(const PlanModel& model, PlanPainter& painter, const PlanExportOptions& options) {
+  const qreal long_side = std::max(options.long_side, 400);
+  const QRectF legend = painter.LegendBox();
+  const qreal top = std::max<qreal>(legend.bottom() + 24, 72);
+  const qreal right = 24 + std::min(painter.WidestLabel() + 8, kLabelRoomAtMost);
+  const PlanExtent extent = model.extent();
+  const qreal w = static_cast<qreal>(extent.width()), h = static_cast<qreal>(extent.height());
+
+  qreal plan_w = 0, plan_h = 0;  // the room the network is fitted into
+  if (w == 0 && h == 0) {
+    plan_w = plan_h = 400;
+  } else if (w >= h) {
+    plan_w = long_side - kLeft - right;
+    plan_h = plan_w * h / w;
+  } else {
+    plan_h = long_side - top - kBottom;
+    plan_w = plan_h * w / h;
+  }
+  // A network in one line still gets a picture with room for the legend and the corners.
+  const qreal picture_w = std::max(plan_w + kLeft + right, legend.right() + 120);
+  const qreal picture_h = std::max(plan_h + top + kBottom, 360.0);
+  plan_w = picture_w - kLeft - right;
+  plan_h = picture_h - top - kBottom;
+
+  qreal scale = std::min(plan_w, plan_h) / kSpotAcross;
+  if (w > 0 || h > 0) scale = std::min(w > 0 ? plan_w / w : 1e300, h > 0 ? plan_h / h : 1e300);
+
+  PlanPicture picture;
+  picture.size = QSize(static_cast<int>(std::ceil(picture_w)), static_cast<int>(std::ceil(picture_h)));
+  picture.view.SetViewport(picture.size.width(), picture.size.height());
+  // The network's middle in the middle of its room.
+  const PlanXY middle = extent.empty() ? PlanXY{} : extent.middle();
+  const qreal dx = kLeft + plan_w / 2 - picture.size.width() / 2.0;
+  const qreal dy = top + plan_h / 2 - picture.size.height() / 2.0;
+  picture.view.Set({middle.e - dx / scale, middle.n + dy / scale}, scale);
+  return picture;
+}
+
+QString Failed(const QString& path, const QString& cause) {
+  return QStringLiteral("%1: the plan could not be written: %2").arg(path, cause);
+}
+
+}  // namespace
+
+PlanPicture PlanPictureFor(const PlanModel& model, const PlanExportOptions& options) {
+  PlanPainter painter(PlanPainter::Mode::kExport);
+  painter.SetModel(&model);
+  return Layout(model, painter, options);
+}
+
+bool ExportPlan(const PlanModel& model, const QString& path, QString* error, const PlanExportOptions& options) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix != QLatin1String("svg") && suffix != QLatin1String("png")) {
+    if (error != nullptr) *error = QStringLiteral("%1: a plan is saved as .svg or .png").arg(path);
+    return false;
+  }
+  PlanPainter painter(PlanPainter::Mode::kExport);
+  painter.SetModel(&model);
+  const PlanPicture picture = Layout(model, painter, options);
+
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (error != nullptr) *error = Failed(path, file.errorString());
+    return false;
+  }
+  bool painted = false;
+  if (suffix == QLatin1String("svg")) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(picture.size);
+    svg.setViewBox(QRect(QPoint(0, 0), picture.size));
+    const QString title = QString::fromStdString(model.network().title);
+    svg.setTitle(title.isEmpty() ? QStringLiteral("Plan") : QStringLiteral("Plan of ") + title);
+    svg.setDescription(QStringLiteral("Points and vectors in a local east/north frame, in metres"));
+    QPainter p;
+    painted = p.begin(&svg);
+    if (painted) {
+      painter.Paint(p, picture.view);
+      painted = p.end();
+    }
+  } else {
+    QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) {
+      QPainter p(&image);
+      painter.Paint(p, picture.view);
+      p.end();
+      painted = image.save(&file, "PNG");
+    }
+  }
+  if (!painted || file.error() != QFileDevice::NoError) {
+    if (error != nullptr)
+      *error =
+          Failed(path, file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("drawing failed"));
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    if (error != nullptr) *error = Failed(path, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tamsel

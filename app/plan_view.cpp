@@ -1,0 +1,251 @@
+// The plan view's events: placing the network on first need, painting what is in view, and
+// the mouse and keys that move the view.
+#include "app/plan_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStringList>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include "app/plan_style.h"
+#include "util/numbers.h"
+
+namespace tamsel {
+
+namespace {
+
+constexpr qreal kHitPixels = 6;     // how near the cursor a point must be to be found
+constexpr real kWheelStep = 1.25L;  // zoom of one wheel notch
+constexpr int kAlsoHereAtMost = 6;  // other names the tooltip lists at one spot
+
+PlanPixel ToPlanPixel(QPointF p) { return {p.x(), p.y()}; }
+
+QString Number(real value, int decimals) {
+  return QString::fromStdString(FormatFixed(value, decimals, RegionalFormat()));
+}
+
+}  // namespace
+
+PlanView::PlanView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("PlanView"));
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(200, 150);
+  transform_.SetViewport(width(), height());
+}
+
+PlanView::~PlanView() = default;
+
+void PlanView::setNetwork(PlanNetwork network, bool keep_view) {
+  kept_centre_.reset();
+  if (keep_view && model_ != nullptr && !fit_pending_) {
+    kept_centre_ = model_->ToEcef(transform_.centre());
+    kept_scale_ = transform_.scale();
+  }
+  painter_.SetModel(nullptr);
+  model_.reset();
+  network_ = std::move(network);
+  fit_pending_ = true;
+  update();
+}
+
+void PlanView::Prepare() {
+  if (model_ != nullptr) return;
+  model_ = std::make_unique<PlanModel>(std::move(network_));
+  network_ = PlanNetwork{};
+  painter_.SetModel(model_.get());
+}
+
+const PlanModel& PlanView::model() {
+  Prepare();
+  return *model_;
+}
+
+void PlanView::fit() {
+  FitNow();
+  kept_centre_.reset();
+  update();
+}
+
+void PlanView::FitNow() {
+  Prepare();
+  transform_.SetViewport(width(), height());
+  transform_.Fit(model_->extent(), plan_style::kFitMargin);
+  fit_pending_ = false;
+}
+
+void PlanView::paintEvent(QPaintEvent*) {
+  // Qt paints a hidden widget only when asked for a picture of it; the page not shown costs
+  // nothing.
+  if (!isVisible()) return;
+  Prepare();
+  if (fit_pending_) {
+    FitNow();
+    if (kept_centre_) transform_.Set(model_->ToPlan(*kept_centre_), kept_scale_);
+    kept_centre_.reset();
+  }
+  QPainter painter(this);
+  last_frame_ = painter_.Paint(painter, transform_);
+}
+
+void PlanView::resizeEvent(QResizeEvent* event) {
+  // The middle stays where it is; the scale too.
+  transform_.SetViewport(event->size().width(), event->size().height());
+  QWidget::resizeEvent(event);
+}
+
+std::optional<std::size_t> PlanView::pointAt(QPoint pos) {
+  Prepare();
+  if (fit_pending_) return std::nullopt;  // nothing drawn yet
+  const PlanXY at = transform_.ToPlan(ToPlanPixel(pos));
+  return model_->grid().Nearest(model_->positions(), at, kHitPixels / transform_.scale());
+}
+
+QString PlanView::toolTipFor(std::size_t index) {
+  const PlanModel& model = this->model();
+  const PlanPoint& point = model.network().points[index];
+  QStringList lines;
+  QString head = QString::fromStdString(point.name) +
+                 (point.kind == PlanPointKind::kBase ? QStringLiteral(", base") : QStringLiteral(", rover"));
+  if (point.line > 0) head += QStringLiteral(", line ") + QString::number(point.line);
+  lines << head;
+  lines << QStringLiteral("Ground mark: latitude %1°, longitude %2°").arg(Number(point.lat, 9), Number(point.lon, 9));
+  lines << QStringLiteral("X %1 m, Y %2 m, Z %3 m")
+               .arg(Number(point.mark.X, 4), Number(point.mark.Y, 4), Number(point.mark.Z, 4));
+  if (point.flagged) lines << QStringLiteral("Flagged: ") + QString::fromStdString(point.reason);
+  for (const PlanGroup& group : model.network().repeat_groups) {
+    if (std::find(group.members.begin(), group.members.end(), index) == group.members.end()) continue;
+    QString text = group.flagged ? QStringLiteral("Repeat group over tolerance") : QStringLiteral("Repeat group");
+    if (!group.note.empty()) text += QStringLiteral(": ") + QString::fromStdString(group.note);
+    lines << text;
+  }
+  // Points on the same spot are drawn as one: name the others.
+  const real spot = 1.5L / transform_.scale();
+  QStringList others;
+  std::size_t more = 0;
+  for (std::size_t other : model.grid().Within(model.positions(), model.positions()[index], spot)) {
+    if (other == index) continue;
+    if (others.size() < kAlsoHereAtMost) {
+      others << QString::fromStdString(model.network().points[other].name);
+    } else {
+      ++more;
+    }
+  }
+  if (!others.isEmpty()) {
+    QString text = QStringLiteral("Also here: ") + others.join(QStringLiteral(", "));
+    if (more > 0) text += QStringLiteral(" and %1 more").arg(more);
+    lines << text;
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+bool PlanView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (const auto point = pointAt(help->pos())) {
+      const QRect spot(help->pos() - QPoint(3, 3), QSize(7, 7));
+      QToolTip::showText(help->globalPos(), toolTipFor(*point), this, spot);
+    } else {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void PlanView::ZoomAt(QPointF pos, real factor) {
+  if (fit_pending_) return;
+  transform_.ZoomAbout(ToPlanPixel(pos), factor);
+  update();
+}
+
+void PlanView::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0) {
+    event->ignore();
+    return;
+  }
+  ZoomAt(event->position(), std::pow(kWheelStep, delta / 120.0L));
+  event->accept();
+}
+
+void PlanView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  drag_from_ = event->position().toPoint();
+  setCursor(Qt::ClosedHandCursor);
+}
+
+void PlanView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (drag_from_ && (event->buttons() & Qt::LeftButton)) {
+    const QPoint d = pos - *drag_from_;
+    drag_from_ = pos;
+    transform_.Pan(d.x(), d.y());
+    update();
+    return;
+  }
+  setCursor(pointAt(pos) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void PlanView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  drag_from_.reset();
+  setCursor(pointAt(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void PlanView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  if (const auto point = pointAt(event->position().toPoint())) {
+    const std::int64_t line = model_->network().points[*point].line;
+    if (line > 0) emit pointActivated(line);
+  }
+}
+
+void PlanView::keyPressEvent(QKeyEvent* event) {
+  const QPointF middle(width() / 2.0, height() / 2.0);
+  const int step = std::max(1, std::min(width(), height()) / 8);
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      ZoomAt(middle, kWheelStep * kWheelStep);
+      break;
+    case Qt::Key_Minus:
+      ZoomAt(middle, 1 / (kWheelStep * kWheelStep));
+      break;
+    case Qt::Key_Home:
+    case Qt::Key_0:
+      fit();
+      break;
+    case Qt::Key_Left:
+      transform_.Pan(step, 0);
+      update();
+      break;
+    case Qt::Key_Right:
+      transform_.Pan(-step, 0);
+      update();
+      break;
+    case Qt::Key_Up:
+      transform_.Pan(0, step);
+      update();
+      break;
+    case Qt::Key_Down:
+      transform_.Pan(0, -step);
+      update();
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+}  // namespace tamsel

@@ -1,0 +1,77 @@
+// The plan view: draws a network's points and vectors in plan, with the checks' marks; zoom
+// with the wheel about the cursor, pan by dragging, a tooltip over a point, and a signal
+// with a point's input line on a double click. Nothing is prepared until it is shown.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <QPoint>
+#include <QWidget>
+
+#include "app/plan_painter.h"
+#include "engine/plan_model.h"
+#include "engine/plan_network.h"
+#include "engine/plan_transform.h"
+
+namespace tamsel {
+
+class PlanView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PlanView(QWidget* parent = nullptr);
+  ~PlanView() override;
+
+  // The network drawn from now on; it is placed when first needed. keep_view: show the same
+  // ground at the same scale (a network processed again); else the next frame shows it whole.
+  void setNetwork(PlanNetwork network, bool keep_view = false);
+  // Shows the whole network.
+  void fit();
+
+  // Whether the network has been placed (it is not while the view was never shown).
+  bool isPrepared() const { return model_ != nullptr; }
+  // The placed network, placing it first; for the export and for tests. Valid until the
+  // next setNetwork.
+  const PlanModel& model();
+  const PlanTransform& transform() const { return transform_; }
+  // The point drawn at pos (view pixels), if any; the nearest within a few pixels.
+  std::optional<std::size_t> pointAt(QPoint pos);
+  // What hovering over the point shows.
+  QString toolTipFor(std::size_t point);
+  // What the last frame drew.
+  PlanFrameCounts lastFrame() const { return last_frame_; }
+
+ signals:
+  // A point was double-clicked: the 1-based input line it was read from.
+  void pointActivated(qint64 line);
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Prepare();
+  void FitNow();
+  void ZoomAt(QPointF pos, real factor);
+
+  PlanNetwork network_;               // until placed
+  std::unique_ptr<PlanModel> model_;  // once placed
+  PlanPainter painter_{PlanPainter::Mode::kScreen};
+  PlanTransform transform_;
+  bool fit_pending_ = true;
+  std::optional<Ecef> kept_centre_;  // the ground to show again after setNetwork(..., true)
+  real kept_scale_ = 0;
+  std::optional<QPoint> drag_from_;
+  PlanFrameCounts last_frame_;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,370 @@
+// The plan view and its export: the SVG of a real sample holds a label for every point and a
+// line for every vector where they belong; the screen thins labels, the export keeps them;
+// nothing is prepared while hidden; the wheel, a drag, a hover and a double click do what a
+// person expects.
+#include "app/plan_view.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include "app/message_boxes.h"
+#include "app/plan_export.h"
+#include "app/plan_page.h"
+#include "app/plan_painter.h"
+#include "sample_plan.h"
+#include "util/numbers.h"
+
+namespace tamsel::testing {
+namespace {
+
+std::string DataFile(const char* name) {
+  QFile file(qEnvironmentVariable("TAMSEL_TEST_DATA") + QLatin1Char('/') + QString::fromLatin1(name));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  return file.readAll().toStdString();
+}
+
+struct SvgText {
+  QString text;
+  QPointF at;
+};
+
+// What an SVG holds that the tests count: its texts, and its lines (polylines of two points).
+struct SvgContents {
+  std::vector<SvgText> texts;
+  std::vector<QLineF> lines;
+  int polylines = 0;
+};
+
+SvgContents ReadSvg(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  QXmlStreamReader xml(&file);
+  SvgContents svg;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("text")) {
+      const QPointF at(xml.attributes().value("x").toDouble(), xml.attributes().value("y").toDouble());
+      svg.texts.push_back({xml.readElementText(), at});
+    } else if (xml.name() == QLatin1String("polyline")) {
+      ++svg.polylines;
+      const QStringList pairs = xml.attributes().value("points").toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      if (pairs.size() != 2) continue;
+      const QStringList a = pairs[0].split(QLatin1Char(',')), b = pairs[1].split(QLatin1Char(','));
+      svg.lines.emplace_back(a[0].toDouble(), a[1].toDouble(), b[0].toDouble(), b[1].toDouble());
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return svg;
+}
+
+bool Close(QPointF a, QPointF b) { return QLineF(a, b).length() < 0.05; }
+
+// A label's baseline starts 6 pixels right of its point, 4 pixels above it; or, where that
+// place is taken, the label lies below (its top 4 pixels under the point) or ends 6 pixels
+// left of the point. Widths and heights as the plan's font gives them.
+bool BesidePoint(const SvgText& text, QPointF point) {
+  static const QFontMetricsF metrics(PlanPainter(PlanPainter::Mode::kExport).font());
+  const qreal width = metrics.horizontalAdvance(text.text);
+  const bool right = std::abs(text.at.x() - point.x() - 6) < 0.05;
+  const bool left = std::abs(text.at.x() + width - (point.x() - 6)) < 1.5;
+  const bool above = std::abs(text.at.y() - point.y() + 4) < 0.05;
+  const bool below = std::abs(text.at.y() - metrics.ascent() - point.y() - 4) < 0.05;
+  return (right || left) && (above || below);
+}
+
+// The labels and vector lines of an exported SVG, matched one to one to the network: a
+// label is a point's name beside the point's pixel, a vector line joins its
+// two ends' pixels (points observed twice lie on one pixel, so the first free one is taken).
+// Returns the counts, and the texts and lines left unmatched.
+struct Matched {
+  int labels = 0, vectors = 0;
+  std::vector<SvgText> other_texts;
+  std::vector<QLineF> other_lines;
+};
+
+Matched MatchSvg(const SvgContents& svg, const PlanModel& model, const PlanTransform& view) {
+  const auto pixel = [&](std::size_t i) {
+    const PlanPixel p = view.ToPixel(model.positions()[i]);
+    return QPointF(static_cast<double>(p.x), static_cast<double>(p.y));
+  };
+  const std::vector<PlanPoint>& points = model.network().points;
+  const std::vector<PlanVector>& vectors = model.network().vectors;
+  Matched m;
+  std::vector<bool> labelled(points.size()), drawn(vectors.size());
+  for (const SvgText& text : svg.texts) {
+    std::size_t i = 0;
+    while (i < points.size() &&
+           (labelled[i] || text.text != QString::fromStdString(points[i].name) || !BesidePoint(text, pixel(i)))) {
+      ++i;
+    }
+    if (i < points.size()) {
+      labelled[i] = true;
+      ++m.labels;
+    } else {
+      m.other_texts.push_back(text);
+    }
+  }
+  for (const QLineF& line : svg.lines) {
+    std::size_t v = 0;
+    const auto joins = [&](const PlanVector& vector) {
+      return (Close(line.p1(), pixel(vector.from)) && Close(line.p2(), pixel(vector.to))) ||
+             (Close(line.p1(), pixel(vector.to)) && Close(line.p2(), pixel(vector.from)));
+    };
+    while (v < vectors.size() && (drawn[v] || !joins(vectors[v]))) ++v;
+    if (v < vectors.size()) {
+      drawn[v] = true;
+      ++m.vectors;
+    } else {
+      m.other_lines.push_back(line);
+    }
+  }
+  return m;
+}
+
+class PlanViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetMessageBoxHookForTesting([this](const QString&, const QString& text) { messages_.push_back(text); });
+    SetRegionalFormatForTesting(&kPointDecimals);
+  }
+  void TearDown() override {
+    SetMessageBoxHookForTesting({});
+    SetRegionalFormatForTesting(nullptr);
+  }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  static inline const NumberFormat kPointDecimals{",", "."};
+  QTemporaryDir dir_;
+  std::vector<QString> messages_;
+};
+
+TEST_F(PlanViewTest, ExportedSvgHoldsEveryLabelAndEveryVectorLine) {
+  // 62 rover records (one named "BASE", read at the base's own position), one base record
+  // "0", and 61 vectors from the base to the rovers.
+  PlanNetwork network = ReadSamplePlan(DataFile("survpc706-g0-g3-vectors.rw5"));
+  network.title = "survpc706-g0-g3-vectors.rw5";
+  ASSERT_EQ(network.points.size(), 63u);
+  ASSERT_EQ(network.vectors.size(), 61u);
+  const PlanModel model(std::move(network));
+  const QString path = Path(QStringLiteral("plan.svg"));
+  QString error;
+  ASSERT_TRUE(ExportPlan(model, path, &error)) << error.toStdString();
+
+  const SvgContents svg = ReadSvg(path);
+  const Matched m = MatchSvg(svg, model, PlanPictureFor(model).view);
+  EXPECT_EQ(m.labels, 63);
+  EXPECT_EQ(m.vectors, 61);
+  // Besides: the legend's four texts (rover 5201 was observed twice 0.18 m apart, its name
+  // is flagged) and its two line samples, "N", the scale bar's two texts, the corner's two.
+  QStringList others;
+  for (const SvgText& t : m.other_texts) others << t.text;
+  EXPECT_EQ(others.size(), 4 + 1 + 2 + 2) << others.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(others.contains(QStringLiteral("Flagged by a check")));
+  EXPECT_TRUE(others.contains(QStringLiteral("Datum WGS84")));
+  EXPECT_TRUE(others.contains(QStringLiteral("N")));
+  EXPECT_EQ(m.other_lines.size(), 2u);
+  EXPECT_EQ(svg.polylines, 61 + 2);
+}
+
+TEST_F(PlanViewTest, ScreenThinsLabelsWhereTheExportKeepsThemAll) {
+  PlanNetwork network = ReadSamplePlan(DataFile("survx4-argentina-crlf.rw5"), {.derive_vectors = true});
+  ASSERT_EQ(network.points.size(), 26u + 555u);
+  const std::size_t vectors = network.vectors.size();
+  EXPECT_EQ(vectors, 555u);  // every rover follows a base
+  PlanView view;
+  view.resize(900, 600);
+  view.setNetwork(network);
+  view.show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(view.isPrepared());
+  const PlanFrameCounts screen = view.lastFrame();
+  EXPECT_GT(screen.labels, 20);
+  EXPECT_LT(screen.labels, 581);
+
+  const PlanModel model(std::move(network));
+  const QString path = Path(QStringLiteral("argentina.svg"));
+  QString error;
+  ASSERT_TRUE(ExportPlan(model, path, &error)) << error.toStdString();
+  const Matched m = MatchSvg(ReadSvg(path), model, PlanPictureFor(model).view);
+  EXPECT_EQ(m.labels, 581);
+  EXPECT_EQ(m.vectors, static_cast<int>(vectors));
+}
+
+TEST_F(PlanViewTest, NothingIsPreparedUntilShown) {
+  PlanView view;
+  view.resize(400, 300);
+  view.setNetwork(ReadSamplePlan(DataFile("survpc706-g0-g3-vectors.rw5")));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view.isPrepared());
+  view.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(view.isPrepared());
+  EXPECT_GT(view.lastFrame().points, 0);
+  view.hide();
+  view.setNetwork(ReadSamplePlan(DataFile("survpc706-g0-g3-vectors.rw5")));
+  view.update();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view.isPrepared());
+}
+
+// A view of three points 100 m apart, fitted.
+class PlanViewInput : public PlanViewTest {
+ protected:
+  void SetUp() override {
+    PlanViewTest::SetUp();
+    const std::string rw5 =
+        "JB,NMtest\n"
+        "BP,PNB1,LA45.1200000000,LN-65.3000000000,EL10.0,AG1.5,PA0.07,ATAPC,SRBASE,--\n"
+        "GPS,PNR1,LA45.1203240000,LN-65.3000000000,EL11.0,--\n"  // about 100 m north
+        "G1,BPB1,PNR1,DX1.0,DY1.0,DZ1.0\n"
+        "GPS,PNR2,LA45.1200000000,LN-65.2955870000,EL12.0,--\n";  // about 100 m east
+    view_.resize(600, 400);
+    view_.setNetwork(ReadSamplePlan(rw5));
+    view_.show();
+    QCoreApplication::processEvents();
+  }
+  QPoint PixelOf(std::size_t point) {
+    const PlanPixel p = view_.transform().ToPixel(view_.model().positions()[point]);
+    return QPoint(static_cast<int>(std::lround(static_cast<double>(p.x))),
+                  static_cast<int>(std::lround(static_cast<double>(p.y))));
+  }
+  PlanView view_;
+};
+
+TEST_F(PlanViewInput, DoubleClickOnAPointGivesItsLine) {
+  QSignalSpy activated(&view_, &PlanView::pointActivated);
+  QTest::mouseDClick(&view_, Qt::LeftButton, {}, PixelOf(2) + QPoint(2, -1));
+  ASSERT_EQ(activated.size(), 1);
+  EXPECT_EQ(activated[0][0].toLongLong(), 5);  // R2's record is the fifth line
+  QTest::mouseDClick(&view_, Qt::LeftButton, {}, PixelOf(1));
+  ASSERT_EQ(activated.size(), 2);
+  EXPECT_EQ(activated[1][0].toLongLong(), 3);
+  // Away from every point nothing is activated.
+  QTest::mouseDClick(&view_, Qt::LeftButton, {}, (PixelOf(1) + PixelOf(2)) / 2);
+  EXPECT_EQ(activated.size(), 2);
+}
+
+TEST_F(PlanViewInput, HoverNamesThePointItsMarkAndLine) {
+  const auto found = view_.pointAt(PixelOf(1) + QPoint(-3, 2));
+  ASSERT_EQ(found, std::optional<std::size_t>(1));
+  const QString tip = view_.toolTipFor(1);
+  EXPECT_TRUE(tip.startsWith(QStringLiteral("R1, rover, line 3\n"))) << tip.toStdString();
+  // The ground mark: the record's latitude 45 12' 03.24" as decimal degrees.
+  EXPECT_TRUE(tip.contains(QStringLiteral("latitude 45.200900000°, longitude -65.500000000°"))) << tip.toStdString();
+  EXPECT_TRUE(tip.contains(QStringLiteral("X "))) << tip.toStdString();
+  EXPECT_FALSE(view_.pointAt(PixelOf(1) + QPoint(20, 20)).has_value());
+}
+
+TEST_F(PlanViewInput, WheelZoomsAboutTheCursorAndDragPans) {
+  const QPoint cursor = PixelOf(1) + QPoint(30, 10);
+  const PlanXY under = view_.transform().ToPlan({static_cast<real>(cursor.x()), static_cast<real>(cursor.y())});
+  const real scale = view_.transform().scale();
+  QWheelEvent wheel(cursor,
+                    view_.mapToGlobal(cursor),
+                    QPoint(),
+                    QPoint(0, 240),
+                    Qt::NoButton,
+                    Qt::NoModifier,
+                    Qt::NoScrollPhase,
+                    false);
+  QCoreApplication::sendEvent(&view_, &wheel);
+  EXPECT_NEAR(static_cast<double>(view_.transform().scale() / scale), 1.5625, 1e-9);  // two notches
+  const PlanPixel still = view_.transform().ToPixel(under);
+  EXPECT_NEAR(static_cast<double>(still.x), cursor.x(), 1e-6);
+  EXPECT_NEAR(static_cast<double>(still.y), cursor.y(), 1e-6);
+
+  const QPoint before = PixelOf(0);
+  QTest::mousePress(&view_, Qt::LeftButton, {}, QPoint(100, 100));
+  QMouseEvent move(QEvent::MouseMove,
+                   QPointF(130, 80),
+                   view_.mapToGlobal(QPointF(130, 80)),
+                   Qt::NoButton,
+                   Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&view_, &move);
+  QTest::mouseRelease(&view_, Qt::LeftButton, {}, QPoint(130, 80));
+  EXPECT_EQ(PixelOf(0) - before, QPoint(30, -20));
+
+  // Fit shows everything again.
+  view_.fit();
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(view_.rect().contains(PixelOf(i))) << i;
+}
+
+TEST_F(PlanViewInput, ProcessedAgainTheViewStaysOnTheSameGround) {
+  QWheelEvent wheel(PixelOf(1),
+                    view_.mapToGlobal(PixelOf(1)),
+                    QPoint(),
+                    QPoint(0, 360),
+                    Qt::NoButton,
+                    Qt::NoModifier,
+                    Qt::NoScrollPhase,
+                    false);
+  QCoreApplication::sendEvent(&view_, &wheel);
+  const QPoint r1 = PixelOf(1);
+  // The same points and one more far away: the middle of the network moves, the view not.
+  PlanNetwork again = view_.model().network();
+  PlanPoint far = again.points[2];
+  far.name = "R3";
+  far.mark.X += 400;
+  again.points.push_back(far);
+  view_.setNetwork(again, true);
+  QCoreApplication::processEvents();
+  EXPECT_LE((PixelOf(1) - r1).manhattanLength(), 1);
+  view_.setNetwork(std::move(again));
+  QCoreApplication::processEvents();
+  EXPECT_GT((PixelOf(1) - r1).manhattanLength(), 20);  // fitted anew
+}
+
+TEST_F(PlanViewTest, ExportFailuresNameTheFileAndKeepWhatWasThere) {
+  const PlanModel model(ReadSamplePlan(DataFile("survpc706-g0-g3-vectors.rw5")));
+  QString error;
+  EXPECT_FALSE(ExportPlan(model, Path(QStringLiteral("plan.pdf")), &error));
+  EXPECT_EQ(error, Path(QStringLiteral("plan.pdf")) + QStringLiteral(": a plan is saved as .svg or .png"));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("plan.pdf"))));
+
+  const QString missing = Path(QStringLiteral("no-such-folder/plan.svg"));
+  EXPECT_FALSE(ExportPlan(model, missing, &error));
+  EXPECT_TRUE(error.startsWith(missing + QStringLiteral(": the plan could not be written: "))) << error.toStdString();
+
+  // Through the page, a failure is shown; a success replaces the old file whole.
+  PlanPage page;
+  page.view()->setNetwork(model.network());
+  EXPECT_FALSE(page.savePlanTo(missing));
+  ASSERT_EQ(messages_.size(), 1u);
+  const QString png = Path(QStringLiteral("Plan.PNG"));
+  {
+    QFile old(png);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  QSignalSpy saved(&page, &PlanPage::planSaved);
+  EXPECT_TRUE(page.savePlanTo(png));
+  EXPECT_EQ(saved.size(), 1);
+  const QImage image(png, "PNG");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), PlanPictureFor(model).size);
+}
+
+TEST_F(PlanViewTest, AnEmptyNetworkSaysSo) {
+  const PlanModel empty;
+  QString error;
+  ASSERT_TRUE(ExportPlan(empty, Path(QStringLiteral("empty.svg")), &error)) << error.toStdString();
+  const SvgContents svg = ReadSvg(Path(QStringLiteral("empty.svg")));
+  ASSERT_EQ(svg.texts.size(), 1u);
+  EXPECT_EQ(svg.texts[0].text, QStringLiteral("No points to draw"));
+}
+
+}  // namespace
+}  // namespace tamsel::testing
