@@ -24,7 +24,6 @@
 #include "app/log_memo.h"
 #include "app/message_boxes.h"
 #include "app/running_pass.h"
-#include "geodesy/ellipsoid.h"
 
 namespace tamsel {
 
@@ -51,7 +50,6 @@ void TfTamsel::ConnectCommands() {
   connect(btProcess, &QPushButton::clicked, this, run(&TfTamsel::btProcessClick));
   connect(btWriteFile, &QPushButton::clicked, this, run(&TfTamsel::btWriteFileClick));
   connect(btAddRover, &QPushButton::clicked, this, run(&TfTamsel::btAddRoverClick));
-  connect(rgDatumButtons, &QButtonGroup::idClicked, this, run(&TfTamsel::rgDatumClick));
   connect(mInputFile, &LineEditor::textChanged, this, run(&TfTamsel::mInputFileChange));
   connect(mInputFile, &LineEditor::modificationChanged, this, run(&TfTamsel::mInputFileChange));
 
@@ -79,8 +77,6 @@ void TfTamsel::mInputFileChange() {
   btSaveInputChanges->setEnabled(busy_depth_ == 0 && mInputFile->isModified());
   setWindowModified(mInputFile->isModified());  // the title's mark
 }
-
-void TfTamsel::rgDatumClick() { DatumIndex = DatumSelection(); }
 
 int TfTamsel::DatumSelection() const { return rgDatumButtons->checkedId(); }
 

@@ -57,7 +57,6 @@ class TfTamsel : public QMainWindow {
   void btSaveInputChangesClick();
   void btProcessClick();
   void btWriteFileClick();
-  void rgDatumClick();
   void btAddRoverClick();
 
   // The calculator dialog that "Add Rover HR" opens; created on first use when not given.

@@ -225,6 +225,7 @@ std::unique_ptr<RunningPass> TfTamsel::StartPass(const std::string& name) {
   options.debug = cbDEBUG->isChecked();
   options.keep_stats = cbKeepStats->isChecked();
   options.summary = cbSummary->isChecked();
+  options.ellipsoid = EllipsoidOfDatumIndex(DatumSelection());
   options.input_name = name;
   options.date_time = LocalDateTimeText();
   // Over the input editor's text, saved or not, read in place: the editor is read-only, and

@@ -58,7 +58,6 @@ void TfTamsel::ApplyOptionsFromSettings() {
   eOutExt->setText(Utf8(options.output_extension));
   cbAddGPSW->setChecked(options.add_gps_weight);
   SetDatumSelection(options.datum);
-  rgDatumClick();
   cbDEBUG->setChecked(options.debug);
   cbKeepStats->setChecked(options.keep_stats);
   cbSummary->setChecked(options.summary);

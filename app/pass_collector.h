@@ -14,7 +14,8 @@ namespace tamsel {
 
 class PassCollector final : public Sinks {
  public:
-  PassCollector() { progress_every = 64; }
+  // The pass tells the collector its line every so many lines.
+  static constexpr std::int64_t kProgressEvery = 64;
 
   // The output is collected with CR LF between the lines, as the output editor holds it and
   // as the output file is written: in blocks of about a megabyte, so that a long output is

@@ -1,19 +1,14 @@
 // A conversion pass running on a thread of its own.
 #include "app/running_pass.h"
 
-#include "geodesy/ellipsoid.h"
-
 namespace tamsel {
 
 RunningPass::RunningPass(const LineEditor& input, PassOptions options)
-    : options_(std::move(options)),
-      held_(input),
-      read_ahead_(DatumIndex, options_.debug, options_.summary),
-      lines_(held_, &read_ahead_) {
+    : options_(std::move(options)), held_(input), read_ahead_(options_), lines_(held_, &read_ahead_) {
   thread_ = std::thread([this] {
     try {
       StoppableLines lines(lines_, stop_);
-      ProcessLines(lines, options_, state_, collector_);
+      ProcessLines(lines, options_, state_, collector_, {nullptr, PassCollector::kProgressEvery});
     } catch (...) {
       failure_ = std::current_exception();
     }

@@ -13,9 +13,9 @@
 #include "app/line_editor.h"
 #include "app/pass_collector.h"
 #include "engine/conversion_state.h"
-#include "engine/prepared_records.h"
 #include "engine/process_lines.h"
 #include "engine/read_ahead_lines.h"
+#include "engine/record_read_ahead.h"
 
 namespace tamsel {
 
@@ -51,7 +51,7 @@ class RunningPass {
       return stop_.load(std::memory_order_relaxed) ? std::span<const std::string_view>() : lines_.NextLines();
     }
     bool MayHoldLineBreaks() const override { return lines_.MayHoldLineBreaks(); }
-    const PreparedRecords* PreparedForRun() const override { return lines_.PreparedForRun(); }
+    const RecordCache* ReadAheadForRun() const override { return lines_.ReadAheadForRun(); }
 
    private:
     LineSource& lines_;
@@ -61,7 +61,7 @@ class RunningPass {
   PassOptions options_;
   // The editor's lines, gathered ahead on a thread of their own.
   EditorHeldLines held_;
-  RecordPreparation read_ahead_;
+  RecordReadAhead read_ahead_;
   ReadAheadLineSource lines_;
   PassCollector collector_;
   LineEditor::SplitText output_;

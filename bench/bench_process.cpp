@@ -15,9 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/rw5_generator.h"
+#include "engine/field_index.h"
+#include "engine/gathered_output.h"
 #include "engine/line_source.h"
 #include "engine/process_lines.h"
-#include "engine/record_fields.h"
 #include "util/numbers.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::int64_t LinesFromEnvironment() {
   return lines;
 }
 
-// The last field code the record's handler asks for, so RecordField walks the whole record.
+// The last field code the record's handler asks for, so the field index is asked for its last.
 std::string_view LastCodeRead(std::string_view line) {
   struct Kind {
     std::string_view prefix, code;
@@ -101,38 +102,30 @@ const Inputs& TheInputs() {
 
 // Gathers the output as the converter does: lines built in place in a block of about a
 // megabyte, which is handed on (here: counted and emptied) whenever it is full.
-class CollectingSinks : public tamsel::Sinks {
+class Blocks : public tamsel::GatheredOutput {
  public:
-  CollectingSinks() {
-    out_.text.reserve(kBlock + kBlock / 8);
-    out_.flush_at = kBlock;
-    gathered = &out_;
-  }
-  void AddOut(std::string_view line) override {
-    out_.text.append(line);
-    out_.text.append("\r\n", 2);
-    ++out_.lines;
-    if (out_.text.size() >= out_.flush_at) FlushGathered();
-  }
-  void FlushGathered() override {
-    handed_on_ += out_.text.size();
-    out_.text.clear();
-  }
-  void AddLog(std::string_view line) override { log_bytes_ += line.size(); }
-  void ShowStatus(std::string_view text) override { status_bytes_ += text.size(); }
-
-  void Clear() {
-    out_.text.clear();
-    out_.lines = 0;
-    handed_on_ = 0;
-  }
-  std::int64_t lines() const { return static_cast<std::int64_t>(out_.lines); }
+  Blocks() : GatheredOutput(kBlock) { Reserve(kBlock + kBlock / 8); }
+  std::int64_t line_count() const { return static_cast<std::int64_t>(lines()); }
 
  private:
   static constexpr std::size_t kBlock = std::size_t{1} << 20;
 
-  tamsel::GatheredOutput out_;
+  void HandOn(std::string& text) override {
+    handed_on_ += text.size();
+    text.clear();
+  }
   std::size_t handed_on_ = 0;
+};
+
+// The log and the status text, counted; the output lines go to the blocks.
+class CollectingSinks : public tamsel::Sinks {
+ public:
+  void AddOut(std::string_view line) override { out_bytes_ += line.size(); }
+  void AddLog(std::string_view line) override { log_bytes_ += line.size(); }
+  void ShowStatus(std::string_view text) override { status_bytes_ += text.size(); }
+
+ private:
+  std::size_t out_bytes_ = 0;
   std::size_t log_bytes_ = 0;
   std::size_t status_bytes_ = 0;
 };
@@ -169,15 +162,16 @@ void RunPass(benchmark::State& state, bool all_options) {
   options.keep_stats = all_options;
   options.summary = all_options;
   SinksType sinks;
+  Blocks out;
   for (auto _ : state) {
-    sinks.Clear();
+    out.Clear();
     tamsel::ConversionState conversion;
-    tamsel::ProcessLines(in.lines, options, conversion, sinks);
-    benchmark::DoNotOptimize(sinks.lines());
+    tamsel::ProcessLines(in.lines, options, conversion, sinks, {&out});
+    benchmark::DoNotOptimize(out.line_count());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.text.size()));
   state.counters["in_lines"] = static_cast<double>(in.lines.size());
-  state.counters["out_lines"] = static_cast<double>(sinks.lines());
+  state.counters["out_lines"] = static_cast<double>(out.line_count());
 }
 
 void PassOptionsOff(benchmark::State& state) { RunPass<QuietSinks>(state, false); }
@@ -194,18 +188,19 @@ void RunTextPass(benchmark::State& state, bool all_options) {
   options.keep_stats = all_options;
   options.summary = all_options;
   QuietSinks sinks;
+  Blocks out;
   std::size_t lines = 0;
   for (auto _ : state) {
-    sinks.Clear();
+    out.Clear();
     tamsel::ConversionState conversion;
     tamsel::TextLineSource source(in.text);
-    tamsel::ProcessLines(source, options, conversion, sinks);
+    tamsel::ProcessLines(source, options, conversion, sinks, {&out});
     lines = source.count();
-    benchmark::DoNotOptimize(sinks.lines());
+    benchmark::DoNotOptimize(out.line_count());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.text.size()));
   state.counters["in_lines"] = static_cast<double>(lines);
-  state.counters["out_lines"] = static_cast<double>(sinks.lines());
+  state.counters["out_lines"] = static_cast<double>(out.line_count());
 }
 
 void TextPassOptionsOff(benchmark::State& state) { RunTextPass(state, false); }
@@ -260,12 +255,12 @@ void ScanRecordLines(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * in.record_bytes);
 }
 
-void RecordField(benchmark::State& state) {
+void FieldIndex(benchmark::State& state) {
   const Inputs& in = TheInputs();
   for (auto _ : state) {
     std::size_t found = 0;
     for (std::size_t i = 0; i < in.records.size(); ++i) {
-      found += tamsel::RecordField(in.records[i], in.codes[i]).size();
+      found += tamsel::FieldIndex(in.records[i]).Get(in.codes[i]).size();
     }
     benchmark::DoNotOptimize(found);
   }
@@ -290,7 +285,7 @@ constexpr Case kCases[] = {
     {"ParseFloatDef", "ScanNumberTexts", ParseFloatDef, benchmark::kMicrosecond},
     {"FormatFixed", "ScanNumberTexts", FormatFixed, benchmark::kMicrosecond},
     {"ScanRecordLines", nullptr, ScanRecordLines, benchmark::kMicrosecond},
-    {"RecordField", "ScanRecordLines", RecordField, benchmark::kMicrosecond},
+    {"FieldIndex", "ScanRecordLines", FieldIndex, benchmark::kMicrosecond},
 };
 
 // The console report, then each measurement's CPU time as a multiple of its baseline's.

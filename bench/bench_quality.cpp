@@ -56,7 +56,7 @@ std::string Numbered(const char* prefix, long number) {
 struct Site {
   tamsel::LocalFrame frame{45.0L, 7.0L, {}};
   Ecef origin;
-  Site() { tamsel::GeodeticToECEF(45.0L, 7.0L, 300.0L, origin.X, origin.Y, origin.Z); }
+  Site() { tamsel::GeodeticToECEF(45.0L, 7.0L, 300.0L, tamsel::Ellipsoid::WGS84, origin.X, origin.Y, origin.Z); }
 };
 
 tamsel::NetworkPoint MakePoint(const std::string& name, tamsel::PointRole role, std::int64_t line, real east,
@@ -75,8 +75,8 @@ tamsel::NetworkPoint MakePoint(const std::string& name, tamsel::PointRole role, 
   p.gm_h = 300 + up;
   p.h = p.gm_h + antenna;
   p.antenna_height = antenna;
-  tamsel::GeodeticToECEF(lat, lon, p.gm_h, p.ground_mark.X, p.ground_mark.Y, p.ground_mark.Z);
-  tamsel::GeodeticToECEF(lat, lon, p.h, p.phase_centre.X, p.phase_centre.Y, p.phase_centre.Z);
+  tamsel::GeodeticToECEF(lat, lon, p.gm_h, tamsel::Ellipsoid::WGS84, p.ground_mark.X, p.ground_mark.Y, p.ground_mark.Z);
+  tamsel::GeodeticToECEF(lat, lon, p.h, tamsel::Ellipsoid::WGS84, p.phase_centre.X, p.phase_centre.Y, p.phase_centre.Z);
   return p;
 }
 

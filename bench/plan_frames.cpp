@@ -60,7 +60,7 @@ PlanPoint At(double e, double n, PlanPointKind kind, std::int64_t line) {
   p.kind = kind;
   p.lat = kLat0 + n / kMetresPerDegree;
   p.lon = kLon0 + e / (kMetresPerDegree * std::cos(kLat0 * 3.14159265358979 / 180));
-  tamsel::GeodeticToECEF(p.lat, p.lon, 50, p.mark.X, p.mark.Y, p.mark.Z);
+  tamsel::GeodeticToECEF(p.lat, p.lon, 50, tamsel::Ellipsoid::WGS84, p.mark.X, p.mark.Y, p.mark.Z);
   p.line = line;
   return p;
 }

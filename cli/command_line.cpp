@@ -61,7 +61,7 @@ ConvertOptions FromSettings() {
   options.debug = saved.debug;
   options.keep_stats = saved.keep_stats;
   options.summary = saved.summary;
-  options.datum = saved.datum < -1 ? -1 : (saved.datum > 1 ? 1 : saved.datum);
+  options.ellipsoid = EllipsoidOfDatumIndex(saved.datum);
   options.extension = saved.output_extension;
   return options;
 }
@@ -130,7 +130,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   if (debug) options.debug = true;
   if (keep_stats) options.keep_stats = true;
   if (summary) options.summary = true;
-  if (!datum.empty()) options.datum = datum_name == "grs80" ? 0 : 1;
+  if (!datum.empty()) options.ellipsoid = datum_name == "grs80" ? Ellipsoid::GRS80 : Ellipsoid::WGS84;
   if (app.count("--ext") > 0) options.extension = WithDot(extension);
   return std::nullopt;
 }

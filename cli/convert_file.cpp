@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "cli/standard_output.h"
+#include "engine/gathered_output.h"
 #include "engine/line_source.h"
-#include "engine/prepared_records.h"
-#include "geodesy/ellipsoid.h"
+#include "engine/record_read_ahead.h"
 #include "util/datetime.h"
 #include "util/errors.h"
 #include "util/file_descriptor.h"
@@ -28,34 +29,52 @@ namespace {
 // Takes a finished block of output and gives back an empty string to fill next.
 using BlockWriter = std::function<std::string(std::string)>;
 
-// Output lines into the file's bytes, CR LF after each, handed on in blocks of about a
-// megabyte when there is a file or a stream to write, so the output is never held whole: a
+// Output lines gathered into the file's bytes, CR LF after each, handed on in blocks of about
+// a megabyte when there is a file or a stream to write, so the output is never held whole: a
 // thread of the file writer's own copies one block into the file while the pass fills the
 // next.
-class OutputSinks : public Sinks {
+class OutputBlocks final : public GatheredOutput {
  public:
-  // done: how much of the input the pass has reached, from 0 to 1, for the progress report.
-  // write: where the blocks go; empty keeps the whole output for TakeBytes. With defer_log,
-  // log lines are kept until LogDeferred: a pass that may be given up and run again must not
-  // report anything twice.
-  OutputSinks(const ConvertReport& report, std::function<double()> done, TextEncoding encoding, BlockWriter write,
-              bool defer_log)
-      : report_(report), done_(std::move(done)), encoding_(encoding), write_(std::move(write)), defer_log_(defer_log) {
-    if (write_) {
-      out_.text.reserve(kBlock + kBlock / 8);
-      out_.flush_at = kBlock;
-    }
-    progress_every = 1 << 16;
-    gathered = &out_;
+  // write: where the blocks go; empty keeps the whole output for TakeBytes.
+  OutputBlocks(TextEncoding encoding, BlockWriter write)
+      : GatheredOutput(write ? kBlock : std::numeric_limits<std::size_t>::max()),
+        encoding_(encoding),
+        write_(std::move(write)) {
+    if (write_) Reserve(kBlock + kBlock / 8);
   }
 
-  void AddOut(std::string_view line) override {
-    out_.text.append(line);
-    out_.text.append("\r\n", 2);
-    ++out_.lines;
-    if (out_.text.size() >= out_.flush_at) Flush();
+  // All the output, encoded, when no file is written.
+  std::string TakeBytes() {
+    std::string bytes = Take();
+    return encoding_ == TextEncoding::Utf8 ? bytes : EncodeText(bytes, encoding_);
   }
-  void FlushGathered() override { Flush(); }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 20;
+
+  void HandOn(std::string& text) override {
+    if (encoding_ == TextEncoding::Utf8) {
+      text = write_(std::move(text));
+    } else {
+      write_(EncodeText(text, encoding_));
+      text.clear();
+    }
+  }
+
+  TextEncoding encoding_;
+  BlockWriter write_;
+};
+
+// The log and the progress of a conversion. With defer_log, log lines are kept until
+// LogDeferred: a pass that may be given up and run again must not report anything twice.
+class ConvertSinks final : public Sinks {
+ public:
+  // done: how much of the input the pass has reached, from 0 to 1, for the progress report.
+  ConvertSinks(const ConvertReport& report, std::function<double()> done, OutputBlocks& out, bool defer_log)
+      : report_(report), done_(std::move(done)), out_(out), defer_log_(defer_log) {}
+
+  // The pass builds its lines in the gathered output itself; a line handed over goes there too.
+  void AddOut(std::string_view line) override { out_.Add(line); }
   void AddLog(std::string_view line) override {
     if (defer_log_) {
       deferred_log_.emplace_back(line);
@@ -74,34 +93,17 @@ class OutputSinks : public Sinks {
     }
     deferred_log_.clear();
   }
-  // All the output, encoded, when no file is written.
-  std::string TakeBytes() {
-    std::string bytes = encoding_ == TextEncoding::Utf8 ? std::move(out_.text) : EncodeText(out_.text, encoding_);
-    out_.text.clear();
-    return bytes;
-  }
-  // The bytes not yet handed on.
-  void Flush() {
-    if (encoding_ == TextEncoding::Utf8) {
-      out_.text = write_(std::move(out_.text));
-    } else {
-      write_(EncodeText(out_.text, encoding_));
-      out_.text.clear();
-    }
-  }
-  std::size_t lines() const { return out_.lines; }
 
  private:
-  static constexpr std::size_t kBlock = 1 << 20;
-
   const ConvertReport& report_;
   std::function<double()> done_;
-  TextEncoding encoding_;
-  BlockWriter write_;
+  OutputBlocks& out_;
   bool defer_log_;
   std::vector<std::string> deferred_log_;
-  GatheredOutput out_;
 };
+
+// Progress is reported every so many lines: the report is for a person watching a long file.
+constexpr std::int64_t kProgressEvery = std::int64_t{1} << 16;
 
 PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& options) {
   PassOptions pass;
@@ -109,6 +111,7 @@ PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& 
   pass.debug = options.debug;
   pass.keep_stats = options.keep_stats;
   pass.summary = options.summary;
+  pass.ellipsoid = options.ellipsoid;
   pass.input_name = input_path;
   pass.date_time = LocalDateTimeText();
   return pass;
@@ -130,19 +133,20 @@ bool Convert(Source& lines, const std::function<bool()>& stopped_short, const Pa
   } else if (standard_output != nullptr) {
     write = [standard_output](std::string block) { return standard_output->Write(std::move(block)); };
   }
-  OutputSinks sinks(report, done, encoding, std::move(write), defer_log);
-  ProcessLines(lines, pass, state, sinks);
+  OutputBlocks out(encoding, std::move(write));
+  ConvertSinks sinks(report, done, out, defer_log);
+  ProcessLines(lines, pass, state, sinks, {&out, kProgressEvery});
   if (stopped_short()) return false;
   result.input_lines = lines.count();
-  result.output_lines = sinks.lines();
+  result.output_lines = out.lines();
   if (file) {
-    sinks.Flush();
+    out.HandOnNow();  // the bytes not yet handed on
     file->Commit();
   } else if (standard_output != nullptr) {
-    sinks.Flush();
+    out.HandOnNow();
     standard_output->Finish();
   } else {
-    result.output_bytes = sinks.TakeBytes();
+    result.output_bytes = out.TakeBytes();
   }
   sinks.LogDeferred();
   return true;
@@ -213,7 +217,6 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
     RefuseReadOnly(result.output_path);
   }
   const PassOptions pass = PassOptionsFor(from_standard_input ? std::string(kStandardInputName) : input_path, options);
-  DatumIndex = options.datum;
   // Standard input is read whole before the pass, so its output need never be taken back.
   std::optional<StandardOutput> standard_output;
   if (output_to == OutputTo::kStandardOutput) standard_output.emplace(/*may_restart=*/!from_standard_input);
@@ -230,7 +233,7 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
     // a time. Whether a file is UTF-8 is only certain at its end; one that is not is read
     // again whole below.
     // Rover records and statistics lines are read ahead on the reading thread, beside the pass.
-    RecordPreparation read_ahead(options.datum, pass.debug, pass.summary);
+    RecordReadAhead read_ahead(pass);
     StreamedLines streamed(input_path, StreamedLines::kBlockSize, &read_ahead);
     if (streamed.streamable()) {
       StreamedLineSource lines(streamed);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/process_lines.h"
+#include "geodesy/ellipsoid.h"
 
 namespace tamsel {
 
@@ -16,7 +17,7 @@ struct ConvertOptions {
   bool debug = false;
   bool keep_stats = false;
   bool summary = false;
-  int datum = 1;                   // 0 GRS80, anything else WGS84
+  Ellipsoid ellipsoid = Ellipsoid::WGS84;
   std::string extension = ".GPS";  // trimmed and lower-cased before use
 };
 

@@ -1,4 +1,6 @@
-// The fields of one record, split once, looked up by code: RecordField for several codes.
+// The fields of one record, split once, looked up by code. A field is a two-letter code and its
+// value ("PN101": "PN", "101"); the line's first three characters go whatever they are, and the
+// rest is split at commas as ExtractToken takes it, quote-aware, each field trimmed first.
 #pragma once
 
 #include <cstddef>

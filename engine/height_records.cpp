@@ -1,11 +1,9 @@
-// The records that set the rover antenna heights and the unit of rod heights, keeping
-// HR = HI + L1: each sets one height and derives another.
-#include <string>
+// The records that set the rover antenna heights and the unit of rod heights.
+#include "engine/height_records.h"
 
 #include "engine/field_index.h"
 #include "engine/pass_context.h"
 #include "geodesy/units.h"
-#include "util/line_builder.h"
 #include "util/numbers.h"
 #include "util/text.h"
 
@@ -14,22 +12,19 @@ namespace {
 
 // The notes are written only with debug information on; callers test that first, so that
 // no note is built to be thrown away.
-void AddHeightLine(PassContext& pass) { pass.AddLine(HeightsLineFor(pass, pass.state.Rover)); }
+void AddHeightLine(PassContext& pass) { OutputLine(pass.output) << HeightsLineFor(pass, pass.state.Rover); }
 
 void AddRecordEcho(PassContext& pass, std::string_view line) {
-  pass.AddLine("#");
-  pass.AddPrefixedLine("# ", line);
+  OutputLine(pass.output) << "#";
+  OutputLine(pass.output) << "# " << line;
 }
 
 // "LABEL" + value with `decimals` places + " meters."
 void AddMetresNote(PassContext& pass, std::string_view label, real value, int decimals) {
-  {
-    LineBuilder note(pass.StartLine());
-    note << label;
-    note.Fixed(value, decimals);
-    note << " meters.";
-  }
-  pass.EndLine();
+  OutputLine note(pass.output);
+  note << label;
+  note.Fixed(value, decimals);
+  note << " meters.";
 }
 
 }  // namespace
@@ -55,10 +50,12 @@ std::string_view HeightsLineFor(PassContext& pass, const tGPS& point) {
   return last.text;
 }
 
-void HandleRodHeight(PassContext& pass, std::string_view line) {
+real ReadRodHeight(std::string_view line) { return ParseFloatDef(FieldIndex(line).Get("HR"), 0); }
+
+void HandleRodHeight(PassContext& pass, std::string_view line, real height) {
   tGPS& rover = pass.state.Rover;
   const bool debug = pass.options.debug;
-  rover.HR = ToMeters(pass.state.HeightUnit, ParseFloatDef(FieldIndex(line).Get("HR"), 0));
+  rover.HR = ToMeters(pass.state.HeightUnit, height);
   if (debug) {
     AddRecordEcho(pass, line);
     AddMetresNote(pass, "#> LS record sets Rover HR to ", rover.HR, 6);
@@ -71,10 +68,10 @@ void HandleRodHeight(PassContext& pass, std::string_view line) {
   }
 }
 
-void HandleEnteredRoverHeight(PassContext& pass, std::string_view line) {
+void HandleEnteredRoverHeight(PassContext& pass, std::string_view line, real height) {
   tGPS& rover = pass.state.Rover;
   const bool debug = pass.options.debug;
-  rover.HI = ParseLabelledLength(line);
+  rover.HI = height;
   if (debug) {
     AddRecordEcho(pass, line);
     AddMetresNote(pass, "#> Rover HI: ", rover.HI, 6);
@@ -87,27 +84,31 @@ void HandleEnteredRoverHeight(PassContext& pass, std::string_view line) {
   }
 }
 
-void HandleUnits(PassContext& pass, std::string_view line) {
+char ReadHeightUnit(std::string_view line) {
   const std::string_view unit = FieldIndex(line).Get("UN");
-  // Any other value, an empty one included, leaves the unit as it was.
-  if (unit == "0")
-    pass.state.HeightUnit = 'I';
-  else if (unit == "1")
-    pass.state.HeightUnit = 'M';
-  else if (unit == "2")
-    pass.state.HeightUnit = 'F';
-  if (!pass.options.debug) return;
-  AddRecordEcho(pass, line);
-  std::string& note = pass.StartLine();
-  note += "#> MO sets units to ";
-  if (pass.state.HeightUnit != 0) note += pass.state.HeightUnit;
-  pass.EndLine();
+  if (unit == "0") return 'I';
+  if (unit == "1") return 'M';
+  if (unit == "2") return 'F';
+  return 0;  // any other value, an empty one included
 }
 
-void HandleAntennaType(PassContext& pass, std::string_view line) {
-  tGPS& rover = pass.state.Rover;
+void HandleUnits(PassContext& pass, std::string_view line, char unit) {
+  if (unit != 0) pass.state.HeightUnit = unit;
+  if (!pass.options.debug) return;
+  AddRecordEcho(pass, line);
+  OutputLine note(pass.output);
+  note << "#> MO sets units to ";
+  if (pass.state.HeightUnit != 0) note << pass.state.HeightUnit;
+}
+
+real ReadAntennaOffset(std::string_view line) {
   // The offset stands in a field such as "L10.0620m"; the unit letters and any sign go.
-  rover.L1 = ParseFloatDef(KeepOnlyChars(FieldIndex(line).Get("L1"), "0123456789."), 0);
+  return ParseFloatDef(KeepOnlyChars(FieldIndex(line).Get("L1"), "0123456789."), 0);
+}
+
+void HandleAntennaType(PassContext& pass, std::string_view line, real offset) {
+  tGPS& rover = pass.state.Rover;
+  rover.L1 = offset;
   rover.HR = rover.HI + rover.L1;
   if (!pass.options.debug) return;
   AddRecordEcho(pass, line);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/prepared_records.h"
+#include "engine/record_cache.h"
 #include "util/streamed_lines.h"
 #include "util/text_file.h"
 
@@ -24,8 +24,8 @@ class LineSource {
   // False when no line given can hold a CR or LF, so the pass need not look for them when
   // it writes pieces of a line.
   virtual bool MayHoldLineBreaks() const = 0;
-  // What was read ahead for the last run, when the source does that.
-  virtual const PreparedRecords* PreparedForRun() const { return nullptr; }
+  // What was read ahead for the last run (RecordReadAhead), when the source does that.
+  virtual const RecordCache* ReadAheadForRun() const { return nullptr; }
 };
 
 // The lines of one text, found as the pass reaches them: no list of millions of views, and
@@ -60,8 +60,8 @@ class StreamedLineSource : public LineSource {
     return run;
   }
   bool MayHoldLineBreaks() const override { return false; }
-  // Read by a RecordPreparation given to the StreamedLines, if one was.
-  const PreparedRecords* PreparedForRun() const override { return std::any_cast<PreparedRecords>(&lines_.prepared()); }
+  // Read by a RecordReadAhead given to the StreamedLines, if one was.
+  const RecordCache* ReadAheadForRun() const override { return std::any_cast<RecordCache>(&lines_.prepared()); }
   std::size_t count() const { return count_; }
 
  private:

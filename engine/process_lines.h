@@ -1,36 +1,47 @@
 // One conversion pass: RW5 lines in, GPS-vector lines out.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/conversion_state.h"
 #include "engine/sinks.h"
+#include "geodesy/ellipsoid.h"
 
 namespace tamsel {
 
 struct PassOptions {
-  bool add_gps_weight = true;  // ".GPS WEIGHT COVARIANCE" as first line
-  bool debug = false;          // debug descriptions and notes
-  bool keep_stats = false;     // echo "--" lines as "#  " comments
-  bool summary = false;        // summary block after each occupation's statistics
-  std::string input_name;      // shown in the "# Generated from" line
-  std::string date_time;       // shown in the "# Generated from" line
+  bool add_gps_weight = true;              // ".GPS WEIGHT COVARIANCE" as first line
+  bool debug = false;                      // debug descriptions and notes
+  bool keep_stats = false;                 // echo "--" lines as "#  " comments
+  bool summary = false;                    // summary block after each occupation's statistics
+  Ellipsoid ellipsoid = Ellipsoid::WGS84;  // of the ground marks' ECEF coordinates
+  std::string input_name;                  // shown in the "# Generated from" line
+  std::string date_time;                   // shown in the "# Generated from" line
 };
 
+class GatheredOutput;
 class LineSource;
 
-// Runs the pass over lines. state starts from the program-start state and is left as the
-// last record set it. Output lines go to sinks.AddOut, in order.
+// How the caller takes what the pass writes, beyond the sinks' own methods.
+struct PassDelivery {
+  // The output lines gathered here, each built in place, instead of handed to Sinks::AddOut.
+  GatheredOutput* gathered = nullptr;
+  // Sinks::Progress is called for the lines whose index is a multiple of this power of two:
+  // a caller that reports rarely spares a call on every line.
+  std::int64_t progress_every = 1;
+};
+
+// Runs the pass over the lines a source gives (engine/line_source.h), such as the lines of a
+// whole text found as the pass goes. state starts from the program-start state and is left as
+// the last record set it. Output lines go to sinks.AddOut (or delivery.gathered), in order.
+void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState& state, Sinks& sinks,
+                  const PassDelivery& delivery = {});
+
+// The same pass over a list of lines, any of which may hold line breaks.
 void ProcessLines(const std::vector<std::string_view>& lines, const PassOptions& options, ConversionState& state,
-                  Sinks& sinks);
-
-// The same pass over the lines a source gives (engine/line_source.h), such as the lines of a
-// whole text found as the pass goes.
-void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState& state, Sinks& sinks);
-
-// Whether the line begins as one of the statistics lines the summary reads.
-bool IsStatisticsLine(std::string_view line);
+                  Sinks& sinks, const PassDelivery& delivery = {});
 
 }  // namespace tamsel

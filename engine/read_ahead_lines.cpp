@@ -89,8 +89,8 @@ std::span<const std::string_view> ReadAheadLineSource::NextLines() {
   return current_->lines;
 }
 
-const PreparedRecords* ReadAheadLineSource::PreparedForRun() const {
-  return current_ != nullptr ? std::any_cast<PreparedRecords>(&current_->prepared) : nullptr;
+const RecordCache* ReadAheadLineSource::ReadAheadForRun() const {
+  return current_ != nullptr ? std::any_cast<RecordCache>(&current_->prepared) : nullptr;
 }
 
 }  // namespace tamsel

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/line_source.h"
-#include "engine/prepared_records.h"
+#include "engine/record_cache.h"
 #include "util/streamed_lines.h"
 
 namespace tamsel {
@@ -32,8 +32,8 @@ class HeldLines {
 
 class ReadAheadLineSource final : public LineSource {
  public:
-  // Both must outlive the source. The runs' kept work is what PreparedForRun gives when the
-  // work is a RecordPreparation; without work the runs are only gathered ahead.
+  // Both must outlive the source. The runs' kept work is what ReadAheadForRun gives when the
+  // work is a RecordReadAhead; without work the runs are only gathered ahead.
   ReadAheadLineSource(const HeldLines& lines, BlockWork* work);
   ~ReadAheadLineSource() override;
   ReadAheadLineSource(const ReadAheadLineSource&) = delete;
@@ -41,7 +41,7 @@ class ReadAheadLineSource final : public LineSource {
 
   std::span<const std::string_view> NextLines() override;
   bool MayHoldLineBreaks() const override { return false; }
-  const PreparedRecords* PreparedForRun() const override;
+  const RecordCache* ReadAheadForRun() const override;
   // Lines handed to the pass so far.
   std::size_t given() const { return given_; }
 

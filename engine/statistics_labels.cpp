@@ -1,7 +1,6 @@
 // The labelled numbers of a statistics line.
 #include "engine/statistics_labels.h"
 
-#include "engine/record_fields.h"
 #include "util/numbers.h"
 #include "util/text.h"
 
@@ -38,17 +37,6 @@ real ValueAfter(std::string_view line, std::size_t label_at, std::string_view la
   }
   // The numeric prefix ends at the blank that ends the token, so the rest reads the same.
   return ParseFloatDef(rest, 0);
-}
-
-LabelledValues ReadLabelledValues(std::string_view line) {
-  LabelledValues values;
-  values.found = FindLabels(line);
-  constexpr std::size_t npos = std::string_view::npos;
-  if (values.found.min != npos) values.min = ValueAfter(line, values.found.min, kMin);
-  if (values.found.max != npos) values.max = ValueAfter(line, values.found.max, kMax);
-  if (values.found.avg != npos) values.avg = ValueAfter(line, values.found.avg, kAvg);
-  if (values.found.sd != npos) values.sd = ValueAfter(line, values.found.sd, kSD);
-  return values;
 }
 
 }  // namespace tamsel

@@ -27,10 +27,6 @@ struct LabelPositions {
     if (label == kAvg) return avg;
     return sd;
   }
-  bool Any() const {
-    constexpr std::size_t npos = std::string_view::npos;
-    return min != npos || max != npos || avg != npos || sd != npos;
-  }
 };
 
 // Found in one walk over the line's colons: each label ends in a colon and a blank.
@@ -39,19 +35,5 @@ LabelPositions FindLabels(std::string_view line);
 // The number after the label standing at label_at: the value runs from after any blanks to
 // the next blank, as ExtractToken with a blank as delimiter takes it.
 real ValueAfter(std::string_view line, std::size_t label_at, std::string_view label);
-
-// A line's labels and the number after each one it has (0 for the others).
-struct LabelledValues {
-  LabelPositions found;
-  real min = 0, max = 0, avg = 0, sd = 0;
-
-  real Of(std::string_view label) const {
-    if (label == kMin) return min;
-    if (label == kMax) return max;
-    if (label == kAvg) return avg;
-    return sd;
-  }
-};
-LabelledValues ReadLabelledValues(std::string_view line);
 
 }  // namespace tamsel

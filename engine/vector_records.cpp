@@ -1,114 +1,95 @@
 // The vector records G0 to G3, copied or, for a vector joining the current base and rover,
 // written ground mark to ground mark.
+#include "engine/vector_records.h"
+
 #include <algorithm>
-#include <string>
 
 #include "engine/field_index.h"
 #include "engine/pass_context.h"
-#include "engine/record_fields.h"
-#include "util/line_builder.h"
-#include "util/numbers.h"
-#include "util/text.h"
 
 namespace tamsel {
 namespace {
 
-// " a b c" from three fields, blanks written even for missing fields.
-void AppendThreeFields(std::string& out, const FieldIndex& fields, std::string_view a, std::string_view b,
-                       std::string_view c) {
-  out += ' ';
-  out += fields.Get(a);
-  out += ' ';
-  out += fields.Get(b);
-  out += ' ';
-  out += fields.Get(c);
-}
-
-// "BASE-ROVER", the vector's name.
-void AppendName(std::string& out, std::string_view base_id, std::string_view rover_id) {
-  out += base_id;
-  out += '-';
-  out += rover_id;
-}
-
 // A field as ExtractToken gives it: a quoted one wrapped in double quotes.
-void AppendToken(std::string& out, const RawToken& token) {
-  if (token.quoted) out += '"';
-  out += token.text;
-  if (token.quoted) out += '"';
+void AppendToken(LineBuilder& out, const RawToken& token) {
+  if (token.quoted) out << '"';
+  out << token.text;
+  if (token.quoted) out << '"';
+}
+
+ThreeFields ReadThree(std::string_view line, std::string_view first, std::string_view second, std::string_view third) {
+  const FieldIndex fields(line);
+  return {fields.Get(first), fields.Get(second), fields.Get(third)};
+}
+
+// kind + " a b c", blanks written even for missing fields.
+void AddThreeFields(PassContext& pass, std::string_view kind, const ThreeFields& fields) {
+  OutputLine(pass.output) << kind << ' ' << fields.first << ' ' << fields.second << ' ' << fields.third;
 }
 
 }  // namespace
 
-void HandleVectorHeader(PassContext& pass, std::string_view line, long long line_index) {
-  // Fields 1 and 2 as SplitFields takes them; a third must be there, though only to count.
+VectorHeader ReadVectorHeader(std::string_view line) {
   std::string_view rest = line;
   RawToken fields[3];
   int taken = 0;
   while (taken < 3 && !rest.empty()) fields[taken++] = NextRawToken(rest, ",");
-  if (taken < 3) {
-    pass.sinks.AddLog("Ignoring G0; too few tokens on line " + IntToGrouped(line_index));
+  return {taken == 3, fields[1], fields[2]};
+}
+
+void HandleVectorHeader(PassContext& pass, std::string_view, const VectorHeader& header) {
+  if (!header.enough_fields) {
+    pass.output.Log("Ignoring G0; too few tokens on line " + IntToGrouped(pass.line_index));
     return;
   }
-  std::string& out = pass.StartLine();
-  out += "G0 'V1 ";
-  AppendToken(out, fields[1]);
-  out += ' ';
-  const std::size_t date = out.size();
-  AppendToken(out, fields[2]);
+  OutputLine out(pass.output);
+  out << "G0 'V1 ";
+  AppendToken(out, header.name);
+  out << ' ';
+  const std::size_t time = out.position();
+  AppendToken(out, header.time);
   // "-" becomes a blank: one character for one, so no new "-" can appear.
-  std::replace(out.begin() + static_cast<std::ptrdiff_t>(date), out.end(), '-', ' ');
-  pass.EndLine();
+  out.ReplaceWritten(time, '-', ' ');
 }
 
-void HandleVector(PassContext& pass, std::string_view line) {
+VectorRecord ReadVector(std::string_view line) {
   const FieldIndex fields(line);
-  const std::string_view base_id = fields.Get("BP");
-  const std::string_view rover_id = fields.Get("PN");
+  return {fields.Get("BP"), fields.Get("PN"), fields.Get("DX"), fields.Get("DY"), fields.Get("DZ")};
+}
+
+void HandleVector(PassContext& pass, std::string_view, const VectorRecord& vector) {
   const tGPS& base = pass.state.Base;
   const tGPS& rover = pass.state.Rover;
-
-  // Only points read in this pass count: a vector met before its station records, or
-  // one without identifiers, is copied as recorded.
-  if (base.valid && rover.valid && base_id == base.PID && rover_id == rover.PID) {
-    std::string& recorded = pass.StartLine();
-    recorded += "# PC to PC > G1 ";
-    AppendName(recorded, base_id, rover_id);
-    AppendThreeFields(recorded, fields, "DX", "DY", "DZ");
-    pass.EndLine();
-    pass.AddLine("# GRP to GRP:");
-    {
-      LineBuilder ground(pass.StartLine());
-      ground << "G1 " << base_id << '-' << rover_id << ' ';
-      ground.Fixed(rover.X - base.X, 5);
-      ground << ' ';
-      ground.Fixed(rover.Y - base.Y, 5);
-      ground << ' ';
-      ground.Fixed(rover.Z - base.Z, 5);
-    }
-    pass.EndLine();
+  // Only points read in this pass count: a vector met before its station records, or one
+  // without identifiers, is copied as recorded.
+  if (base.valid && rover.valid && vector.base_id == base.PID && vector.rover_id == rover.PID) {
+    OutputLine(pass.output) << "# PC to PC > G1 " << vector.base_id << '-' << vector.rover_id << ' ' << vector.dx << ' '
+                            << vector.dy << ' ' << vector.dz;
+    OutputLine(pass.output) << "# GRP to GRP:";
+    OutputLine ground(pass.output);
+    ground << "G1 " << vector.base_id << '-' << vector.rover_id << ' ';
+    ground.Fixed(rover.X - base.X, 5);
+    ground << ' ';
+    ground.Fixed(rover.Y - base.Y, 5);
+    ground << ' ';
+    ground.Fixed(rover.Z - base.Z, 5);
   } else {
-    pass.AddLine("# PC to PC:");
-    std::string& copied = pass.StartLine();
-    copied += "G1 ";
-    AppendName(copied, base_id, rover_id);
-    AppendThreeFields(copied, fields, "DX", "DY", "DZ");
-    pass.EndLine();
+    OutputLine(pass.output) << "# PC to PC:";
+    OutputLine(pass.output) << "G1 " << vector.base_id << '-' << vector.rover_id << ' ' << vector.dx << ' ' << vector.dy
+                            << ' ' << vector.dz;
   }
 }
 
-void HandleVariances(PassContext& pass, std::string_view line) {
-  std::string& out = pass.StartLine();
-  out += "G2";
-  AppendThreeFields(out, FieldIndex(line), "VX", "VY", "VZ");
-  pass.EndLine();
+ThreeFields ReadVariances(std::string_view line) { return ReadThree(line, "VX", "VY", "VZ"); }
+
+void HandleVariances(PassContext& pass, std::string_view, const ThreeFields& variances) {
+  AddThreeFields(pass, "G2", variances);
 }
 
-void HandleCovariances(PassContext& pass, std::string_view line) {
-  std::string& out = pass.StartLine();
-  out += "G3";
-  AppendThreeFields(out, FieldIndex(line), "XY", "XZ", "YZ");
-  pass.EndLine();
+ThreeFields ReadCovariances(std::string_view line) { return ReadThree(line, "XY", "XZ", "YZ"); }
+
+void HandleCovariances(PassContext& pass, std::string_view, const ThreeFields& covariances) {
+  AddThreeFields(pass, "G3", covariances);
 }
 
 }  // namespace tamsel

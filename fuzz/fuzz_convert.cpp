@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/prepared_records.h"
+#include "engine/gathered_output.h"
 #include "engine/process_lines.h"
 #include "engine/read_ahead_lines.h"
+#include "engine/record_read_ahead.h"
 #include "engine/sinks.h"
-#include "geodesy/ellipsoid.h"
 #include "util/errors.h"
 #include "util/text_file.h"
 
@@ -115,18 +115,12 @@ class CheckingSinks : public tamsel::Sinks {
   void ShowStatus(std::string_view) override {}
 };
 
-// Gathers the output as the converter does, so that the pass builds its lines in place.
-class GatheringSinks : public tamsel::Sinks {
+// Takes the log alone: the output is gathered as the converter gathers it, built in place.
+class LogSinks : public tamsel::Sinks {
  public:
-  GatheringSinks() { gathered = &out; }
-  void AddOut(std::string_view line) override {
-    out.text.append(line);
-    out.text.append("\r\n");
-    ++out.lines;
-  }
+  void AddOut(std::string_view line) override { Fail("output line handed over although gathered", line); }
   void AddLog(std::string_view) override {}
   void ShowStatus(std::string_view) override {}
-  tamsel::GatheredOutput out;
 };
 
 // The lines as an editor holds them, for the source that reads records ahead.
@@ -166,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.summary = (choice & 0x08) != 0;
   options.input_name = "fuzz.rw5";
   options.date_time = "01/02/14 10:00:00";
-  tamsel::DatumIndex = (choice & 0x10) != 0 ? 0 : 1;
+  options.ellipsoid = (choice & 0x10) != 0 ? tamsel::Ellipsoid::GRS80 : tamsel::Ellipsoid::WGS84;
 
   tamsel::DecodedText text;
   try {
@@ -207,12 +201,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The converter's way: records read ahead on a second thread, lines built in place.
   const HeldList held(lines);
-  tamsel::RecordPreparation read_ahead(tamsel::DatumIndex, options.debug, options.summary);
+  tamsel::RecordReadAhead read_ahead(options);
   tamsel::ReadAheadLineSource source(held, &read_ahead);
   ConversionState third_state;
-  GatheringSinks third;
-  tamsel::ProcessLines(source, options, third_state, third);
-  if (third.out.text != joined) Fail("records read ahead give another output", "");
+  LogSinks third_log;
+  tamsel::GatheredOutput third;
+  tamsel::ProcessLines(source, options, third_state, third_log, {&third});
+  if (third.text() != joined) Fail("records read ahead give another output", "");
   // The output file: valid UTF-8 from an input that is UTF-8 (every line was checked above);
   // from a Windows-1252 input, Windows-1252 that reads back as the very text written, so that
   // no character was cut in pieces or turned into "?" on the way.

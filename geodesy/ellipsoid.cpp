@@ -4,9 +4,6 @@
 #include <cmath>
 
 namespace tamsel {
-
-int DatumIndex = 1;
-
 namespace {
 
 // pi to more digits than an extended real holds, so the literal rounds to the nearest one.
@@ -22,42 +19,31 @@ void FillParams(real major, real minor, real& a, real& b, real& e, real& e2) {
   e2 = e * e;
 }
 
+EllipsoidParameters Derived(void (*params)(real&, real&, real&, real&)) {
+  EllipsoidParameters p;
+  params(p.a, p.b, p.e, p.e2);
+  return p;
+}
+
 }  // namespace
+
+Ellipsoid EllipsoidOfDatumIndex(int datum_index) { return datum_index == 0 ? Ellipsoid::GRS80 : Ellipsoid::WGS84; }
 
 void GRS80Params(real& a, real& b, real& e, real& e2) { FillParams(6378137.0L, 6356752.31414L, a, b, e, e2); }
 
 void WGS84Params(real& a, real& b, real& e, real& e2) { FillParams(6378137.0L, 6356752.31424518L, a, b, e, e2); }
 
-void EllipsoidParams(real& a, real& b, real& e, real& e2) {
-  if (DatumIndex == 0) {
-    GRS80Params(a, b, e, e2);
-  } else {
-    WGS84Params(a, b, e, e2);
-  }
+const EllipsoidParameters& EllipsoidParams(Ellipsoid ellipsoid) {
+  // Derived once: a square root per point for constants showed in the profile.
+  static const EllipsoidParameters grs80 = Derived(GRS80Params);
+  static const EllipsoidParameters wgs84 = Derived(WGS84Params);
+  return ellipsoid == Ellipsoid::GRS80 ? grs80 : wgs84;
 }
 
 real DegToRad(real degrees) { return degrees * kPi / 180.0L; }
 
-GeodeticNormal NormalAt(real Lat, real Lon) { return NormalAt(Lat, Lon, DatumIndex); }
-
-GeodeticNormal NormalAt(real Lat, real Lon, int datum) {
-  // Derived once per datum, the same way as EllipsoidParams derives them: a square root per
-  // point for constants showed in the profile.
-  struct Params {
-    real a = 0, b = 0, e = 0, e2 = 0;
-  };
-  static const Params grs80 = [] {
-    Params p;
-    GRS80Params(p.a, p.b, p.e, p.e2);
-    return p;
-  }();
-  static const Params wgs84 = [] {
-    Params p;
-    WGS84Params(p.a, p.b, p.e, p.e2);
-    return p;
-  }();
-  const Params& params = datum == 0 ? grs80 : wgs84;
-
+GeodeticNormal NormalAt(real Lat, real Lon, Ellipsoid ellipsoid) {
+  const EllipsoidParameters& params = EllipsoidParams(ellipsoid);
   GeodeticNormal normal;
   const real phi = DegToRad(Lat);
   const real lambda = DegToRad(Lon);
@@ -77,8 +63,8 @@ void NormalToECEF(const GeodeticNormal& normal, real H, real& X, real& Y, real& 
   Z = (normal.N * (1.0L - normal.e2) + H) * normal.sinPhi;
 }
 
-void GeodeticToECEF(real Lat, real Lon, real H, real& X, real& Y, real& Z) {
-  NormalToECEF(NormalAt(Lat, Lon), H, X, Y, Z);
+void GeodeticToECEF(real Lat, real Lon, real H, Ellipsoid ellipsoid, real& X, real& Y, real& Z) {
+  NormalToECEF(NormalAt(Lat, Lon, ellipsoid), H, X, Y, Z);
 }
 
 }  // namespace tamsel

@@ -25,7 +25,7 @@ void ClearPoint(tGPS& point) {
   point.GMH = 0;
 }
 
-void DerivePoint(tGPS& point) { DerivePoint(point, NormalAt(point.Lat, point.Lon)); }
+void DerivePoint(tGPS& point, Ellipsoid ellipsoid) { DerivePoint(point, NormalAt(point.Lat, point.Lon, ellipsoid)); }
 
 void DerivePoint(tGPS& point, const GeodeticNormal& normal) {
   // The ground mark lies on the ellipsoid normal through the phase centre, HR below it.
@@ -103,11 +103,10 @@ void AppendPointDescriptionHead(std::string& text, const tGPS& point, PointDescr
 
 namespace {
 
-void AppendRest(std::string& text, const tGPS& point, const PointDescriptionHead& head, const TextSource& head_text,
+void AppendRest(LineBuilder& out, const tGPS& point, const PointDescriptionHead& head, const TextSource& head_text,
                 std::string_view heights_line) {
   // A value written again in the same way is copied: the ground mark shares the phase
   // centre's latitude and longitude, and each height is written twice.
-  LineBuilder out(text);
   const PointDescriptionHead::Texts& t = head.texts;
   if (heights_line.empty()) {
     Fixed(out, "\r\n#               HR ", point.HR, 5);
@@ -133,7 +132,7 @@ void AppendRest(std::string& text, const tGPS& point, const PointDescriptionHead
 
 }  // namespace
 
-void AppendPointDescriptionRest(std::string& out, const tGPS& point, const PointDescriptionHead& head,
+void AppendPointDescriptionRest(LineBuilder& out, const tGPS& point, const PointDescriptionHead& head,
                                 std::string_view head_text, std::string_view heights_line) {
   AppendRest(out, point, head, TextSource{std::string::npos, head_text}, heights_line);
 }
@@ -142,7 +141,8 @@ void AppendPointDescription(std::string& out, const tGPS& point) {
   PointDescriptionHead head;
   const std::size_t start = out.size();
   AppendPointDescriptionHead(out, point, head);
-  AppendRest(out, point, head, TextSource{start, {}}, {});
+  LineBuilder rest(out);
+  AppendRest(rest, point, head, TextSource{start, {}}, {});
 }
 
 std::string DescribePoint(const tGPS& point) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "geodesy/ellipsoid.h"
+#include "util/line_builder.h"
 #include "util/real.h"
 
 namespace tamsel {
@@ -26,8 +27,8 @@ struct tGPS {
 // Clears everything but the six ECEF values.
 void ClearPoint(tGPS& point);
 
-// Ground mark HR below the phase centre; both ECEF triples on the datum selected now.
-void DerivePoint(tGPS& point);
+// Ground mark HR below the phase centre; both ECEF triples on the ellipsoid given.
+void DerivePoint(tGPS& point, Ellipsoid ellipsoid);
 // The same with the normal at the point's latitude and longitude worked out before.
 void DerivePoint(tGPS& point, const GeodeticNormal& normal);
 
@@ -55,7 +56,7 @@ struct PointDescriptionHead {
 void AppendPointDescriptionHead(std::string& out, const tGPS& point, PointDescriptionHead& head);
 // head_text: the text AppendPointDescriptionHead appended, wherever it now stands.
 // heights_line, when not empty: the point's "#               HR ..." line, written before.
-void AppendPointDescriptionRest(std::string& out, const tGPS& point, const PointDescriptionHead& head,
+void AppendPointDescriptionRest(LineBuilder& out, const tGPS& point, const PointDescriptionHead& head,
                                 std::string_view head_text, std::string_view heights_line = {});
 
 }  // namespace tamsel

@@ -54,17 +54,6 @@ Digits18Int FromChars(const Digits18& chars) {
   return out;
 }
 
-Digits18 ToChars(const Digits18Int& value) {
-  Digits18 out;
-  std::uint64_t rest = value.digits;
-  for (int i = kSignificant - 1; i >= 0; --i) {
-    out.d[i] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  out.exponent = value.exponent;
-  return out;
-}
-
 }  // namespace
 
 bool SignificantDigits18Scaled(real magnitude, Digits18Int& out) {
@@ -208,15 +197,6 @@ Digits18Int SignificantDigits18Int(real value) {
   Digits18 out;
   if (SignificantDigits18Exact(value, out)) return FromChars(out);
   return FromChars(SignificantDigits18General(value));
-}
-
-Digits18 SignificantDigits18(real value) {
-  if (value == 0) return ToChars({});
-  Digits18Int fast;
-  if (SignificantDigits18Scaled(value, fast)) return ToChars(fast);
-  Digits18 out;
-  if (SignificantDigits18Exact(value, out)) return out;
-  return SignificantDigits18General(value);
 }
 
 }  // namespace tamsel

@@ -19,15 +19,13 @@ struct Digits18 {
   int exponent = 0;
 };
 
-// For a finite value; the sign is ignored. Zero gives eighteen zeros and exponent 0.
-Digits18 SignificantDigits18(real value);
-
 // The same digits as one integer: value = digits x 10^(exponent - 17), digits from 10^17 to
 // 10^18 - 1; zero gives digits 0 and exponent 0. The form FormatFixed works in.
 struct Digits18Int {
   std::uint64_t digits = 0;
   int exponent = 0;
 };
+// For a finite value, its 18 significant digits; the sign is ignored.
 Digits18Int SignificantDigits18Int(real value);
 
 // magnitude rounded to 18 significant digits and then, halves away from zero, to `decimals`
@@ -139,7 +137,7 @@ inline ExtendedParts SplitExtended(const real& value) {
   }
 }
 
-// The ways SignificantDigits18 takes, for the tests that hold them equal: one 128-bit product
+// The ways SignificantDigits18Int takes, for the tests that hold them equal: one 128-bit product
 // for magnitudes from about 1e-10 to 1e17 (false elsewhere), exact integer arithmetic digit by
 // digit where the value allows it (false elsewhere), and the general formatter.
 bool SignificantDigits18Scaled(real magnitude, Digits18Int& out);

@@ -505,9 +505,6 @@ std::string GroupDigits(std::string_view digits, std::string_view separator) {
 
 }  // namespace
 
-std::string ThousandsSep() { return RegionalFormat().thousands; }
-std::string DecimalSep() { return RegionalFormat().decimal; }
-
 real ParseFloatDef(std::string_view text, real default_value, const NumberFormat& format) {
   if (&format == &FileFormat()) {
     real value = 0;

@@ -29,8 +29,6 @@ inline const NumberFormat& FileFormat() {
 // RefreshRegionalFormat(); "," and "." where the locale gives no single character.
 NumberFormat RegionalFormat();
 void RefreshRegionalFormat();
-std::string ThousandsSep();
-std::string DecimalSep();
 
 // Test seam: fixes what RegionalFormat() returns; nullptr returns to the locale.
 void SetRegionalFormatForTesting(const NumberFormat* format);

@@ -51,7 +51,7 @@ std::string ExtractFilePath(std::string_view path) { return std::string(path.sub
 
 std::string ExtractFileName(std::string_view path) { return std::string(path.substr(NameStart(path))); }
 
-std::string WithTrailingBackslash(std::string_view path) {
+std::string WithTrailingSlash(std::string_view path) {
   std::string result(path);
   if (!result.empty() && result.back() != '/') result += '/';
   return result;
@@ -94,10 +94,10 @@ std::string ExpandFileName(std::string_view path) {
 std::string SettingsFolder() {
   // A relative XDG_CONFIG_HOME is not valid and is passed over, as the XDG rules say.
   const std::string_view config_home = EnvironmentValue("XDG_CONFIG_HOME");
-  if (!config_home.empty() && config_home.front() == '/') return WithTrailingBackslash(config_home);
+  if (!config_home.empty() && config_home.front() == '/') return WithTrailingSlash(config_home);
   const std::string_view home = EnvironmentValue("HOME");
   if (home.empty()) return {};
-  return WithTrailingBackslash(WithTrailingBackslash(home) + ".config");
+  return WithTrailingSlash(WithTrailingSlash(home) + ".config");
 }
 
 bool FileExistsSafe(std::string_view path) {

@@ -26,7 +26,7 @@ std::string ExtractFilePath(std::string_view path);
 std::string ExtractFileName(std::string_view path);
 
 // The text ending in "/"; the empty text stays empty.
-std::string WithTrailingBackslash(std::string_view path);
+std::string WithTrailingSlash(std::string_view path);
 
 // The path made absolute against the current folder (not resolved through links).
 std::string ExpandFileName(std::string_view path);

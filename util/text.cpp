@@ -153,11 +153,6 @@ std::string KeepOnlyChars(std::string_view text, std::string_view allowed) {
   return result;
 }
 
-bool CharInSet(char ch, std::string_view set) {
-  const char upper = AsciiUpper(ch);
-  return std::any_of(set.begin(), set.end(), [upper](char c) { return AsciiUpper(c) == upper; });
-}
-
 std::string ReplaceAll(std::string text, std::string_view pattern, std::string_view replacement) {
   if (pattern.empty() || replacement.find(pattern) != std::string_view::npos) return text;
   // Every search starts again at the front. The text in front of a replacement held no

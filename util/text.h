@@ -37,9 +37,6 @@ std::string ExtractToken(std::string_view& source, std::string_view delimiters);
 // The text without the characters whose ASCII-upper-cased form is not in allowed.
 std::string KeepOnlyChars(std::string_view text, std::string_view allowed);
 
-// ch, ASCII-upper-cased, occurs in set, ASCII-upper-cased.
-bool CharInSet(char ch, std::string_view set);
-
 // Replaces every occurrence, searching again from the front each time; unchanged when
 // replacement contains pattern or pattern is empty.
 std::string ReplaceAll(std::string text, std::string_view pattern, std::string_view replacement);

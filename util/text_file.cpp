@@ -240,8 +240,6 @@ std::string EncodeUtf16(std::string_view utf8, bool big_endian) {
   return out;
 }
 
-bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
-
 // ---- Line ends --------------------------------------------------------------------------
 
 // Calls on_line(line) for every line of text.
@@ -312,11 +310,11 @@ Decoding Classify(std::string_view bytes, std::string_view file_name, std::optio
   const auto valid_from = [&](std::size_t start) {
     return known_valid ? *known_valid : IsValidUtf8(bytes.substr(start));
   };
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
     return {TextEncoding::Utf8Bom, 3, !valid_from(3)};
   }
-  const bool le = StartsWith(bytes, "\xFF\xFE");
-  if (le || StartsWith(bytes, "\xFE\xFF")) {
+  const bool le = bytes.starts_with("\xFF\xFE");
+  if (le || bytes.starts_with("\xFE\xFF")) {
     if (bytes.size() % 2 != 0) {
       const std::string cause = "not a valid UTF-16 text file (odd number of bytes)";
       throw FileError(file_name.empty() ? cause : std::string(file_name) + ": " + cause);
@@ -477,18 +475,6 @@ std::string EncodeText(std::string_view utf8, TextEncoding encoding) {
 
 TextEncoding OutputEncodingFor(TextEncoding input_encoding) {
   return input_encoding == TextEncoding::Windows1252 ? TextEncoding::Windows1252 : TextEncoding::Utf8;
-}
-
-std::string EncodeLines(const std::vector<std::string>& lines, TextEncoding encoding) {
-  std::size_t size = 0;
-  for (const auto& line : lines) size += line.size() + 2;
-  std::string text;
-  text.reserve(size);
-  for (const auto& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return encoding == TextEncoding::Utf8 ? text : EncodeText(text, encoding);
 }
 
 namespace {

@@ -97,9 +97,6 @@ std::string EncodeText(std::string_view utf8, TextEncoding encoding);
 // Windows-1252 for a Windows-1252 input, UTF-8 without a byte-order mark otherwise.
 TextEncoding OutputEncodingFor(TextEncoding input_encoding);
 
-// Every line followed by CR LF, encoded.
-std::string EncodeLines(const std::vector<std::string>& lines, TextEncoding encoding);
-
 // The whole file; throws FileError "PATH: cause" when it cannot be read or is a folder.
 std::string ReadFileBytes(const std::string& path);
 // The same, handing each piece of up to a megabyte to on_piece as soon as it is read.

@@ -62,7 +62,6 @@ TEST_F(MainWindow, StartsWithDesignValuesAndTwoLogLines) {
   EXPECT_TRUE(Find<QCheckBox>(*window, "cbAddGPSW")->isChecked());
   EXPECT_FALSE(Find<QCheckBox>(*window, "cbDEBUG")->isChecked());
   EXPECT_FALSE(Find<QPushButton>(*window, "btSaveInputChanges")->isEnabled());
-  EXPECT_EQ(DatumIndex, 1);
   // "[*]" stands where the title shows the mark of unsaved input; it is not shown.
   EXPECT_EQ(window->windowTitle(), Utf8("app_tests (" + VersionCaption() + ")[*]"));
   EXPECT_FALSE(window->isWindowModified());
@@ -526,7 +525,7 @@ TEST_F(MainWindow, MissingCommandLineFileIsOnlyLogged) {
 TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
   struct Case {
     const char* ini;
-    int datum;  // selected index and DatumIndex
+    int datum;  // selected index
     bool add_gpsw;
     bool debug;
     const char* extension;
@@ -552,7 +551,6 @@ TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->isChecked(), c.datum == 0);
     EXPECT_EQ(items[1]->isChecked(), c.datum == 1);
-    EXPECT_EQ(DatumIndex, c.datum);
     EXPECT_EQ(Find<QCheckBox>(*window, "cbAddGPSW")->isChecked(), c.add_gpsw);
     EXPECT_EQ(Find<QCheckBox>(*window, "cbDEBUG")->isChecked(), c.debug);
     EXPECT_EQ(Find<QLineEdit>(*window, "eOutExt")->text(), c.extension);

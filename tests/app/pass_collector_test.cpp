@@ -28,14 +28,14 @@ TEST(PassCollector, KeepsEveryOutputLineAndTheLogInOrder) {
   EXPECT_EQ(editor.fileLineCount(), 4);
 }
 
-TEST(PassCollector, ReportsTheLineReachedEvery64Lines) {
+TEST(PassCollector, ReportsTheLineReachedEveryIntervalTheWindowAsksFor) {
   PassCollector collector;
   PassOptions options;
   options.input_name = "x.rw5";
   const std::vector<std::string_view> lines(1000, "G2,VX1,VY2,VZ3");
   ConversionState state;
-  ProcessLines(lines, options, state, collector);
-  EXPECT_EQ(collector.reached(), 960);
+  ProcessLines(lines, options, state, collector, {nullptr, PassCollector::kProgressEvery});
+  EXPECT_EQ(collector.reached(), 960);  // every 64 lines
 }
 
 }  // namespace

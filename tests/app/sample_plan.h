@@ -66,7 +66,7 @@ inline PlanNetwork ReadSamplePlan(std::string_view bytes, const SamplePlanOption
       point.lat = ParseRW5Angle(Field(line, "LA").value_or(""));
       point.lon = ParseRW5Angle(Field(line, "LN").value_or(""));
       const real h = ParseFloatDef(Field(line, "EL").value_or(""), 0);
-      GeodeticToECEF(point.lat, point.lon, h, point.mark.X, point.mark.Y, point.mark.Z);
+      GeodeticToECEF(point.lat, point.lon, h, Ellipsoid::WGS84, point.mark.X, point.mark.Y, point.mark.Z);
       point.line = line_number;
       by_name[point.name].push_back(network.points.size());
       (is_base ? base : rover) = network.points.size();

@@ -100,7 +100,6 @@ class WindowTest : public ::testing::Test {
     } else {
       qputenv("SOURCE_DATE_EPOCH", saved_epoch_);
     }
-    DatumIndex = 1;
   }
 
   QString ConfigDir() const { return dir_.filePath(QStringLiteral("config")); }

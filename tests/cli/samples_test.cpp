@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/convert_file.h"
-#include "engine/record_fields.h"
+#include "engine/field_index.h"
 #include "test_data.h"
 #include "util/text_file.h"
 
@@ -24,10 +24,10 @@ std::size_t JoiningVectors(const std::vector<std::string_view>& lines) {
   std::optional<std::string> rover;
   std::size_t count = 0;
   for (std::string_view line : lines) {
-    if (line.rfind("BP,", 0) == 0) base = RecordField(line, "PN");
-    if (line.rfind("GPS,", 0) == 0) rover = RecordField(line, "PN");
-    if (line.rfind("G1,", 0) == 0 && base && rover && RecordField(line, "BP") == *base &&
-        RecordField(line, "PN") == *rover) {
+    const FieldIndex fields(line);
+    if (line.rfind("BP,", 0) == 0) base = fields.Get("PN");
+    if (line.rfind("GPS,", 0) == 0) rover = fields.Get("PN");
+    if (line.rfind("G1,", 0) == 0 && base && rover && fields.Get("BP") == *base && fields.Get("PN") == *rover) {
       ++count;
     }
   }

@@ -1,5 +1,6 @@
 // The pass over vector records: header, G0 to G3, the comment echo, progress and the log.
 #include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -64,25 +65,43 @@ TEST(ConversionPass, VectorRecordsWithoutStationsAreCopied) {
                    "G1 1-9 5.0 6.0 7.0"}));
 }
 
-class WorkedExampleOnBothDatums : public ::testing::TestWithParam<int> {
+class WorkedExampleOnBothDatums : public ::testing::TestWithParam<Ellipsoid> {
  protected:
-  void SetUp() override { DatumIndex = GetParam(); }
-  void TearDown() override { DatumIndex = 1; }
+  PassOptions On(PassOptions options) const {
+    options.ellipsoid = GetParam();
+    return options;
+  }
 };
 
 TEST_P(WorkedExampleOnBothDatums, GivesItsThirteenLines) {
   ConversionState state;
-  EXPECT_EQ(Convert(kWorkedExample, Options(true), state), kWorkedOutput);
+  EXPECT_EQ(Convert(kWorkedExample, On(Options(true)), state), kWorkedOutput);
 }
 
 TEST_P(WorkedExampleOnBothDatums, EchoesCommentsWhenStatsAreKept) {
   ConversionState state;
   Lines expected = kWorkedOutput;
   expected.push_back("#  --Nor Min: 0.001 Max: 0.004");
-  EXPECT_EQ(Convert(kWorkedExample, Options(true, false, true), state), expected);
+  EXPECT_EQ(Convert(kWorkedExample, On(Options(true, false, true)), state), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Datums, WorkedExampleOnBothDatums, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Datums, WorkedExampleOnBothDatums, ::testing::Values(Ellipsoid::GRS80, Ellipsoid::WGS84));
+
+TEST(ConversionPass, StationsAreDerivedOnTheEllipsoidOfTheOptions) {
+  // The worked point of the ellipsoids (40°30' N, 111°15' W, 1500 m): its phase centre's ECEF X
+  // differs in the last digits.
+  const Lines input = {"BP,PN1,LA40.3000,LN-111.1500,EL1500,AG1.5,PA0.062", "GPS,PN2,LA40.3000,LN-111.1500,EL1500"};
+  for (const auto& [ellipsoid, x] :
+       {std::pair{Ellipsoid::GRS80, "-1760715.181706"}, std::pair{Ellipsoid::WGS84, "-1760715.181693"}}) {
+    PassOptions options = Options(false, true);
+    options.ellipsoid = ellipsoid;
+    ConversionState state;
+    const Lines out = Convert(input, options, state);
+    const std::string pc = std::string("#        PC ECEF X ") + x + "  Y ";
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [&](const std::string& line) { return line.starts_with(pc); }), 2)
+        << x;
+  }
+}
 
 TEST(ConversionPass, RoverDebugBlockEndsWithTheGroundMarkDifferences) {
   ConversionState state;

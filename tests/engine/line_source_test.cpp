@@ -9,9 +9,9 @@
 
 #include "../util/temp_folder.h"
 #include "collecting_sinks.h"
-#include "engine/prepared_records.h"
+#include "engine/gathered_output.h"
 #include "engine/read_ahead_lines.h"
-#include "geodesy/ellipsoid.h"
+#include "engine/record_read_ahead.h"
 #include "test_data.h"
 #include "util/text_file.h"
 
@@ -63,33 +63,29 @@ TEST(TextLineSource, PassOverTextEqualsPassOverItsLines) {
   }
 }
 
-// A sink that gathers its output in one text, which the pass then builds its lines in; it is
-// flushed every few hundred bytes, so that flushes fall between lines all through a file.
-class GatheringSinks : public Sinks {
+// Output gathered in one text, which the pass then builds its lines in; handed on every few
+// hundred bytes, so that the blocks end between lines all through a file.
+class SmallBlocks : public GatheredOutput {
  public:
-  GatheringSinks() {
-    gathered = &out_;
-    out_.flush_at = 300;
-  }
-  void AddOut(std::string_view line) override {
-    out_.text.append(line);
-    out_.text.append("\r\n");
-    ++out_.lines;
-    if (out_.text.size() >= out_.flush_at) FlushGathered();
-  }
-  void AddLog(std::string_view) override {}
-  void ShowStatus(std::string_view) override {}
-  void FlushGathered() override {
-    flushed_ += out_.text;
-    out_.text.clear();
-  }
-  std::string Text() const { return flushed_ + out_.text; }
-  std::size_t lines() const { return out_.lines; }
+  SmallBlocks() : GatheredOutput(300) {}
+  std::string Text() const { return handed_on_ + std::string(text()); }
 
  private:
-  GatheredOutput out_;
-  std::string flushed_;
+  void HandOn(std::string& text) override {
+    handed_on_ += text;
+    text.clear();
+  }
+  std::string handed_on_;
 };
+
+// One pass with its output gathered; the lines handed to the sinks themselves, which must be
+// none.
+std::vector<std::string> GatheredPass(LineSource& source, const PassOptions& options, SmallBlocks& out) {
+  ConversionState state;
+  CollectingSinks sinks;
+  ProcessLines(source, options, state, sinks, {&out});
+  return sinks.out;
+}
 
 std::string JoinedWithCrLf(const std::vector<std::string>& lines) {
   std::string text;
@@ -103,20 +99,19 @@ TEST(GatheredOutput, LinesBuiltInPlaceEqualLinesHandedOneByOne) {
        {Options(true), Options(false, true, true, true), Options(true, true, false, false)}) {
     for (const std::string& text : texts) {
       const std::vector<std::string> expected = PassOverList(text, options);
-      ConversionState state;
-      GatheringSinks sinks;
+      SmallBlocks out;
       TextLineSource source(text);
-      ProcessLines(source, options, state, sinks);
-      EXPECT_EQ(sinks.Text(), JoinedWithCrLf(expected)) << text.substr(0, 60);
-      EXPECT_EQ(sinks.lines(), expected.size());
+      EXPECT_TRUE(GatheredPass(source, options, out).empty());
+      EXPECT_EQ(out.Text(), JoinedWithCrLf(expected)) << text.substr(0, 60);
+      EXPECT_EQ(out.lines(), expected.size());
     }
   }
   // Listed lines that hold line breaks are split as before, into the same gathered text.
   const std::vector<std::string_view> lines = {"--Nor Min: 1\rMax: 2", "GPS,PN1\nX,LA0,LN0,EL0"};
-  ConversionState state;
-  GatheringSinks sinks;
-  ProcessLines(lines, Options(false, false, true), state, sinks);
-  EXPECT_EQ(sinks.Text(),
+  SmallBlocks out;
+  ListLineSource source(lines);
+  EXPECT_TRUE(GatheredPass(source, Options(false, false, true), out).empty());
+  EXPECT_EQ(out.Text(),
             JoinedWithCrLf({"# Generated from /jobs/site1.rw5 at 21/08/2016 09:15:02",
                             "#  --Nor Min: 1",
                             "Max: 2",
@@ -127,7 +122,7 @@ TEST(GatheredOutput, LinesBuiltInPlaceEqualLinesHandedOneByOne) {
                             "X '"}));
 }
 
-TEST(RecordPreparation, RecordsReadAheadGiveTheSameOutput) {
+TEST(RecordReadAhead, RecordsReadAheadGiveTheSameOutput) {
   // Rover records and statistics read on the reading thread, in blocks small enough that
   // runs start and end all over a file, against the pass that reads every line itself; on
   // both datums, with and without the summary that reads the statistics.
@@ -138,24 +133,22 @@ TEST(RecordPreparation, RecordsReadAheadGiveTheSameOutput) {
       "G1,BP1,PN3,DX1,DY2,DZ3\n--Nor Min: x Max: 'q'\n--Number of Satellites Avg: 29 Min: 28 Max: 30\nGPS,\n");
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
-  const int datum_before = DatumIndex;
-  for (const int datum : {0, 1}) {
-    DatumIndex = datum;
-    for (const PassOptions& options : {Options(true, true, true, true), Options(false, true, false, false)}) {
+  for (const Ellipsoid ellipsoid : {Ellipsoid::GRS80, Ellipsoid::WGS84}) {
+    for (PassOptions options : {Options(true, true, true, true), Options(false, true, false, false)}) {
+      options.ellipsoid = ellipsoid;
       for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string path = folder / ("job" + std::to_string(i) + ".rw5");
         WriteFileAtomically(path, texts[i]);
-        RecordPreparation read_ahead(datum, options.debug, options.summary);
+        RecordReadAhead read_ahead(options);
         StreamedLines streamed(path, 2048, &read_ahead);
         StreamedLineSource source(streamed);
         ConversionState state;
         CollectingSinks sinks;
         ProcessLines(source, options, state, sinks);
-        EXPECT_EQ(sinks.out, PassOverList(texts[i], options)) << datum << " " << texts[i].substr(0, 60);
+        EXPECT_EQ(sinks.out, PassOverList(texts[i], options)) << texts[i].substr(0, 60);
       }
     }
   }
-  DatumIndex = datum_before;
 }
 
 // Lines held in a list, as an editor holds them.
@@ -188,7 +181,7 @@ TEST(ReadAheadLineSource, GivesTheLinesAndTheirRecordsAsTheListPassReadsThem) {
     for (const std::string& text : texts) {
       const std::vector<std::string_view> lines = SplitLines(text);
       const ListHeldLines held(lines);
-      RecordPreparation read_ahead(DatumIndex, options.debug, options.summary);
+      RecordReadAhead read_ahead(options);
       for (BlockWork* work : {static_cast<BlockWork*>(&read_ahead), static_cast<BlockWork*>(nullptr)}) {
         ReadAheadLineSource source(held, work);
         ConversionState state;

@@ -24,11 +24,10 @@ Lines ConvertFixture(int datum) {
   const DecodedText text =
       DecodeText(ReadFileBytes(std::string(std::getenv("TAMSEL_TEST_DATA")) + "/mid-latitude.rw5"));
   const std::vector<std::string_view> views = SplitLines(text.utf8);
-  DatumIndex = datum;
+  PassOptions options = testing::Options(true, true);
+  options.ellipsoid = EllipsoidOfDatumIndex(datum);
   ConversionState state;
-  const Lines out = testing::Convert(Lines(views.begin(), views.end()), testing::Options(true, true), state);
-  DatumIndex = 1;
-  return out;
+  return testing::Convert(Lines(views.begin(), views.end()), options, state);
 }
 
 // The lines following `head` in out, as many as count.

@@ -14,6 +14,13 @@
 namespace tamsel {
 namespace {
 
+// Every line followed by CR LF, encoded as the converter writes its output.
+std::string EncodeLines(const std::vector<std::string>& lines, TextEncoding encoding) {
+  std::string text;
+  for (const auto& line : lines) text.append(line).append("\r\n");
+  return EncodeText(text, encoding);
+}
+
 using testing::Convert;
 using testing::Options;
 using Lines = std::vector<std::string>;

@@ -1,7 +1,10 @@
-// Record kinds, field codes and splitting.
+// Record kinds, field codes and the fields of a vector header.
 #include "engine/record_fields.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/field_index.h"
+#include "engine/vector_records.h"
 
 namespace tamsel {
 namespace {
@@ -15,7 +18,7 @@ struct FieldCase {
 class RecordFieldCases : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(RecordFieldCases, FindsTheFirstFieldWithTheCode) {
-  EXPECT_EQ(RecordField(GetParam().line, GetParam().code), GetParam().value);
+  EXPECT_EQ(FieldIndex(GetParam().line).Get(GetParam().code), GetParam().value);
 }
 
 constexpr const char* kBase = "BP,PN100,LA38.4512345,LN-121.1234567,EL100.000,AG1.500,PA0.062";
@@ -38,19 +41,33 @@ INSTANTIATE_TEST_SUITE_P(
                                 "PN",
                                 "5"}));
 
-TEST(SplitFields, ReturnsTheHighestIndex) {
-  tSA fields{"stale"};
-  EXPECT_EQ(SplitFields("G0,a,b", fields), 2);
-  EXPECT_EQ(fields, (tSA{"G0", "a", "b"}));
-  EXPECT_EQ(SplitFields("G0,,b", fields), 2);
-  EXPECT_EQ(fields, (tSA{"G0", "", "b"}));
-  EXPECT_EQ(SplitFields("G0,a,b,", fields), 2);
-  // The whole remaining text is trimmed before the last comma is reached, so the trailing
-  // blank gives no empty last element.
-  EXPECT_EQ(SplitFields("G0,a, ", fields), 1);
-  EXPECT_EQ(SplitFields("G0,a", fields), 1);
-  EXPECT_EQ(SplitFields("", fields), -1);
-  EXPECT_TRUE(fields.empty());
+TEST(VectorHeader, NeedsThreeFieldsAsSplitFieldsCountsThem) {
+  struct Case {
+    const char* line;
+    bool enough;
+    const char* name;
+    const char* time;
+  };
+  const Case cases[] = {
+      {"G0,a,b", true, "a", "b"},
+      {"G0,,b", true, "", "b"},
+      {"G0,a,b,", true, "a", "b"},
+      {"G0,a,b,c,d", true, "a", "b"},
+      // The whole remaining text is trimmed before the last comma is reached, so the trailing
+      // blank gives no empty last field.
+      {"G0,a, ", false, "", ""},
+      {"G0,a", false, "", ""},
+      {"G0", false, "", ""},
+      {R"(G0,"a,b",c)", true, "a,b", "c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const VectorHeader header = ReadVectorHeader(c.line);
+    EXPECT_EQ(header.enough_fields, c.enough);
+    if (!c.enough) continue;
+    EXPECT_EQ(header.name.text, c.name);
+    EXPECT_EQ(header.time.text, c.time);
+  }
 }
 
 TEST(StartsWith, ComparesWithCase) {

@@ -142,7 +142,7 @@ TEST(Soak, ManyPassesKeepMemoryFlatAndOutputsEqual) {
     options.summary = (options_bits & 8) != 0;
     options.input_name = inputs[which].name;
     options.date_time = "21/08/2016 09:15:02";
-    DatumIndex = (options_bits & 16) != 0 ? 0 : 1;
+    options.ellipsoid = (options_bits & 16) != 0 ? Ellipsoid::GRS80 : Ellipsoid::WGS84;
 
     HashingSinks sinks;
     ProcessLines(inputs[which].lines, options, state, sinks);
@@ -159,7 +159,6 @@ TEST(Soak, ManyPassesKeepMemoryFlatAndOutputsEqual) {
     }
   }
   [[maybe_unused]] const std::size_t resident_at_end = ResidentBytes();
-  DatumIndex = 1;
 
   EXPECT_GT(repeats, 0) << "too few passes for any input to come round again";
 #ifdef TAMSEL_SOAK_UNDER_ASAN

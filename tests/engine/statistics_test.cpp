@@ -1,8 +1,9 @@
 // Occupation statistics and the rover summary.
+#include "engine/statistics.h"
+
 #include <gtest/gtest.h>
 
 #include "collecting_sinks.h"
-#include "engine/occupation_stats.h"
 
 namespace tamsel {
 namespace {
@@ -109,11 +110,11 @@ struct ReaderCase {
 class MinMaxReader : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(MinMaxReader, ReadsTheNumberAfterEachLabel) {
-  real min = -7;
-  real max = -7;
-  EXPECT_EQ(ParseMinMax("--Nor Min:", GetParam().line, min, max), GetParam().read);
-  EXPECT_EQ(min, GetParam().min);
-  EXPECT_EQ(max, GetParam().max);
+  const std::optional<MinMax> read = ParseMinMax(GetParam().line);
+  ASSERT_EQ(read.has_value(), GetParam().read);
+  if (!read) return;
+  EXPECT_EQ(read->min, GetParam().min);
+  EXPECT_EQ(read->max, GetParam().max);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MinMaxReader,
@@ -122,25 +123,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, MinMaxReader,
                                            ReaderCase{"--Nor Min: 0.0025m Max: 1", true, 0.0025L, 1},
                                            ReaderCase{"--Nor Min: Max: 0.004", true, 0, 0.004L},
                                            ReaderCase{"--Nor Min: 1 Max: ", true, 1, 0},
-                                           ReaderCase{"--Nor Min: 1 Max:", false, -7, -7},
-                                           ReaderCase{"--Nor Min: 1", false, -7, -7},
-                                           ReaderCase{"--Eas Min: 1 Max: 2", false, -7, -7},
-                                           ReaderCase{"--Nor Min:1 Max: 2", false, -7, -7}));
+                                           ReaderCase{"--Nor Min: 1 Max:", false, 0, 0},
+                                           ReaderCase{"--Nor Min: 1", false, 0, 0},
+                                           ReaderCase{"--Nor Min:1 Max: 2", false, 0, 0}));
 
 TEST(StatisticsReaders, AllOrNothing) {
-  real avg = -1, sd = -1, min = -1, max = -1;
-  EXPECT_TRUE(
-      ParseAvgSDMinMax("--NRMS Avg:", "--NRMS Avg: 0.0060 SD: 0.0010 Min: 0.0050 Max: 0.0080", avg, sd, min, max));
-  EXPECT_EQ(avg, 0.006L);
-  EXPECT_EQ(sd, 0.001L);
-  EXPECT_EQ(min, 0.005L);
-  EXPECT_EQ(max, 0.008L);
-  EXPECT_FALSE(ParseAvgSDMinMax("--NRMS Avg:", "--NRMS Avg: 1 Min: 2 Max: 3", avg, sd, min, max));
-  EXPECT_EQ(avg, 0.006L);
-  EXPECT_TRUE(ParseAvgMinMax("--PDOP Avg:", "--PDOP Avg: 0.8586 Min: 0.8586 Max: 0.8587", avg, min, max));
-  EXPECT_EQ(max, 0.8587L);
-  EXPECT_TRUE(ParseAvgSD("--Elv Avg:", "--Elv Avg: 0.0065  SD: 0.0024", avg, sd));
-  EXPECT_EQ(sd, 0.0024L);
+  const std::optional<AvgSDMinMax> rms = ParseAvgSDMinMax("--NRMS Avg: 0.0060 SD: 0.0010 Min: 0.0050 Max: 0.0080");
+  ASSERT_TRUE(rms);
+  EXPECT_EQ(rms->avg, 0.006L);
+  EXPECT_EQ(rms->sd, 0.001L);
+  EXPECT_EQ(rms->min, 0.005L);
+  EXPECT_EQ(rms->max, 0.008L);
+  EXPECT_FALSE(ParseAvgSDMinMax("--NRMS Avg: 1 Min: 2 Max: 3"));
+  const std::optional<AvgMinMax> pdop = ParseAvgMinMax("--PDOP Avg: 0.8586 Min: 0.8586 Max: 0.8587");
+  ASSERT_TRUE(pdop);
+  EXPECT_EQ(pdop->max, 0.8587L);
+  const std::optional<AvgSD> elevation = ParseAvgSD("--Elv Avg: 0.0065  SD: 0.0024");
+  ASSERT_TRUE(elevation);
+  EXPECT_EQ(elevation->sd, 0.0024L);
+}
+
+TEST(Summary, LineOfAnotherKindIsNotTakenForItsLabels) {
+  // "--Eas Min:" holds the labels of "--Nor Min:" but is its own kind.
+  ConversionState state;
+  Lines input = kOccupation;
+  input[1] = "--Eas Min: -9 Max: 9";
+  const Lines out = AfterRover(Convert(WithRover(input), Options(false, false, false, true), state));
+  EXPECT_EQ(out[3], "# N       0.0005       0.0060       0.0012      0.0060");
+  EXPECT_EQ(out[4], "# E      -0.0003      18.0000       0.0011      0.0055");
 }
 
 }  // namespace

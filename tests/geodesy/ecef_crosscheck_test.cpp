@@ -13,7 +13,6 @@
 namespace tamsel {
 namespace {
 
-using testing::DatumScope;
 using testing::RealText;
 
 // Each coordinate to 0.000001 m.
@@ -21,12 +20,12 @@ constexpr real kTolerance = 0.000001L;
 
 struct Datum {
   const char* name;
-  int index;
+  Ellipsoid ellipsoid;
   void (*params)(real&, real&, real&, real&);
 };
 
 TEST(EcefCrossCheckTest, AgreesWithReferenceLibraryOverTheWholeEarth) {
-  const Datum datums[] = {{"WGS84", 1, WGS84Params}, {"GRS80", 0, GRS80Params}};
+  const Datum datums[] = {{"WGS84", Ellipsoid::WGS84, WGS84Params}, {"GRS80", Ellipsoid::GRS80, GRS80Params}};
   for (const Datum& datum : datums) {
     SCOPED_TRACE(datum.name);
     real a = 0, b = 0, e = 0, e2 = 0;
@@ -37,7 +36,6 @@ TEST(EcefCrossCheckTest, AgreesWithReferenceLibraryOverTheWholeEarth) {
     // ellipsoid and what differs is the conversion alone.
     const real f = (a - b) / a;
     const GeographicLib::Geocentric reference(static_cast<double>(a), static_cast<double>(f));
-    DatumScope scope(datum.index);
 
     constexpr int kLatitudes = 67;
     constexpr int kLongitudes = 71;
@@ -54,7 +52,7 @@ TEST(EcefCrossCheckTest, AgreesWithReferenceLibraryOverTheWholeEarth) {
         double rx = 0, ry = 0, rz = 0;
         reference.Forward(lat, lon, h, rx, ry, rz);
         real x = 0, y = 0, z = 0;
-        GeodeticToECEF(lat, lon, h, x, y, z);
+        GeodeticToECEF(lat, lon, h, datum.ellipsoid, x, y, z);
 
         const real difference = std::max({std::fabs(x - rx), std::fabs(y - ry), std::fabs(z - rz)});
         worst = std::max(worst, difference);

@@ -8,7 +8,6 @@
 namespace tamsel {
 namespace {
 
-using testing::DatumScope;
 using testing::Near;
 
 using ParamsFunction = void (*)(real&, real&, real&, real&);
@@ -20,13 +19,25 @@ constexpr real kParamTolerance = 1e-18L;
 struct ParamCase {
   const char* name;
   ParamsFunction params;
-  int datum;
+  Ellipsoid ellipsoid;
   real a, b, e, e2;
 };
 
 const ParamCase kParamCases[] = {
-    {"GRS80", GRS80Params, 0, 6378137.0L, 6356752.31414L, 0.08181919104349539547L, 0.00669438002301199714L},
-    {"WGS84", WGS84Params, 1, 6378137.0L, 6356752.31424518L, 0.08181919084262053477L, 0.00669437999014115997L},
+    {"GRS80",
+     GRS80Params,
+     Ellipsoid::GRS80,
+     6378137.0L,
+     6356752.31414L,
+     0.08181919104349539547L,
+     0.00669438002301199714L},
+    {"WGS84",
+     WGS84Params,
+     Ellipsoid::WGS84,
+     6378137.0L,
+     6356752.31424518L,
+     0.08181919084262053477L,
+     0.00669437999014115997L},
 };
 
 TEST(EllipsoidTest, ParamsAreTheDefiningAxesAndDerivedEccentricity) {
@@ -41,35 +52,18 @@ TEST(EllipsoidTest, ParamsAreTheDefiningAxesAndDerivedEccentricity) {
     // e2 is the square of the rounded e, not 1 - b^2/a^2 itself.
     EXPECT_EQ(e2, e * e);
 
-    DatumScope datum(c.datum);
-    real a2 = 0, b2 = 0, e_2 = 0, e2_2 = 0;
-    EllipsoidParams(a2, b2, e_2, e2_2);
-    EXPECT_EQ(a2, a);
-    EXPECT_EQ(b2, b);
-    EXPECT_EQ(e_2, e);
-    EXPECT_EQ(e2_2, e2);
+    const EllipsoidParameters& derived = EllipsoidParams(c.ellipsoid);
+    EXPECT_EQ(derived.a, a);
+    EXPECT_EQ(derived.b, b);
+    EXPECT_EQ(derived.e, e);
+    EXPECT_EQ(derived.e2, e2);
   }
 }
 
-TEST(EllipsoidTest, DatumStartsOnWgs84) { EXPECT_EQ(DatumIndex, 1); }
-
-TEST(EllipsoidTest, EveryDatumButZeroIsWgs84) {
-  const real points[][3] = {{40.5L, -111.25L, 1500.0L}, {-33.9L, 151.2L, 45.0L}, {90.0L, 0.0L, 0.0L}};
-  for (const auto& p : points) {
-    real x1 = 0, y1 = 0, z1 = 0;
-    {
-      DatumScope datum(1);
-      GeodeticToECEF(p[0], p[1], p[2], x1, y1, z1);
-    }
-    for (int index : {-1, 7}) {
-      SCOPED_TRACE(index);
-      DatumScope datum(index);
-      real x = 0, y = 0, z = 0;
-      GeodeticToECEF(p[0], p[1], p[2], x, y, z);
-      EXPECT_EQ(x, x1);
-      EXPECT_EQ(y, y1);
-      EXPECT_EQ(z, z1);
-    }
+TEST(EllipsoidTest, EveryDatumIndexButZeroIsWgs84) {
+  EXPECT_EQ(EllipsoidOfDatumIndex(0), Ellipsoid::GRS80);
+  for (int index : {1, -1, 7, 2147483647, -2147483647 - 1}) {
+    EXPECT_EQ(EllipsoidOfDatumIndex(index), Ellipsoid::WGS84) << index;
   }
 }
 
@@ -84,23 +78,22 @@ TEST(EllipsoidTest, DegToRad) {
 constexpr real kMetreTolerance = 0.000001L;
 
 struct EcefCase {
-  int datum;
+  Ellipsoid ellipsoid;
   real lat, lon, h;
   real x, y, z;
 };
 
 void PrintTo(const EcefCase& c, std::ostream* os) {
-  *os << "datum " << c.datum << " at " << testing::RealText(c.lat) << ", " << testing::RealText(c.lon) << ", "
-      << testing::RealText(c.h);
+  *os << (c.ellipsoid == Ellipsoid::GRS80 ? "GRS80" : "WGS84") << " at " << testing::RealText(c.lat) << ", "
+      << testing::RealText(c.lon) << ", " << testing::RealText(c.h);
 }
 
 class GeodeticToEcefTest : public ::testing::TestWithParam<EcefCase> {};
 
 TEST_P(GeodeticToEcefTest, MatchesReference) {
   const EcefCase& c = GetParam();
-  DatumScope datum(c.datum);
   real x = 0, y = 0, z = 0;
-  GeodeticToECEF(c.lat, c.lon, c.h, x, y, z);
+  GeodeticToECEF(c.lat, c.lon, c.h, c.ellipsoid, x, y, z);
   EXPECT_TRUE(Near(x, c.x, kMetreTolerance)) << "X";
   EXPECT_TRUE(Near(y, c.y, kMetreTolerance)) << "Y";
   EXPECT_TRUE(Near(z, c.z, kMetreTolerance)) << "Z";
@@ -108,15 +101,16 @@ TEST_P(GeodeticToEcefTest, MatchesReference) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reference, GeodeticToEcefTest,
-    ::testing::Values(EcefCase{0, 0.0L, 0.0L, 0.0L, 6378137.0L, 0.0L, 0.0L},
-                      EcefCase{1, 0.0L, 0.0L, 0.0L, 6378137.0L, 0.0L, 0.0L},
-                      // At the pole Z is b itself.
-                      EcefCase{0, 90.0L, 0.0L, 0.0L, 0.0L, 0.0L, 6356752.314140L},
-                      EcefCase{1, 90.0L, 0.0L, 0.0L, 0.0L, 0.0L, 6356752.314245L},
-                      EcefCase{0, 40.5L, -111.25L, 1500.0L, -1760715.181706L, -4527671.578530L, 4121334.061201L},
-                      EcefCase{1, 40.5L, -111.25L, 1500.0L, -1760715.181693L, -4527671.578498L, 4121334.061309L},
-                      EcefCase{0, 45.0L, 45.0L, 0.0L, 3194419.145087L, 3194419.145087L, 4487348.408754L},
-                      EcefCase{1, 45.0L, 45.0L, 0.0L, 3194419.145061L, 3194419.145061L, 4487348.408866L}));
+    ::testing::Values(
+        EcefCase{Ellipsoid::GRS80, 0.0L, 0.0L, 0.0L, 6378137.0L, 0.0L, 0.0L},
+        EcefCase{Ellipsoid::WGS84, 0.0L, 0.0L, 0.0L, 6378137.0L, 0.0L, 0.0L},
+        // At the pole Z is b itself.
+        EcefCase{Ellipsoid::GRS80, 90.0L, 0.0L, 0.0L, 0.0L, 0.0L, 6356752.314140L},
+        EcefCase{Ellipsoid::WGS84, 90.0L, 0.0L, 0.0L, 0.0L, 0.0L, 6356752.314245L},
+        EcefCase{Ellipsoid::GRS80, 40.5L, -111.25L, 1500.0L, -1760715.181706L, -4527671.578530L, 4121334.061201L},
+        EcefCase{Ellipsoid::WGS84, 40.5L, -111.25L, 1500.0L, -1760715.181693L, -4527671.578498L, 4121334.061309L},
+        EcefCase{Ellipsoid::GRS80, 45.0L, 45.0L, 0.0L, 3194419.145087L, 3194419.145087L, 4487348.408754L},
+        EcefCase{Ellipsoid::WGS84, 45.0L, 45.0L, 0.0L, 3194419.145061L, 3194419.145061L, 4487348.408866L}));
 
 }  // namespace
 }  // namespace tamsel

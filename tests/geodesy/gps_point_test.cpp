@@ -13,7 +13,6 @@
 namespace tamsel {
 namespace {
 
-using testing::DatumScope;
 using testing::Near;
 
 // The worked example: a base over a mark in Utah with a 1.562 m rod.
@@ -67,7 +66,7 @@ TEST(GpsPointTest, ClearPointKeepsOnlyTheEcefValues) {
 TEST(GpsPointTest, ZeroRodPutsTheGroundMarkOnThePhaseCentre) {
   tGPS p = ExamplePoint();
   p.HR = 0;
-  DerivePoint(p);
+  DerivePoint(p, Ellipsoid::WGS84);
   EXPECT_EQ(p.GMLat, p.Lat);
   EXPECT_EQ(p.GMLon, p.Lon);
   EXPECT_EQ(p.GMH, p.H);
@@ -77,7 +76,7 @@ TEST(GpsPointTest, ZeroRodPutsTheGroundMarkOnThePhaseCentre) {
 }
 
 struct DerivedValue {
-  int datum;
+  Ellipsoid ellipsoid;
   const char* name;
   real tGPS::*field;
   real expected;
@@ -86,24 +85,23 @@ struct DerivedValue {
 TEST(GpsPointTest, DerivePointWorkedExample) {
   // To 0.000001 m.
   const DerivedValue values[] = {
-      {1, "GMH", &tGPS::GMH, 1498.438L},
-      {1, "pcX", &tGPS::pcX, -1760715.181693L},
-      {1, "pcY", &tGPS::pcY, -4527671.578498L},
-      {1, "pcZ", &tGPS::pcZ, 4121334.061309L},
-      {1, "X", &tGPS::X, -1760714.751206L},
-      {1, "Y", &tGPS::Y, -4527670.471502L},
-      {1, "Z", &tGPS::Z, 4121333.046871L},
-      {0, "GMH", &tGPS::GMH, 1498.438L},
-      {0, "pcX", &tGPS::pcX, -1760715.181706L},
-      {0, "pcY", &tGPS::pcY, -4527671.578530L},
-      {0, "pcZ", &tGPS::pcZ, 4121334.061201L},
-      {0, "X", &tGPS::X, -1760714.751218L},
+      {Ellipsoid::WGS84, "GMH", &tGPS::GMH, 1498.438L},
+      {Ellipsoid::WGS84, "pcX", &tGPS::pcX, -1760715.181693L},
+      {Ellipsoid::WGS84, "pcY", &tGPS::pcY, -4527671.578498L},
+      {Ellipsoid::WGS84, "pcZ", &tGPS::pcZ, 4121334.061309L},
+      {Ellipsoid::WGS84, "X", &tGPS::X, -1760714.751206L},
+      {Ellipsoid::WGS84, "Y", &tGPS::Y, -4527670.471502L},
+      {Ellipsoid::WGS84, "Z", &tGPS::Z, 4121333.046871L},
+      {Ellipsoid::GRS80, "GMH", &tGPS::GMH, 1498.438L},
+      {Ellipsoid::GRS80, "pcX", &tGPS::pcX, -1760715.181706L},
+      {Ellipsoid::GRS80, "pcY", &tGPS::pcY, -4527671.578530L},
+      {Ellipsoid::GRS80, "pcZ", &tGPS::pcZ, 4121334.061201L},
+      {Ellipsoid::GRS80, "X", &tGPS::X, -1760714.751218L},
   };
   for (const DerivedValue& v : values) {
-    SCOPED_TRACE(std::string(v.name) + " on datum " + std::to_string(v.datum));
-    DatumScope datum(v.datum);
+    SCOPED_TRACE(std::string(v.name) + (v.ellipsoid == Ellipsoid::GRS80 ? " on GRS80" : " on WGS84"));
     tGPS p = ExamplePoint();
-    DerivePoint(p);
+    DerivePoint(p, v.ellipsoid);
     EXPECT_TRUE(Near(p.*v.field, v.expected, 0.000001L));
     EXPECT_EQ(p.GMLat, p.Lat);
     EXPECT_EQ(p.GMLon, p.Lon);
@@ -111,9 +109,8 @@ TEST(GpsPointTest, DerivePointWorkedExample) {
 }
 
 TEST(GpsPointTest, DescribePointWorkedExample) {
-  DatumScope datum(1);
   tGPS p = ExamplePoint();
-  DerivePoint(p);
+  DerivePoint(p, Ellipsoid::WGS84);
   const std::string expected = JoinLines({
       "# ID 'B1'",
       "# Phase Center Lat 40.500000000   Lon -111.250000000   Elv 1500.00000",
@@ -162,7 +159,7 @@ TEST(GpsPointTest, AbsurdValuesStillGiveEightLines) {
     p.HR = value;
     p.HI = value;
     p.L1 = value;
-    DerivePoint(p);
+    DerivePoint(p, Ellipsoid::WGS84);
     const std::string text = DescribePoint(p);
 
     std::vector<std::string> lines;

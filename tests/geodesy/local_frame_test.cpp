@@ -13,7 +13,6 @@
 namespace tamsel {
 namespace {
 
-using testing::DatumScope;
 using testing::Near;
 
 // Site-sized offsets, to 0.1 mm: far finer than anything a surveyor reads from the frame.
@@ -32,7 +31,6 @@ TEST(LocalFrame, AgreesWithReferenceLibrary) {
       {"near the pole", 89.5L, 10.0L, 0.0L, 0.001L, 0.5L, 1.0L},
       {"antimeridian", 10.0L, 179.999L, 5.0L, 0.0L, 0.002L, 0.0L},
   };
-  DatumScope wgs84(1);
   real a = 0, b = 0, e = 0, e2 = 0;
   WGS84Params(a, b, e, e2);
   const GeographicLib::LocalCartesian reference(
@@ -40,8 +38,8 @@ TEST(LocalFrame, AgreesWithReferenceLibrary) {
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.name);
     Ecef origin, point;
-    GeodeticToECEF(c.lat, c.lon, c.h, origin.X, origin.Y, origin.Z);
-    GeodeticToECEF(c.lat + c.dlat, c.lon + c.dlon, c.h + c.dh, point.X, point.Y, point.Z);
+    GeodeticToECEF(c.lat, c.lon, c.h, Ellipsoid::WGS84, origin.X, origin.Y, origin.Z);
+    GeodeticToECEF(c.lat + c.dlat, c.lon + c.dlon, c.h + c.dh, Ellipsoid::WGS84, point.X, point.Y, point.Z);
     const Enu local = LocalFrame(c.lat, c.lon, origin).ToLocal(point);
 
     GeographicLib::LocalCartesian frame = reference;

@@ -29,16 +29,4 @@ inline ::testing::AssertionResult Near(real actual, real expected, real toleranc
                                        << ", difference " << RealText(difference) << " exceeds " << RealText(tolerance);
 }
 
-// Selects a datum for one test and puts the previous choice back afterwards.
-class DatumScope {
- public:
-  explicit DatumScope(int index) : saved_(DatumIndex) { DatumIndex = index; }
-  ~DatumScope() { DatumIndex = saved_; }
-  DatumScope(const DatumScope&) = delete;
-  DatumScope& operator=(const DatumScope&) = delete;
-
- private:
-  int saved_;
-};
-
 }  // namespace tamsel::testing

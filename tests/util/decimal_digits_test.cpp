@@ -94,8 +94,8 @@ TEST(SignificantDigits18, EdgeValues) {
       EXPECT_EQ(Text(exact), Text(SignificantDigits18General(value))) << static_cast<double>(value);
     }
   }
-  EXPECT_EQ(Text(SignificantDigits18(0.0L)), "000000000000000000e0");
-  EXPECT_EQ(Text(SignificantDigits18(-2.5L)), "250000000000000000e0");
+  EXPECT_EQ(Text(SignificantDigits18Int(0.0L)), "000000000000000000e0");
+  EXPECT_EQ(Text(SignificantDigits18Int(-2.5L)), "250000000000000000e0");
 }
 
 // FormatFixed's rounding worked out from the general formatter's 18 digits: cut after

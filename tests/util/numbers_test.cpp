@@ -288,8 +288,7 @@ TEST(RegionalSeparators, CommaDecimalSettings) {
 TEST(RegionalSeparators, TheSeamSetsWhatTheLocaleWouldGive) {
   {
     RegionalFormatOverride german(kGerman);
-    EXPECT_EQ(DecimalSep(), ",");
-    EXPECT_EQ(ThousandsSep(), ".");
+    EXPECT_EQ(RegionalFormat(), kGerman);
     EXPECT_EQ(IntToGrouped(1234567), "1.234.567");
     EXPECT_EQ(IntToGroupedPadded(7, 4), "   7");
   }

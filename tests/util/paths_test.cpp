@@ -52,11 +52,11 @@ TEST(ChangeFileExt, CutsOldExtensionAndAppendsNewUnchanged) {
   for (const auto& c : cases) EXPECT_EQ(ChangeFileExt(c.path, c.ext), c.result) << c.path;
 }
 
-TEST(WithTrailingBackslash, AppendsSlashUnlessThere) {
-  EXPECT_EQ(WithTrailingBackslash("/data"), "/data/");
-  EXPECT_EQ(WithTrailingBackslash("/data/"), "/data/");
-  EXPECT_EQ(WithTrailingBackslash("C:\\Data\\"), "C:\\Data\\/");
-  EXPECT_EQ(WithTrailingBackslash(""), "");
+TEST(WithTrailingSlash, AppendsSlashUnlessThere) {
+  EXPECT_EQ(WithTrailingSlash("/data"), "/data/");
+  EXPECT_EQ(WithTrailingSlash("/data/"), "/data/");
+  EXPECT_EQ(WithTrailingSlash("C:\\Data\\"), "C:\\Data\\/");
+  EXPECT_EQ(WithTrailingSlash(""), "");
 }
 
 TEST(ExpandFileName, MakesAbsoluteByText) {

@@ -166,12 +166,6 @@ TEST(EncodeText, Windows1252WritesQuestionMarkPerCharacterItCannotHold) {
   EXPECT_EQ(EncodeText(text, Windows1252), ascii + "?" + ascii + "\xE9" + "b??");
 }
 
-TEST(EncodeLines, EndsEveryLineWithCrLf) {
-  EXPECT_EQ(EncodeLines({"G0,a", "", "\xC2\xB0"}, Utf8), "G0,a\r\n\r\n\xC2\xB0\r\n");
-  EXPECT_EQ(EncodeLines({"G0,a", "\xC2\xB0"}, Windows1252), "G0,a\r\n\xB0\r\n");
-  EXPECT_EQ(EncodeLines({}, Utf8), "");
-}
-
 TEST(OutputEncodingFor, Windows1252StaysOthersBecomeUtf8) {
   EXPECT_EQ(OutputEncodingFor(Windows1252), Windows1252);
   for (const TextEncoding e : {Utf8, Utf8Bom, Utf16LE, Utf16BE}) EXPECT_EQ(OutputEncodingFor(e), Utf8);

@@ -76,12 +76,6 @@ TEST(KeepOnlyChars, KeepsAllowedCharactersInTheirOwnCase) {
             "5");
 }
 
-TEST(CharInSet, FoldsAsciiOnly) {
-  EXPECT_TRUE(CharInSet('f', "F"));
-  EXPECT_TRUE(CharInSet('F', "xf"));
-  EXPECT_FALSE(CharInSet('g', "F"));
-}
-
 TEST(ReplaceAll, SearchesFromTheFrontEachTime) {
   EXPECT_EQ(ReplaceAll("2016-08-20", "-", " "), "2016 08 20");
   EXPECT_EQ(ReplaceAll("a.b", ".", ".."), "a.b");

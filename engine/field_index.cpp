@@ -1,9 +1,9 @@
-// Record kinds, field codes and comma-separated fields of one RW5 line.
-#include "engine/record_fields.h"
+// The fields of one record, split once, looked up by code.
+#include "engine/field_index.h"
 
+#include <algorithm>
 #include <cstdint>
 
-#include "engine/field_index.h"
 #include "util/text.h"
 
 namespace tamsel {
@@ -91,17 +91,6 @@ std::string_view FieldIndex::Get(std::string_view code) const {
     if (field.code == key) return {field.value, field.size};
   }
   return {};
-}
-
-std::string RecordField(std::string_view line, std::string_view code) {
-  return std::string(FieldIndex(line).Get(code));
-}
-
-int SplitFields(std::string_view line, tSA& fields) {
-  fields.clear();
-  std::string_view rest = line;
-  while (!rest.empty()) fields.push_back(ExtractToken(rest, ","));
-  return static_cast<int>(fields.size()) - 1;
 }
 
 }  // namespace tamsel
