@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/quality/spread.h"
@@ -245,18 +245,28 @@ std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions&
   // Each name's number in the order names first came, then the marks of every name in one
   // array (a counting sort): most names are given once, and a list for each would cost an
   // allocation per point.
-  std::unordered_map<std::string_view, std::size_t> name_index;
-  name_index.reserve(points.size());
+  // The names' table is open addressing in one array: a node per name would cost an
+  // allocation per point. slot: 1 + the index of a point of that name, 0 when free.
+  std::size_t slots = 16;
+  while (slots < 2 * points.size()) slots *= 2;
+  std::vector<std::size_t> slot(slots, 0);
   constexpr std::size_t kUnnamed = static_cast<std::size_t>(-1);
   std::vector<std::size_t> name_of(points.size(), kUnnamed);
   std::vector<std::size_t> start;  // per name: its count, then where its marks begin
+  const std::hash<std::string_view> hash;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
     if (p.name.empty() || !Finite(p.ground_mark)) continue;
-    const auto [at, added] = name_index.emplace(p.name, start.size());
-    if (added) start.push_back(0);
-    name_of[i] = at->second;
-    ++start[at->second];
+    std::size_t at = hash(p.name) & (slots - 1);
+    while (slot[at] != 0 && points[slot[at] - 1].name != p.name) at = (at + 1) & (slots - 1);
+    if (slot[at] == 0) {
+      slot[at] = i + 1;
+      name_of[i] = start.size();
+      start.push_back(0);
+    } else {
+      name_of[i] = name_of[slot[at] - 1];
+    }
+    ++start[name_of[i]];
   }
   std::size_t total = 0;
   for (std::size_t& s : start) total += std::exchange(s, total);
