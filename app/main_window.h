@@ -33,6 +33,7 @@ namespace tamsel {
 
 class HeightCalculatorDialog;
 class LineEditor;
+class PlanPage;
 class RunningPass;
 
 class TfTamsel : public QMainWindow {
@@ -119,6 +120,8 @@ class TfTamsel : public QMainWindow {
   // " @ N" for the line a pass has reached; nothing before its first line.
   void ShowReachedLine(std::int64_t line_index);
   void EndProcessing();
+  // The Input page shown with that 1-based line selected, as the plan's double click asks.
+  void ShowInputLine(qint64 line);
   void EnterBusy();
   void LeaveBusy();
 
@@ -138,6 +141,7 @@ class TfTamsel : public QMainWindow {
   QWidget* tsOutput = nullptr;
   QWidget* tsConfig = nullptr;
   QWidget* tsLog = nullptr;
+  PlanPage* tsPlan = nullptr;
   QPushButton* btProcess = nullptr;
   QPlainTextEdit* LogMemo = nullptr;
   QCheckBox* cbAddGPSW = nullptr;
@@ -156,7 +160,8 @@ class TfTamsel : public QMainWindow {
   QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
 
   ConversionState state_;
-  TextOrigins origins_;                               // the files the editors' texts belong to
+  std::string plan_input_;  // the input the plan shows; the view stays put when it is processed again
+  TextOrigins origins_;     // the files the editors' texts belong to
   std::unique_ptr<RunningPass> running_pass_;         // started by a read, for its Process to take
   TextEncoding input_encoding_ = TextEncoding::Utf8;  // of the last file loaded
   QStringList arguments_;

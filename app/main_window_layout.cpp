@@ -18,6 +18,7 @@
 
 #include "app/line_editor.h"
 #include "app/main_window.h"
+#include "app/plan_page.h"
 #include "util/settings_file.h"
 
 namespace tamsel {
@@ -158,6 +159,10 @@ void TfTamsel::BuildPages() {
   PageControl1->addTab(tsOutput, QStringLiteral("Output"));
   PageControl1->addTab(tsConfig, QStringLiteral("Settings"));
   PageControl1->addTab(tsLog, QStringLiteral("Log"));
+
+  // The network of the last pass in plan; after the pages that were always there.
+  tsPlan = Named<PlanPage>("tsPlan");
+  PageControl1->addTab(tsPlan, QStringLiteral("Plan"));
 }
 
 void TfTamsel::BuildSettingsPage() {

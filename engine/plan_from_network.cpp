@@ -63,8 +63,9 @@ class EndFinder {
 
 }  // namespace
 
-PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report, std::string datum,
-                            std::string title) {
+std::string DatumName(Ellipsoid ellipsoid) { return ellipsoid == Ellipsoid::GRS80 ? "GRS80" : "WGS84"; }
+
+PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report, std::string datum, std::string title) {
   PlanNetwork plan;
   plan.datum = std::move(datum);
   plan.title = std::move(title);
@@ -126,7 +127,8 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
     if (!reused.contains(network.points[i].name)) continue;
     PlanPoint& point = plan.points[point_of[i]];
     point.flagged = true;
-    const std::string reason = names[point_of[i]].size() == 1 ? "name reused" : "name " + network.points[i].name + " reused";
+    const std::string reason =
+        names[point_of[i]].size() == 1 ? "name reused" : "name " + network.points[i].name + " reused";
     if (point.reason.find(reason) != std::string::npos) continue;
     if (!point.reason.empty()) point.reason += "; ";
     point.reason += reason;

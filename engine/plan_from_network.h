@@ -7,8 +7,12 @@
 #include "engine/plan_network.h"
 #include "engine/quality/network.h"
 #include "engine/quality/report.h"
+#include "geodesy/ellipsoid.h"
 
 namespace tamsel {
+
+// "GRS80" or "WGS84": the datum as the plan names it in its corner.
+std::string DatumName(Ellipsoid ellipsoid);
 
 // The marks are the report's repeat groups: station records within the repeat radius of one
 // another (a base and the rover shot on it, a base set up again) become one point, labelled

@@ -31,8 +31,8 @@ class QualityCollector {
   void Rover(std::int64_t index, std::string_view line, const tGPS& rover);
   // A "G1,": from and to its "BP" and "PN", dx, dy, dz its texts; base and rover the current
   // points; ground_mark whether it was written ground mark to ground mark.
-  void Vector(std::int64_t index, std::string_view from, std::string_view to, std::string_view dx,
-              std::string_view dy, std::string_view dz, const tGPS& base, const tGPS& rover, bool ground_mark);
+  void Vector(std::int64_t index, std::string_view from, std::string_view to, std::string_view dx, std::string_view dy,
+              std::string_view dz, const tGPS& base, const tGPS& rover, bool ground_mark);
   // After the last line; lines: how many the pass read.
   void EndPass(std::int64_t lines);
 

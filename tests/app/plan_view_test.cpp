@@ -243,8 +243,8 @@ class PlanViewInput : public PlanViewTest {
   PlanView view_;
 };
 
-TEST_F(PlanViewInput, DoubleClickOnAPointGivesItsLine) {
-  QSignalSpy activated(&view_, &PlanView::pointActivated);
+TEST_F(PlanViewInput, DoubleClickOnAPointOrAVectorGivesItsLine) {
+  QSignalSpy activated(&view_, &PlanView::lineActivated);
   QTest::mouseDClick(&view_, Qt::LeftButton, {}, PixelOf(2) + QPoint(2, -1));
   ASSERT_EQ(activated.size(), 1);
   EXPECT_EQ(activated[0][0].toLongLong(), 5);  // R2's record is the fifth line
@@ -254,6 +254,11 @@ TEST_F(PlanViewInput, DoubleClickOnAPointGivesItsLine) {
   // Away from every point nothing is activated.
   QTest::mouseDClick(&view_, Qt::LeftButton, {}, (PixelOf(1) + PixelOf(2)) / 2);
   EXPECT_EQ(activated.size(), 2);
+  // Beside the middle of B1 to R1 (north) its G1 record, on the fourth line.
+  QTest::mouseDClick(&view_, Qt::LeftButton, {}, (PixelOf(0) + PixelOf(1)) / 2 + QPoint(4, 0));
+  ASSERT_EQ(activated.size(), 3);
+  EXPECT_EQ(activated[2][0].toLongLong(), 4);
+  EXPECT_FALSE(view_.vectorAt((PixelOf(0) + PixelOf(1)) / 2 + QPoint(12, 0)).has_value());
 }
 
 TEST_F(PlanViewInput, HoverNamesThePointItsMarkAndLine) {

@@ -114,7 +114,7 @@ TEST(PlanFromNetwork, EndsNotJoinedByThePassStandOnTheLastRecordOfTheirNameBefor
   job.Base("A", kSite);
   job.Rover("P", Moved(kSite, 50, 0, 0));
   job.Base("B", Moved(kSite, 0, 80, 0));
-  job.Other(VectorKind::kCopied, "A", "P", {});     // copied: ends by name
+  job.Other(VectorKind::kCopied, "A", "P", {});        // copied: ends by name
   job.Other(VectorKind::kCopied, "A", "NOWHERE", {});  // an end no record names: left out
   job.Rover("P", Moved(kSite, 0, -60, 0));             // P reused after the vectors
   job.Other(VectorKind::kDerived, "B", "P", {});

@@ -36,28 +36,29 @@ Collected Collect(const std::vector<std::string>& lines, bool summary = false) {
 // "kind@line" for every finding, in the report's order.
 std::vector<std::string> Kinds(const QualityReport& report) {
   std::vector<std::string> kinds;
-  for (const Finding& f : report.findings) kinds.push_back(std::string(FindingKindName(f.kind)) + "@" + std::to_string(f.line));
+  for (const Finding& f : report.findings)
+    kinds.push_back(std::string(FindingKindName(f.kind)) + "@" + std::to_string(f.line));
   return kinds;
 }
 
 const std::vector<std::string> kJob = {
-    "JB,NMjob,DT01-02-2014",                                    // 1
-    "G1,BP1,PN2,DX1.0,DY2.0,DZ3.0",                             // 2 before any base: copied
-    "LS,HR2.000",                                               // 3 before any unit
-    "MO,AD0,UN1",                                               // 4
-    "BP,PNA1,LA45.0,LN7.0,ET301.5,AG1.5,PA0.1",                 // 5 height as ET
-    "SS,OP1,FP3,AR0,ZE90,SD10",                                 // 6 a side shot
-    "GPS,PN2,LA45.001,LNx7.001,EL305.0,--",                     // 7 longitude unread
-    "--HRMS Avg: 0.0064 SD: 0.0004 Min: 0.0055 Max: 0.0070",    // 8
-    "--VRMS Avg: 0.0064 SD: 0.0004 Min: 0.0055 Max: 0.0070",    // 9
-    "G0,A1,2014-01-02 10:00:00",                                // 10
-    "G1,BPA1,PN2,DX3.501,DY0.002,DZ-0.001",                     // 11 ground mark, with G2, G3
-    "G2,VX0.000001,VY0.000002,VZ0.000003",                      // 12
-    "G3,XY0.0000001,XZ0.0000002,YZ0.0000003",                   // 13
-    "G1,BPa1,PN2,DX3.501,DYabc,DZ-0.001",                       // 14 case only; DY unread; no G2/G3
-    "SS,OP1,FP4,AR0,ZE90,SD10",                                 // 15
-    "GPS,PN3,LA45.002,LN7.002,EL306.0,--",                      // 16
-    "--NRMS Avg: 0.0060 SD: 0.0010 Min: 0.0050 Max: 0.0080",    // 17
+    "JB,NMjob,DT01-02-2014",                                  // 1
+    "G1,BP1,PN2,DX1.0,DY2.0,DZ3.0",                           // 2 before any base: copied
+    "LS,HR2.000",                                             // 3 before any unit
+    "MO,AD0,UN1",                                             // 4
+    "BP,PNA1,LA45.0,LN7.0,ET301.5,AG1.5,PA0.1",               // 5 height as ET
+    "SS,OP1,FP3,AR0,ZE90,SD10",                               // 6 a side shot
+    "GPS,PN2,LA45.001,LNx7.001,EL305.0,--",                   // 7 longitude unread
+    "--HRMS Avg: 0.0064 SD: 0.0004 Min: 0.0055 Max: 0.0070",  // 8
+    "--VRMS Avg: 0.0064 SD: 0.0004 Min: 0.0055 Max: 0.0070",  // 9
+    "G0,A1,2014-01-02 10:00:00",                              // 10
+    "G1,BPA1,PN2,DX3.501,DY0.002,DZ-0.001",                   // 11 ground mark, with G2, G3
+    "G2,VX0.000001,VY0.000002,VZ0.000003",                    // 12
+    "G3,XY0.0000001,XZ0.0000002,YZ0.0000003",                 // 13
+    "G1,BPa1,PN2,DX3.501,DYabc,DZ-0.001",                     // 14 case only; DY unread; no G2/G3
+    "SS,OP1,FP4,AR0,ZE90,SD10",                               // 15
+    "GPS,PN3,LA45.002,LN7.002,EL306.0,--",                    // 16
+    "--NRMS Avg: 0.0060 SD: 0.0010 Min: 0.0050 Max: 0.0080",  // 17
 };
 
 TEST(QualityCollector, FindsWhatThePassMeets) {
@@ -122,7 +123,9 @@ TEST(QualityCollector, NetworkHoldsThePointsAndTheVectorsAsWritten) {
 TEST(QualityCollector, FilesWithoutGnssRecords) {
   const std::vector<std::vector<std::string>> files = {
       {},
-      {"\x7f" "ELF\x02\x01", "\x01\x02\x03"},
+      {"\x7f"
+       "ELF\x02\x01",
+       "\x01\x02\x03"},
       {"JB,NMtraverse", "OC,OP1,N 100,E 100", "BK,OP1,BP2,BS0", "SS,OP1,FP3,AR0,ZE90,SD10"},
   };
   for (const auto& lines : files) {
@@ -138,9 +141,11 @@ TEST(QualityCollector, FilesWithoutGnssRecords) {
 }
 
 TEST(QualityCollector, ZeroRodHeightOnlyWithoutAnyHeightRecord) {
-  const std::vector<std::string> without = {
-      "BP,PN1,LA45.0,LN7.0,EL301.5,AG1.5,PA0.1", "GPS,PN2,LA45.001,LN7.001,EL305.0,--", "G1,BP1,PN2,DX1,DY1,DZ1",
-      "G2,VX1,VY1,VZ1", "G3,XY0,XZ0,YZ0"};
+  const std::vector<std::string> without = {"BP,PN1,LA45.0,LN7.0,EL301.5,AG1.5,PA0.1",
+                                            "GPS,PN2,LA45.001,LN7.001,EL305.0,--",
+                                            "G1,BP1,PN2,DX1,DY1,DZ1",
+                                            "G2,VX1,VY1,VZ1",
+                                            "G3,XY0,XZ0,YZ0"};
   EXPECT_EQ(Kinds(Collect(without).report), std::vector<std::string>{"zero-rod-height@3"});
   std::vector<std::string> with = without;
   with.insert(with.begin(), "--Antenna Type: [X],RA0.1,SHMP,L10.0000m,OTLP");
