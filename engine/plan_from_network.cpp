@@ -1,14 +1,19 @@
 #include "engine/plan_from_network.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "engine/quality/frames.h"
 #include "util/numbers.h"
 
 namespace tamsel {
@@ -61,6 +66,99 @@ class EndFinder {
   std::unordered_map<std::string, std::vector<std::size_t>, Hash, std::equal_to<>> by_name_;
 };
 
+// The records of one repeat group, which stand within the search radius of one another, sorted
+// into marks: a record joins a mark of its own name whose first record it agrees with within
+// the repeat tolerances (a base set up again, a rover observed again), or else, a base on or a
+// rover on a base's mark, the mark within the search radius. Rovers of other names at one
+// spot (a monument's top and foot, a point shot again under a new number) stay marks of their
+// own, and so does a name beyond the tolerances: that is a name reused.
+struct MarksOnOneSpot {
+  struct Mark {
+    std::size_t point;
+    Enu anchor;  // its first record's, or its base's, ground mark in the frame
+    bool base;
+  };
+
+  explicit MarksOnOneSpot(const NetworkPoint& first) : frame(FrameAtGroundMark(first)) {}
+
+  std::size_t MarkFor(std::string_view name, bool base, const Enu& at, const CheckOptions& options) const {
+    const auto named = by_name.find(name);
+    if (named != by_name.end()) {
+      for (std::size_t m : named->second) {
+        const Enu& a = marks[m].anchor;
+        if (std::hypot(at.e - a.e, at.n - a.n) <= options.repeat_horizontal_tolerance &&
+            std::fabs(at.u - a.u) <= options.repeat_vertical_tolerance) {
+          return marks[m].point;
+        }
+      }
+    }
+    // A base looks at every mark, a rover at the bases' only.
+    const auto near = [&](const Mark& mark) {
+      return std::hypot(at.e - mark.anchor.e, at.n - mark.anchor.n) <= options.repeat_search_radius;
+    };
+    if (base) {
+      for (const Mark& mark : marks) {
+        if (near(mark)) return mark.point;
+      }
+    } else {
+      for (std::size_t m : base_marks) {
+        if (near(marks[m])) return marks[m].point;
+      }
+    }
+    return kNone;
+  }
+  void Add(std::size_t point, bool base, const Enu& at) {
+    if (base) base_marks.push_back(marks.size());
+    marks.push_back({point, at, base});
+  }
+  void BecomesBase(std::size_t point, const Enu& at) {
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+      if (marks[m].point != point) continue;
+      marks[m] = {point, at, true};
+      base_marks.push_back(m);
+    }
+  }
+  void Named(std::size_t point, std::string_view name) {
+    std::vector<std::size_t>& named = by_name[name];
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+      if (marks[m].point == point && std::find(named.begin(), named.end(), m) == named.end()) named.push_back(m);
+    }
+  }
+
+  LocalFrame frame;
+  std::vector<Mark> marks;
+  std::vector<std::size_t> base_marks;                                        // indices into marks
+  std::map<std::string_view, std::vector<std::size_t>, std::less<>> by_name;  // indices into marks
+};
+
+// A mark's names, each once: the bases' first, then the rovers', each in the order of lines.
+class MarkNames {
+ public:
+  void Add(std::string_view name, bool base) {
+    if (std::find(bases_.begin(), bases_.end(), name) != bases_.end()) return;
+    const auto rover = std::find(rovers_.begin(), rovers_.end(), name);
+    if (rover != rovers_.end() && !base) return;
+    if (rover != rovers_.end()) rovers_.erase(rover);  // the name is a base's too: among the bases
+    (base ? bases_ : rovers_).push_back(name);
+  }
+  std::size_t size() const { return bases_.size() + rovers_.size(); }
+  std::string Label() const {
+    std::vector<std::string_view> all(bases_);
+    all.insert(all.end(), rovers_.begin(), rovers_.end());
+    const std::size_t shown = all.size() <= kNamesShown + 1 ? all.size() : kNamesShown;
+    std::string label;
+    for (std::size_t k = 0; k < shown; ++k) {
+      if (k > 0) label += ", ";
+      label += all[k];
+    }
+    if (shown < all.size()) label += " and " + std::to_string(all.size() - shown) + " more";
+    return label;
+  }
+
+ private:
+  std::vector<std::string_view> bases_, rovers_;
+};
+
 }  // namespace
 
 std::string DatumName(Ellipsoid ellipsoid) { return ellipsoid == Ellipsoid::GRS80 ? "GRS80" : "WGS84"; }
@@ -71,21 +169,27 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
   plan.title = std::move(title);
   const std::size_t count = network.points.size();
 
-  // Each record's repeat group, and each group's point once its first record is met.
+  // Each record's repeat group; within a group, the marks made so far.
   std::vector<std::size_t> group_of(count, kNone);
   for (std::size_t g = 0; g < report.repeats.size(); ++g) {
     for (std::int64_t m : report.repeats[g].members) {
       if (network.Point(m) != nullptr) group_of[static_cast<std::size_t>(m)] = g;
     }
   }
-  std::vector<std::size_t> point_of_group(report.repeats.size(), kNone);
+  std::vector<std::optional<MarksOnOneSpot>> spots(report.repeats.size());
+  std::vector<MarkNames> names;
   std::vector<std::size_t> point_of(count, kNone);
-  std::vector<std::vector<std::string_view>> names;  // per point, distinct, in line order
-  std::unordered_set<std::string> seen;              // "point\x1fname" of the points that merge
   for (std::size_t i = 0; i < count; ++i) {
     const NetworkPoint& record = network.points[i];
+    const bool base = record.role == PointRole::kBase;
     const std::size_t g = group_of[i];
-    std::size_t p = g == kNone ? kNone : point_of_group[g];
+    std::optional<Enu> local;
+    std::size_t p = kNone;
+    if (g != kNone) {
+      if (!spots[g]) spots[g].emplace(network.points[static_cast<std::size_t>(report.repeats[g].members.front())]);
+      local = spots[g]->frame.ToLocal(record.ground_mark);
+      p = spots[g]->MarkFor(record.name, base, *local, report.options);
+    }
     if (p == kNone) {
       p = plan.points.size();
       plan.points.push_back({.name = {},
@@ -94,24 +198,23 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
                              .lat = record.gm_lat,
                              .lon = record.gm_lon,
                              .line = record.line});
-      names.push_back({record.name});
-      if (g != kNone) point_of_group[g] = p;
-    } else {
-      if (record.role == PointRole::kBase) plan.points[p].kind = PlanPointKind::kBase;
-      if (names[p].size() == 1) seen.insert(std::to_string(p) + '\x1f' + std::string(names[p].front()));
-      if (seen.insert(std::to_string(p) + '\x1f' + record.name).second) names[p].push_back(record.name);
+      names.emplace_back();
+      if (g != kNone) spots[g]->Add(p, base, *local);
+    } else if (base && plan.points[p].kind != PlanPointKind::kBase) {
+      // A base set up on a mark a rover was shot on: the mark is the base's from now on.
+      PlanPoint& point = plan.points[p];
+      point.kind = PlanPointKind::kBase;
+      point.mark = record.ground_mark;
+      point.lat = record.gm_lat;
+      point.lon = record.gm_lon;
+      point.line = record.line;
+      spots[g]->BecomesBase(p, *local);
     }
+    if (g != kNone) spots[g]->Named(p, record.name);
+    names[p].Add(record.name, base);
     point_of[i] = p;
   }
-  for (std::size_t p = 0; p < plan.points.size(); ++p) {
-    std::string& label = plan.points[p].name;
-    const std::size_t shown = names[p].size() <= kNamesShown + 1 ? names[p].size() : kNamesShown;
-    for (std::size_t k = 0; k < shown; ++k) {
-      if (k > 0) label += ", ";
-      label += names[p][k];
-    }
-    if (shown < names[p].size()) label += " and " + std::to_string(names[p].size() - shown) + " more";
-  }
+  for (std::size_t p = 0; p < plan.points.size(); ++p) plan.points[p].name = names[p].Label();
 
   // A reused name's finding stands at the line of one of its records: every point holding
   // that name is marked.
@@ -136,8 +239,14 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
 
   for (std::size_t g = 0; g < report.repeats.size(); ++g) {
     const RepeatGroup& group = report.repeats[g];
-    if (point_of_group[g] == kNone) continue;
-    plan.repeat_groups.push_back({.members = {point_of_group[g]},
+    if (!spots[g]) continue;
+    std::vector<std::size_t> members;
+    for (std::int64_t m : group.members) {
+      if (network.Point(m) == nullptr) continue;
+      const std::size_t p = point_of[static_cast<std::size_t>(m)];
+      if (std::find(members.begin(), members.end(), p) == members.end()) members.push_back(p);
+    }
+    plan.repeat_groups.push_back({.members = std::move(members),
                                   .flagged = group.flagged,
                                   .note = std::to_string(group.members.size()) + " records, " +
                                           Metres(group.horizontal) + " apart, " + Metres(group.vertical) +

@@ -32,11 +32,10 @@ std::vector<std::string> Names(const PlanNetwork& plan) {
   return names;
 }
 
-TEST(PlanFromNetwork, RecordsOnOneMarkBecomeOnePointNamingThemAll) {
+TEST(PlanFromNetwork, ABaseAndTheRecordsOfItsNameOnOneMarkBecomeOnePoint) {
   NetworkBuilder job;
+  job.Rover("BASE", Moved(kSite, 0.004, -0.003, 0.07));  // shot on the mark before the base
   job.Base("0", kSite);
-  job.Rover("BASE", Moved(kSite, 0.004, -0.003, 0.002));  // the rover shot on the base's mark
-  job.Vector();
   job.Rover("1", Moved(kSite, 120, 40, 1));
   job.Vector();
   job.Base("0", Moved(kSite, 0.002, 0.001, 0));  // set up again on the same mark
@@ -47,27 +46,48 @@ TEST(PlanFromNetwork, RecordsOnOneMarkBecomeOnePointNamingThemAll) {
   EXPECT_EQ(Names(plan), (std::vector<std::string>{"0, BASE", "1"}));
   EXPECT_EQ(plan.points[0].kind, PlanPointKind::kBase);
   EXPECT_EQ(plan.points[1].kind, PlanPointKind::kRover);
-  EXPECT_EQ(plan.points[0].line, job.network.points[0].line);
-  EXPECT_EQ(plan.points[0].mark.X, job.network.points[0].ground_mark.X);
+  // The base's record and ground mark stand for the point.
+  EXPECT_EQ(plan.points[0].line, job.network.points[1].line);
+  EXPECT_EQ(plan.points[0].mark.X, job.network.points[1].ground_mark.X);
   EXPECT_EQ(plan.points[1].lat, job.network.points[2].gm_lat);
   EXPECT_FALSE(plan.points[0].flagged);
   EXPECT_EQ(plan.datum, "WGS84");
   EXPECT_EQ(plan.title, "job.rw5");
 
-  ASSERT_EQ(plan.vectors.size(), 3u);
-  EXPECT_EQ(plan.vectors[0].from, 0u);
-  EXPECT_EQ(plan.vectors[0].to, 0u);  // base to the rover on its own mark
-  for (std::size_t v : {1u, 2u}) {
+  ASSERT_EQ(plan.vectors.size(), 2u);
+  for (std::size_t v : {0u, 1u}) {
     EXPECT_EQ(plan.vectors[v].from, 0u);
     EXPECT_EQ(plan.vectors[v].to, 1u);
     EXPECT_EQ(plan.vectors[v].line, job.network.vectors[v].line);
     EXPECT_EQ(plan.vectors[v].kind, PlanVectorKind::kGroundMark);
   }
-  ASSERT_EQ(plan.repeat_groups.size(), 2u);  // {0, BASE, 0} and {1, 1}
+  ASSERT_EQ(plan.repeat_groups.size(), 2u);  // {BASE, 0, 0} and {1, 1}
   EXPECT_EQ(plan.repeat_groups[0].members, std::vector<std::size_t>{0});
   EXPECT_EQ(plan.repeat_groups[1].members, std::vector<std::size_t>{1});
-  EXPECT_FALSE(plan.repeat_groups[0].flagged);
+  EXPECT_TRUE(plan.repeat_groups[0].flagged);  // BASE 0.07 m above the base's mark
+  EXPECT_FALSE(plan.repeat_groups[1].flagged);
   EXPECT_EQ(plan.repeat_groups[0].note.substr(0, 10), "3 records,");
+}
+
+TEST(PlanFromNetwork, RoversOfOtherNamesOrBeyondTheTolerancesStayApart) {
+  NetworkBuilder job;
+  job.Base("B", Moved(kSite, -200, 0, 0));
+  job.Rover("TOP", kSite);  // a monument's top and foot, and a point shot again as another
+  job.Rover("FOOT", Moved(kSite, 0.01, 0, -0.25));
+  job.Rover("TOP", Moved(kSite, 0.002, 0.001, 0.01));  // TOP again, agreeing
+  job.Rover("AGAIN", Moved(kSite, 0.003, 0, 0));
+  job.Rover("P", Moved(kSite, 50, 0, 0));
+  job.Rover("P", Moved(kSite, 50.01, 0, 0.18));  // P again, 0.18 m higher: a name reused
+  const PlanNetwork plan = Plan(job.network);
+
+  EXPECT_EQ(Names(plan), (std::vector<std::string>{"B", "TOP", "FOOT", "AGAIN", "P", "P"}));
+  ASSERT_EQ(plan.repeat_groups.size(), 2u);
+  EXPECT_EQ(plan.repeat_groups[0].members, (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_TRUE(plan.repeat_groups[0].flagged);  // 0.25 m in height
+  EXPECT_EQ(plan.repeat_groups[1].members, (std::vector<std::size_t>{4, 5}));
+  EXPECT_TRUE(plan.points[4].flagged);
+  EXPECT_TRUE(plan.points[5].flagged);
+  EXPECT_FALSE(plan.points[1].flagged);
 }
 
 TEST(PlanFromNetwork, ANameReusedAtOtherPlacesStaysApartAndIsFlagged) {
@@ -105,7 +125,8 @@ TEST(PlanFromNetwork, ANameReusedOnAMergedMarkIsNamedInTheReason) {
 
 TEST(PlanFromNetwork, ALabelOfManyNamesEndsWithHowManyMore) {
   NetworkBuilder job;
-  for (int i = 0; i < 7; ++i) job.Rover(testing::Numbered("CP", i), Moved(kSite, 0.001 * i, 0, 0));
+  job.Base("CP0", kSite);
+  for (int i = 1; i < 7; ++i) job.Rover(testing::Numbered("CP", i), Moved(kSite, 0.001 * i, 0, 0));
   EXPECT_EQ(Names(Plan(job.network)), std::vector<std::string>{"CP0, CP1, CP2, CP3 and 3 more"});
 }
 
