@@ -45,7 +45,8 @@ class PlanWindow : public WindowTest {
   }
   QPoint PixelOf(std::size_t point) {
     const PlanPixel p = view_->transform().ToPixel(view_->model().positions()[point]);
-    return {static_cast<int>(std::lround(static_cast<double>(p.x))), static_cast<int>(std::lround(static_cast<double>(p.y)))};
+    return {static_cast<int>(std::lround(static_cast<double>(p.x))),
+            static_cast<int>(std::lround(static_cast<double>(p.y)))};
   }
 
   std::unique_ptr<TfTamsel> window_;
@@ -115,7 +116,8 @@ TEST_F(PlanWindow, TheReusedBaseNameIsMarked) {
   for (std::size_t p = 0; p < model.network().points.size(); ++p) {
     const PlanPoint& point = model.network().points[p];
     SCOPED_TRACE(point.name);
-    const bool named_0 = point.name == "0" || point.name.starts_with("0, ") || point.name.find(", 0,") != std::string::npos;
+    const bool named_0 =
+        point.name == "0" || point.name.starts_with("0, ") || point.name.find(", 0,") != std::string::npos;
     if (point.kind != PlanPointKind::kBase || !named_0) continue;
     ++bases;
     EXPECT_TRUE(model.PointFlagged(p));

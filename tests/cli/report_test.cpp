@@ -33,8 +33,7 @@ TEST(ConverterReport, TextAndJsonBesideTheOutput) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err,
             " Wrote 2 lines to " + (dir / "cube.gps") + "\n" + (dir / "cube.rw5") +
-                ": 2 bases, 0 rovers, 0 vectors; 8 warnings, 7 notes (details in " + (dir / "cube.report.txt") +
-                ")\n");
+                ": 2 bases, 0 rovers, 0 vectors; 8 warnings, 7 notes (details in " + (dir / "cube.report.txt") + ")\n");
   const std::string text = ReadFile(dir / "cube.report.txt");
   EXPECT_EQ(text.rfind("Quality report: " + (dir / "cube.rw5") + "\n", 0), 0u) << text;
 
@@ -49,11 +48,13 @@ TEST(ConverterReport, TextAndJsonBesideTheOutput) {
     const std::string text = finding["text"];
     passed_over[text.substr(0, text.find(' '))] = finding["severity"].get<std::string>() + " " + text;
   }
-  EXPECT_EQ(passed_over["\"BL\""].rfind("warning \"BL\" (GNSS baseline) records: 3 passed over, at lines 14, 19 and 24", 0),
-            0u)
+  EXPECT_EQ(
+      passed_over["\"BL\""].rfind("warning \"BL\" (GNSS baseline) records: 3 passed over, at lines 14, 19 and 24", 0),
+      0u)
       << passed_over["\"BL\""];
-  EXPECT_EQ(passed_over["\"EP\""].rfind("warning \"EP\" (GNSS position) records: 3 passed over, at lines 11, 18 and 23", 0),
-            0u)
+  EXPECT_EQ(
+      passed_over["\"EP\""].rfind("warning \"EP\" (GNSS position) records: 3 passed over, at lines 11, 18 and 23", 0),
+      0u)
       << passed_over["\"EP\""];
   EXPECT_EQ(passed_over["\"GS\""].rfind("note \"GS\" (grid coordinates) records: 5 passed over", 0), 0u)
       << passed_over["\"GS\""];
@@ -70,14 +71,14 @@ TEST(ConverterReport, RefusedOrFailedReportsSayWhy) {
   // Standard input has no name to write a report beside.
   const auto piped = RunProcess(Converter(), {"--report", "-"}, kEnv);
   EXPECT_EQ(piped.status, 2);
-  EXPECT_EQ(piped.err.rfind("tamsel-convert: --report: a report is written beside its input file", 0), 0u)
-      << piped.err;
+  EXPECT_EQ(piped.err.rfind("tamsel-convert: --report: a report is written beside its input file", 0), 0u) << piped.err;
   // A folder where the report would go: the output is written, the report's failure is the
   // file's one line, and the status says so.
   std::filesystem::create_directory(dir / "site.report.json");
   const auto blocked = RunProcess(Converter(), {"--report-json", dir / "site.rw5"}, kEnv);
   EXPECT_EQ(blocked.status, 1);
-  EXPECT_EQ(blocked.err, " Wrote 13 lines to " + (dir / "site.gps") + "\n" + (dir / "site.report.json") + ": is a folder\n");
+  EXPECT_EQ(blocked.err,
+            " Wrote 13 lines to " + (dir / "site.gps") + "\n" + (dir / "site.report.json") + ": is a folder\n");
   EXPECT_EQ(ReadFile(dir / "site.gps").rfind(".GPS WEIGHT COVARIANCE\r\n", 0), 0u);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "site.report.json"));
 }
