@@ -49,7 +49,8 @@ std::optional<int> RunExportPlan(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty() || !arguments.front().starts_with(kOption)) {
     for (const std::string& argument : arguments) {
-      if (argument.starts_with(kOption)) return UsageError(std::string(kOption) + " comes first: " + std::string(kOption) + " OUT FILE");
+      if (argument.starts_with(kOption))
+        return UsageError(std::string(kOption) + " comes first: " + std::string(kOption) + " OUT FILE");
     }
     return std::nullopt;
   }

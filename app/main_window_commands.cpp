@@ -97,6 +97,7 @@ void TfTamsel::btReadFileClick() {
   input_encoding_ = loaded.encoding;
   origins_.InputFrom(name);
   mInputFile->setModified(false);
+  plan_input_.clear();  // a file read anew is shown whole in plan
   AddLog(QStringLiteral(" Read ") + Grouped(loaded.lines) + QStringLiteral(" lines from ") + Utf8(name));
   ShowStatus(QString());
 
@@ -125,6 +126,7 @@ void TfTamsel::SaveInputText(const std::string& name) {
   AddLog(QStringLiteral("Input file modifications saved to ") + Utf8(name));
   origins_.InputFrom(name);
   mInputFile->setModified(false);
+  plan_input_.clear();  // a file read anew is shown whole in plan
   btSaveInputChanges->setEnabled(false);
 }
 

@@ -91,7 +91,16 @@ void PlanView::paintEvent(QPaintEvent*) {
   Prepare();
   if (fit_pending_) {
     FitNow();
-    if (kept_centre_) transform_.Set(model_->ToPlan(*kept_centre_), kept_scale_);
+    if (kept_centre_) {
+      const PlanTransform fitted = transform_;
+      transform_.Set(model_->ToPlan(*kept_centre_), kept_scale_);
+      // A network that no longer reaches the ground kept in view (another file under the
+      // same name) is shown whole instead.
+      const PlanExtent visible = transform_.Visible(), extent = model_->extent();
+      const bool meets = !extent.empty() && extent.min_e <= visible.max_e && extent.max_e >= visible.min_e &&
+                         extent.min_n <= visible.max_n && extent.max_n >= visible.min_n;
+      if (!meets) transform_ = fitted;
+    }
     kept_centre_.reset();
   }
   QPainter painter(this);

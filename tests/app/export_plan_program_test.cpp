@@ -54,7 +54,8 @@ TEST_F(ExportPlanProgram, WritesTheOutputAndAPlanOfEveryLabelAndVector) {
     WriteBytes(Path(c.sample), Sample(c.sample));
     const QString svg = Path(QStringLiteral("plan.svg"));
     QFile::remove(svg);
-    const Run run = Export({QStringLiteral("--export-plan"), QStringLiteral("plan.svg"), QString::fromLatin1(c.sample)});
+    const Run run =
+        Export({QStringLiteral("--export-plan"), QStringLiteral("plan.svg"), QString::fromLatin1(c.sample)});
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
     const QString output = Path(QString::fromLatin1(c.sample).replace(QStringLiteral(".rw5"), QStringLiteral(".gps")));
     EXPECT_TRUE(run.errors.contains(QStringLiteral(" lines to ") + QString::fromLatin1(c.sample).chopped(4) + ".gps\n"))

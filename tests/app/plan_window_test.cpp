@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +12,7 @@
 #include <QTest>
 
 #include "app/plan_page.h"
+#include "app/plan_style.h"
 #include "app/plan_view.h"
 #include "window_fixture.h"
 
@@ -126,6 +129,29 @@ TEST_F(PlanWindow, TheReusedBaseNameIsMarked) {
   }
   EXPECT_GE(bases, 5);
   EXPECT_LT(bases, 26);  // set-ups on one mark are one point
+}
+
+TEST_F(PlanWindow, ScreenshotsOfTwoRealSamples) {
+  const QString folder = QStringLiteral(TAMSEL_SCREENSHOT_DIR);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const char* sample : {"survpc706-g0-g3-vectors.rw5", "survx4-argentina-crlf.rw5"}) {
+    SCOPED_TRACE(sample);
+    Process(sample);
+    ShowPlan();
+    const QImage picture = window_->grab().toImage();
+    // A new file read under the name of the last is shown whole, not at the last one's ground.
+    EXPECT_GT(view_->lastFrame().points, 20);
+    const QString name =
+        QStringLiteral("window-plan-") + QString::fromLatin1(sample).chopped(4) + QStringLiteral(".png");
+    EXPECT_TRUE(picture.save(folder + '/' + name));
+    // The checks' marks show in their colour.
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    int warning = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+      for (int x = 0; x < rgb.width(); ++x) warning += rgb.pixelColor(x, y) == plan_style::kWarning;
+    }
+    EXPECT_GT(warning, 20);
+  }
 }
 
 }  // namespace
