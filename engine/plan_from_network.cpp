@@ -177,7 +177,9 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
     }
   }
   std::vector<std::optional<MarksOnOneSpot>> spots(report.repeats.size());
-  std::vector<MarkNames> names;
+  // The names of the points more than one record stands on; the others carry their record's.
+  std::unordered_map<std::size_t, MarkNames> merged;
+  std::vector<std::size_t> first_record;  // per point
   std::vector<std::size_t> point_of(count, kNone);
   for (std::size_t i = 0; i < count; ++i) {
     const NetworkPoint& record = network.points[i];
@@ -198,7 +200,7 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
                              .lat = record.gm_lat,
                              .lon = record.gm_lon,
                              .line = record.line});
-      names.emplace_back();
+      first_record.push_back(i);
       if (g != kNone) spots[g]->Add(p, base, *local);
     } else if (base && plan.points[p].kind != PlanPointKind::kBase) {
       // A base set up on a mark a rover was shot on: the mark is the base's from now on.
@@ -211,27 +213,51 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
       spots[g]->BecomesBase(p, *local);
     }
     if (g != kNone) spots[g]->Named(p, record.name);
-    names[p].Add(record.name, base);
+    if (first_record[p] != i) {
+      const auto [names, created] = merged.try_emplace(p);
+      if (created) {
+        const NetworkPoint& first = network.points[first_record[p]];
+        names->second.Add(first.name, first.role == PointRole::kBase);
+      }
+      names->second.Add(record.name, base);
+    }
     point_of[i] = p;
   }
-  for (std::size_t p = 0; p < plan.points.size(); ++p) plan.points[p].name = names[p].Label();
+  for (std::size_t p = 0; p < plan.points.size(); ++p) {
+    const auto names = merged.find(p);
+    plan.points[p].name = names == merged.end() ? network.points[first_record[p]].name : names->second.Label();
+  }
 
   // A reused name's finding stands at the line of one of its records: every point holding
   // that name is marked.
-  std::unordered_map<std::int64_t, std::size_t> record_at_line;
-  for (std::size_t i = 0; i < count; ++i) record_at_line.emplace(network.points[i].line, i);
+  // The pass appends the records in the order of their lines; a network built otherwise is
+  // searched through.
+  const auto by_line = [](const NetworkPoint& a, const NetworkPoint& b) { return a.line < b.line; };
+  const bool in_line_order = std::is_sorted(network.points.begin(), network.points.end(), by_line);
+  const auto record_at_line = [&](std::int64_t line) -> const NetworkPoint* {
+    if (!in_line_order) {
+      const auto at = std::find_if(
+          network.points.begin(), network.points.end(), [&](const NetworkPoint& p) { return p.line == line; });
+      return at != network.points.end() ? &*at : nullptr;
+    }
+    const auto at =
+        std::lower_bound(network.points.begin(), network.points.end(), line, [](const NetworkPoint& p, std::int64_t l) {
+          return p.line < l;
+        });
+    return at != network.points.end() && at->line == line ? &*at : nullptr;
+  };
   std::unordered_set<std::string_view> reused;
   for (const Finding& finding : report.findings) {
     if (finding.kind != FindingKind::kNameReused) continue;
-    const auto at = record_at_line.find(finding.line);
-    if (at != record_at_line.end()) reused.insert(network.points[at->second].name);
+    if (const NetworkPoint* record = record_at_line(finding.line)) reused.insert(record->name);
   }
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count && !reused.empty(); ++i) {
     if (!reused.contains(network.points[i].name)) continue;
     PlanPoint& point = plan.points[point_of[i]];
     point.flagged = true;
-    const std::string reason =
-        names[point_of[i]].size() == 1 ? "name reused" : "name " + network.points[i].name + " reused";
+    const std::string reason = !merged.contains(point_of[i]) || merged.at(point_of[i]).size() == 1
+                                   ? "name reused"
+                                   : "name " + network.points[i].name + " reused";
     if (point.reason.find(reason) != std::string::npos) continue;
     if (!point.reason.empty()) point.reason += "; ";
     point.reason += reason;
@@ -253,12 +279,17 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
                                           " in height"});
   }
 
-  const EndFinder ends(network);
+  std::optional<EndFinder> ends;  // made when a vector's end was not joined by the pass
+  const auto end = [&](std::int64_t index, std::string_view name, std::int64_t line) {
+    if (network.Point(index) != nullptr) return static_cast<std::size_t>(index);
+    if (!ends) ends.emplace(network);
+    return ends->Find(index, name, line);
+  };
   std::vector<std::size_t> vector_of(network.vectors.size(), kNone);
   for (std::size_t v = 0; v < network.vectors.size(); ++v) {
     const NetworkVector& recorded = network.vectors[v];
-    const std::size_t from = ends.Find(recorded.from_point, recorded.from, recorded.line);
-    const std::size_t to = ends.Find(recorded.to_point, recorded.to, recorded.line);
+    const std::size_t from = end(recorded.from_point, recorded.from, recorded.line);
+    const std::size_t to = end(recorded.to_point, recorded.to, recorded.line);
     if (from == kNone || to == kNone) continue;
     vector_of[v] = plan.vectors.size();
     plan.vectors.push_back(
