@@ -93,8 +93,8 @@ TEST(QualitySamples, SurvPc614RepeatGroups) {
     EXPECT_FALSE(g.flagged) << group.front() << ": " << static_cast<double>(g.horizontal) << " m, "
                             << static_cast<double>(g.vertical) << " m";
   }
-  const RepeatGroup& monument = r.repeats[static_cast<std::size_t>(
-      std::find(groups.begin(), groups.end(), expected[0]) - groups.begin())];
+  const RepeatGroup& monument =
+      r.repeats[static_cast<std::size_t>(std::find(groups.begin(), groups.end(), expected[0]) - groups.begin())];
   EXPECT_GT(monument.horizontal, 0.001L);
   EXPECT_LT(monument.horizontal, 0.020L);
 }
