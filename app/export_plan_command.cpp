@@ -74,7 +74,12 @@ std::optional<int> RunExportPlan(int argc, char** argv) {
   if (file == "-") return UsageError(std::string(kOption) + " reads a named file, not standard input");
 
   // No window is shown: the picture is painted off the screen, with or without a display.
+  // What Qt says of its own set-up (no runtime folder, say) is no message of this command's:
+  // a script reads the converter's lines alone.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
+  });
   int qt_argc = 1;
   QGuiApplication application(qt_argc, argv);
 

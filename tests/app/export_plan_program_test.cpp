@@ -62,6 +62,10 @@ TEST_F(ExportPlanProgram, WritesTheOutputAndAPlanOfEveryLabelAndVector) {
         << run.errors.toStdString();
     EXPECT_TRUE(QFileInfo::exists(output));
     EXPECT_TRUE(run.errors.contains(QStringLiteral(" Wrote plan to plan.svg\n"))) << run.errors.toStdString();
+    // The converter's lines and nothing else: the output's, the file's summary, the plan's.
+    const QStringList lines = run.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.errors.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QString::fromLatin1(c.sample) + QStringLiteral(": "))) << run.errors.toStdString();
 
     const PlanModel model = ModelOf(Path(c.sample));
     const Matched m = MatchSvg(ReadSvg(svg), model, PlanPictureFor(model).view);
