@@ -21,6 +21,8 @@
 #include "app/line_editor.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "app/plan_page.h"
+#include "app/plan_view.h"
 #include "app/report_page.h"
 #include "app/running_pass.h"
 #include "app/text_editor_file.h"
@@ -96,6 +98,7 @@ void TfTamsel::btReadFileClick() {
   input_encoding_ = loaded.encoding;
   origins_.InputFrom(name);
   mInputFile->setModified(false);
+  plan_input_.clear();  // a file read anew is shown whole in plan
   AddLog(QStringLiteral(" Read ") + Grouped(loaded.lines) + QStringLiteral(" lines from ") + Utf8(name));
   ShowStatus(QString());
 
@@ -124,6 +127,7 @@ void TfTamsel::SaveInputText(const std::string& name) {
   AddLog(QStringLiteral("Input file modifications saved to ") + Utf8(name));
   origins_.InputFrom(name);
   mInputFile->setModified(false);
+  plan_input_.clear();  // a file read anew is shown whole in plan
   btSaveInputChanges->setEnabled(false);
 }
 
@@ -256,20 +260,27 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   origins_.OutputFrom(pass.options().input_name);
   // The status ends on the last line's number, as if every line had reported it.
   ShowReachedLine(pass.given() - 1);
+  // The plan follows every pass (a failed one leaves it empty); it is placed and drawn only
+  // when its page is shown. The same file processed again keeps the ground in view.
+  const std::string& input = pass.options().input_name;
+  tsPlan->view()->setNetwork(pass.TakePlan(), input == plan_input_);
+  plan_input_ = input;
+  tsPlan->setSuggestedPath(Utf8(ChangeFileExt(input, ".svg")));
   if (pass.failure()) std::rethrow_exception(pass.failure());
-}
-
-void TfTamsel::ShowReachedLine(std::int64_t line_index) {
-  if (line_index >= 0) StatusBar->showMessage(Utf8(" @ " + IntToGroupedPadded(line_index, 4)));
 }
 
 void TfTamsel::ShowInputLine(std::int64_t line) {
   if (line < 1 || line > mInputFile->lineCount()) return;
-  const qsizetype at = static_cast<qsizetype>(line - 1);
-  mInputFile->setCursorPos({at, 0});
-  mInputFile->setCursorPos({at, mInputFile->lineText(at).size()}, true);
+  const qsizetype index = static_cast<qsizetype>(line - 1);
   PageControl1->setCurrentWidget(tsInput);
+  // The caret at the line's start, so that its start is in view; the anchor at its end.
+  mInputFile->setCursorPos({index, mInputFile->lineText(index).size()});
+  mInputFile->setCursorPos({index, 0}, true);
   mInputFile->setFocus();
+}
+
+void TfTamsel::ShowReachedLine(std::int64_t line_index) {
+  if (line_index >= 0) StatusBar->showMessage(Utf8(" @ " + IntToGroupedPadded(line_index, 4)));
 }
 
 void TfTamsel::btWriteFileClick() {

@@ -18,6 +18,7 @@
 
 #include "app/line_editor.h"
 #include "app/main_window.h"
+#include "app/plan_page.h"
 #include "app/report_page.h"
 #include "util/settings_file.h"
 
@@ -163,6 +164,10 @@ void TfTamsel::BuildPages() {
   tsReport->setObjectName(QStringLiteral("tsReport"));
   connect(tsReport, &ReportPage::lineChosen, this, [this](std::int64_t line) { ShowInputLine(line); });
   PageControl1->addTab(tsReport, QStringLiteral("Report"));
+
+  // The network of the last pass in plan; after the pages that were always there.
+  tsPlan = Named<PlanPage>("tsPlan");
+  PageControl1->addTab(tsPlan, QStringLiteral("Plan"));
 }
 
 void TfTamsel::BuildSettingsPage() {

@@ -13,6 +13,7 @@
 #include "app/line_editor.h"
 #include "app/pass_collector.h"
 #include "engine/conversion_state.h"
+#include "engine/plan_network.h"
 #include "engine/process_lines.h"
 #include "engine/quality/collector.h"
 #include "engine/quality/report.h"
@@ -37,11 +38,12 @@ class RunningPass {
   // After Join: what the pass produced, and how it failed.
   const PassOptions& options() const { return options_; }
   PassCollector& collector() { return collector_; }
-  // The quality report of the lines the pass read, completed on the pass's thread.
-  const QualityReport& report() const { return report_; }
   // The whole output, CR LF between its lines, split for the output editor.
   LineEditor::SplitText TakeOutput() { return std::move(output_); }
   ConversionState& state() { return state_; }
+  // The quality report of the lines the pass read, and its network as the plan draws it.
+  const QualityReport& report() const { return report_; }
+  PlanNetwork TakePlan() { return std::move(plan_); }
   std::exception_ptr failure() const { return failure_; }
   // Lines handed to the pass; readable after Join.
   qsizetype given() const { return static_cast<qsizetype>(lines_.given()); }
@@ -62,16 +64,18 @@ class RunningPass {
     const std::atomic<bool>& stop_;
   };
 
+  // Fed by the pass; its report and plan are made on the pass's thread when it ends.
+  QualityCollector quality_;
   PassOptions options_;
   // The editor's lines, gathered ahead on a thread of their own.
   EditorHeldLines held_;
   RecordReadAhead read_ahead_;
   ReadAheadLineSource lines_;
   PassCollector collector_;
-  QualityCollector quality_;
-  QualityReport report_;
   LineEditor::SplitText output_;
   ConversionState state_;
+  QualityReport report_;
+  PlanNetwork plan_;
   std::exception_ptr failure_;
   std::atomic<bool> stop_{false};
   std::once_flag joined_;

@@ -13,6 +13,7 @@
 #include "cli/standard_output.h"
 #include "engine/gathered_output.h"
 #include "engine/line_source.h"
+#include "engine/plan_from_network.h"
 #include "engine/quality/collector.h"
 #include "engine/quality/report_json.h"
 #include "engine/quality/report_text.h"
@@ -278,6 +279,12 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   QualityCollector quality(from_standard_input ? std::string(kStandardInputName) : input_path);
   ConvertInto(input_path, options, report, output_to, quality, result);
   result.quality = quality.Finish();
+  if (options.plan) {
+    result.plan = PlanNetworkFrom(quality.network(),
+                                  result.quality,
+                                  DatumName(options.ellipsoid),
+                                  from_standard_input ? std::string(kStandardInputName) : ExtractFileName(input_path));
+  }
   return result;
 }
 

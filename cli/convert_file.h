@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/plan_network.h"
 #include "engine/process_lines.h"
 #include "engine/quality/report.h"
 #include "geodesy/ellipsoid.h"
@@ -23,6 +24,8 @@ struct ConvertOptions {
   // The quality report written beside the output as well: NAME.report.txt, NAME.report.json.
   bool report_text = false;
   bool report_json = false;
+  // The network kept as the plan draws it (ConvertResult::plan).
+  bool plan = false;
 };
 
 struct ConvertResult {
@@ -32,6 +35,7 @@ struct ConvertResult {
   std::string output_bytes;                        // the encoded output, kept only when no file is written
   QualityReport quality;                           // what the file held, what was passed over, what disagrees
   std::string report_text_path, report_json_path;  // the reports written, if any
+  PlanNetwork plan;                                // when the options ask for it
 };
 
 // What a conversion reports while it runs: log lines and, for long files, progress.
