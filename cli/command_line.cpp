@@ -88,7 +88,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
 
   std::string datum;
   std::string extension;
-  bool no_weight_line = false, debug = false, keep_stats = false, summary = false, use_settings = false;
+  bool no_weight_line = false, debug = false, keep_stats = false, summary = false, derive_vectors = false,
+       use_settings = false;
   app.add_option("FILE", command_line.files);
   app.add_option("--datum", datum, "ellipsoid of the ground-mark vectors: grs80 or wgs84\n(default wgs84)")
       ->option_text("NAME");
@@ -96,6 +97,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   app.add_flag("--debug", debug, "describe every base and rover point and the height\nrecords, as # comments");
   app.add_flag("--keep-stats", keep_stats, "copy the RW5 \"--\" comment lines as # comments");
   app.add_flag("--summary", summary, "add a summary of the occupation statistics after each\nrover");
+  app.add_flag("--vectors-from-positions",
+               derive_vectors,
+               "derive a vector, with its covariance from the occupation\n"
+               "statistics, for every rover after a base that no recorded\n"
+               "vector joins");
   app.add_option("--ext", extension, "output extension (default .gps); a missing dot is added")->option_text("EXT");
   app.add_flag("--stdout", command_line.to_stdout, "write the output to standard output instead of files");
   app.add_flag(
@@ -130,6 +136,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   if (debug) options.debug = true;
   if (keep_stats) options.keep_stats = true;
   if (summary) options.summary = true;
+  if (derive_vectors) options.derive_vectors = true;
   if (!datum.empty()) options.ellipsoid = datum_name == "grs80" ? Ellipsoid::GRS80 : Ellipsoid::WGS84;
   if (app.count("--ext") > 0) options.extension = WithDot(extension);
   return std::nullopt;

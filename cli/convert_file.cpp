@@ -111,6 +111,7 @@ PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& 
   pass.debug = options.debug;
   pass.keep_stats = options.keep_stats;
   pass.summary = options.summary;
+  pass.derive_vectors = options.derive_vectors;
   pass.ellipsoid = options.ellipsoid;
   pass.input_name = input_path;
   pass.date_time = LocalDateTimeText();

@@ -17,6 +17,7 @@ struct ConvertOptions {
   bool debug = false;
   bool keep_stats = false;
   bool summary = false;
+  bool derive_vectors = false;  // vectors from rover positions
   Ellipsoid ellipsoid = Ellipsoid::WGS84;
   std::string extension = ".GPS";  // trimmed and lower-cased before use
 };

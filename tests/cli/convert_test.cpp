@@ -81,6 +81,33 @@ TEST(Converter, OptionsShapeTheOutput) {
   EXPECT_FALSE(std::filesystem::exists(dir / "sitegps"));
 }
 
+// Derived vectors come only when asked for, and add only their blocks.
+TEST(Converter, VectorsFromPositionsOnlyWhenAsked) {
+  TempDir dir;
+  WriteFile(dir / "site.rw5", ReadTestData("survce605-single-epoch-stats.rw5"));
+  const auto plain = RunProcess(Converter(), {"--stdout", dir / "site.rw5"}, Env({}));
+  const auto derived = RunProcess(Converter(), {"--stdout", "--vectors-from-positions", dir / "site.rw5"}, Env({}));
+  ASSERT_EQ(plain.status, 0);
+  ASSERT_EQ(derived.status, 0);
+  // Each derived block: its comment, G0, G1, G2 and G3, the lines that begin so.
+  std::string without_blocks;
+  std::size_t blocks = 0, from = 0;
+  while (from < derived.out.size()) {
+    const std::size_t end = derived.out.find('\n', from) + 1;
+    const std::string line = derived.out.substr(from, end - from);
+    from = end;
+    if (line.rfind("# Vector derived from the base and rover positions", 0) == 0) ++blocks;
+    if (line.rfind("# Vector derived", 0) == 0 || line.rfind("G0 'Derived ", 0) == 0 || line.rfind("G1 ", 0) == 0 ||
+        line.rfind("G2 ", 0) == 0 || line.rfind("G3 ", 0) == 0) {
+      continue;
+    }
+    without_blocks += line;
+  }
+  EXPECT_EQ(blocks, 24u);
+  EXPECT_EQ(without_blocks, plain.out);
+  EXPECT_EQ(plain.out.find("Derived"), std::string::npos);
+}
+
 TEST(Converter, EachFailureIsOneLineAndTheOtherFilesGoOn) {
   TempDir dir;
   WriteFile(dir / "good.rw5", ReadTestData("worked-example.rw5"));
@@ -137,6 +164,7 @@ TEST(Converter, VersionAndHelpInPlainWords) {
                              "--debug",
                              "--keep-stats",
                              "--summary",
+                             "--vectors-from-positions",
                              "--ext EXT",
                              "--stdout",
                              "--settings",
