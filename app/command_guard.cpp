@@ -1,28 +1,44 @@
 // The program's error handler.
 #include "app/command_guard.h"
 
-#include <exception>
-
-#include <QString>
-
 #include "app/message_boxes.h"
 
 namespace tamsel {
 
-bool RunCommand(QWidget* window, const std::function<void()>& command) {
+QString FailureText(const std::exception_ptr& failure) {
   QString message;
   try {
-    command();
-    return true;
+    std::rethrow_exception(failure);
+  } catch (const LoggedFailure& logged) {
+    return logged.text();
   } catch (const std::exception& error) {
     message = QString::fromUtf8(error.what());
   } catch (...) {
     message = QStringLiteral("Unknown error.");
   }
-  // A message reads as a sentence: a full stop is added where it has none.
-  if (!message.isEmpty() && !message.endsWith(QLatin1Char('.'))) message += QLatin1Char('.');
+  // A message reads as a sentence: a full stop is added where it has no end of its own.
+  if (!message.isEmpty() && !message.endsWith(QLatin1Char('.')) && !message.endsWith(QLatin1Char('!')) &&
+      !message.endsWith(QLatin1Char('?'))) {
+    message += QLatin1Char('.');
+  }
+  return message;
+}
+
+bool RunCommand(QWidget* window, const std::function<void()>& command, const LogLine& log) {
+  QString text;
+  bool logged = false;
+  try {
+    command();
+    return true;
+  } catch (const LoggedFailure& failure) {
+    text = failure.text();
+    logged = true;
+  } catch (...) {
+    text = FailureText(std::current_exception());
+  }
+  if (log && !logged) log(text);
   // Shown outside the handler, so that the box's own event loop runs with no exception alive.
-  ShowCriticalMessage(window, QStringLiteral("Tamsel"), message);
+  ShowCriticalMessage(window, QStringLiteral("Tamsel"), text);
   return false;
 }
 

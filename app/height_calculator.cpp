@@ -59,52 +59,56 @@ real ParseHeightEntry(std::string_view text, char unit) {
   const NumberFormat regional = RegionalFormat();
   const std::string digits = KeepOnlyChars(upper, "0123456789" + regional.decimal);
   const real value = ParseFloat(digits, regional);
-  return feet ? ToMeters(unit, value) : value;
+  if (!feet) return value;
+  // A job in metres has no foot of its own: the foot is the one the labels show.
+  return ToMeters(AsciiUpper(unit) == 'F' ? 'F' : 'I', value);
 }
 
-TForm1::TForm1(QWidget* parent) : QDialog(parent) {
+HeightCalculatorDialog::HeightCalculatorDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Add xxx HR"));
 
   lStartingHR = NewLabel(this, "lStartingHR", QStringLiteral("Starting HR: "));
-  Label1 = NewLabel(this, "Label1", QStringLiteral("HR (GRP to PC)"));
+  lHRCaption = NewLabel(this, "Label1", QStringLiteral("HR (GRP to PC)"));
   eHR = NewEdit(this, "eHR");
   lHR = NewFixedLabel(this, "lHR", 136);
-  Label2 = NewLabel(this, "Label2", QStringLiteral("L1 (ARP to PC)"));
+  lL1Caption = NewLabel(this, "Label2", QStringLiteral("L1 (ARP to PC)"));
   eL1 = NewEdit(this, "eL1");
   lL1 = NewFixedLabel(this, "lL1", 136);
-  Label3 = NewLabel(this, "Label3", QStringLiteral("HI (GRP to ARP)"));
+  lHICaption = NewLabel(this, "Label3", QStringLiteral("HI (GRP to ARP)"));
   eHI = NewEdit(this, "eHI");
   lHI = NewFixedLabel(this, "lHI", 136);
   lResult = NewFixedLabel(this, "lResult", 193);
 
-  BitBtn2 = new QPushButton(QStringLiteral("OK"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setDefault(true);
+  btOk = new QPushButton(QStringLiteral("OK"), this);
+  btOk->setObjectName(QStringLiteral("BitBtn2"));
+  btOk->setDefault(true);
   btCancel = new QPushButton(QStringLiteral("Cancel"), this);
   btCancel->setObjectName(QStringLiteral("btCancel"));
   if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this)) {
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
+    btOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
     btCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton, nullptr, this));
   }
 
   auto* heights = new QGridLayout;
   heights->setHorizontalSpacing(6);
   heights->setVerticalSpacing(6);
-  heights->addWidget(lStartingHR, 0, 1, 1, 2);
-  const auto add_row = [heights](int row, QLabel* caption, QLineEdit* edit, QLabel* feet) {
+  heights->addWidget(lStartingHR, 0, 1, 1, 3);
+  // Each entry with its unit beside it: the edits hold metres.
+  const auto add_row = [this, heights](int row, QLabel* caption, QLineEdit* edit, const char* unit_name, QLabel* feet) {
     heights->addWidget(caption, row, 0, Qt::AlignRight | Qt::AlignVCenter);
     heights->addWidget(edit, row, 1);
-    heights->addWidget(feet, row, 2);
+    heights->addWidget(NewLabel(this, unit_name, QStringLiteral("m")), row, 2);
+    heights->addWidget(feet, row, 3);
   };
-  add_row(1, Label1, eHR, lHR);
-  add_row(2, Label2, eL1, lL1);
-  add_row(3, Label3, eHI, lHI);
+  add_row(1, lHRCaption, eHR, "lHRUnit", lHR);
+  add_row(2, lL1Caption, eL1, "lL1Unit", lL1);
+  add_row(3, lHICaption, eHI, "lHIUnit", lHI);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(btCancel);
-  buttons->addWidget(BitBtn2);
+  buttons->addWidget(btOk);
 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(12, 4, 4, 4);
@@ -115,11 +119,11 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
 
   setTabOrder(eHR, eL1);
   setTabOrder(eL1, eHI);
-  setTabOrder(eHI, BitBtn2);
-  setTabOrder(BitBtn2, btCancel);
+  setTabOrder(eHI, btOk);
+  setTabOrder(btOk, btCancel);
 
-  connect(BitBtn2, &QPushButton::clicked, this, &TForm1::accept);
-  connect(btCancel, &QPushButton::clicked, this, &TForm1::reject);
+  connect(btOk, &QPushButton::clicked, this, &HeightCalculatorDialog::accept);
+  connect(btCancel, &QPushButton::clicked, this, &HeightCalculatorDialog::reject);
   for (QLineEdit* edit : {eHR, eL1, eHI}) edit->installEventFilter(this);
 
   // A small dialog of fixed size: at least the designed 370 x 151, more where the fonts
@@ -127,7 +131,7 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
   setFixedSize(sizeHint().expandedTo(QSize(370, 151)));
 }
 
-void TForm1::LoadAll() {
+void HeightCalculatorDialog::LoadAll() {
   const NumberFormat regional = RegionalFormat();
   const auto feet = [&regional](real metres) {
     return Utf8(FormatFixed(FromMeters('I', metres), 5, regional) + " Ft");
@@ -138,18 +142,23 @@ void TForm1::LoadAll() {
   eL1->setText(Utf8(FormatFixed(L1, 5, regional)));
   lHI->setText(feet(HI));
   eHI->setText(Utf8(FormatFixed(HI, 5, regional)));
-  lResult->setText(Utf8("LS,HR" + FormatFixed(FromMeters(UNTS, HR), 4, FileFormat())));
+  lResult->setText(Utf8("LS,HR" + FormatFixed(FromMeters(unit_code_, HR), 4, FileFormat())));
 }
 
-std::string TForm1::EditAntennaHeights(const std::string& caption, real& hr, real& hi, real& l1, char unit) {
+std::string HeightCalculatorDialog::EditAntennaHeights(const std::string& caption, real& hr, real& hi, real& l1,
+                                                       char unit) {
   setWindowTitle(Utf8(caption));
-  UNTS = unit;
+  unit_code_ = unit;
   HR = hr;
   HI = hi;
   L1 = l1;
   const NumberFormat regional = RegionalFormat();
   lStartingHR->setText(
       Utf8(FormatFixed(HR, 5, regional) + " m  " + FormatFixed(FromMeters('I', HR), 5, regional) + " ft"));
+  const QString hint = AsciiUpper(unit) == 'F'
+                           ? QStringLiteral("Metres; a value with \"ft\" is read as US survey feet")
+                           : QStringLiteral("Metres; a value with \"ft\" is read as international feet");
+  for (QLineEdit* edit : {eHR, eL1, eHI}) edit->setToolTip(hint);
   LoadAll();
   eHR->setFocus(Qt::OtherFocusReason);
   eHR->selectAll();
@@ -161,35 +170,37 @@ std::string TForm1::EditAntennaHeights(const std::string& caption, real& hr, rea
   return lResult->text().toStdString();
 }
 
-bool TForm1::ApplyEntry(Entry entry) {
+bool HeightCalculatorDialog::ApplyEntry(Entry entry) {
   try {
     switch (entry) {
       case Entry::HR:
-        HR = ParseHeightEntry(eHR->text().toStdString(), UNTS);
+        HR = ParseHeightEntry(eHR->text().toStdString(), unit_code_);
         HI = HR - L1;
         break;
       case Entry::L1:
-        L1 = ParseHeightEntry(eL1->text().toStdString(), UNTS);
+        L1 = ParseHeightEntry(eL1->text().toStdString(), unit_code_);
         HR = HI + L1;
         break;
       case Entry::HI:
-        HI = ParseHeightEntry(eHI->text().toStdString(), UNTS);
+        HI = ParseHeightEntry(eHI->text().toStdString(), unit_code_);
         HR = HI + L1;
         break;
     }
   } catch (const std::exception& error) {
-    ShowCriticalMessage(this, QStringLiteral("Tamsel"), ErrorBoxText(error.what()));
+    const QString text = ErrorBoxText(error.what());
+    if (failure_log_) failure_log_(text);
+    ShowCriticalMessage(this, QStringLiteral("Tamsel"), text);
     return false;
   }
   LoadAll();
   return true;
 }
 
-void TForm1::eHRExit() { ApplyEntry(Entry::HR); }
-void TForm1::eL1Exit() { ApplyEntry(Entry::L1); }
-void TForm1::eHIExit() { ApplyEntry(Entry::HI); }
+void HeightCalculatorDialog::eHRExit() { ApplyEntry(Entry::HR); }
+void HeightCalculatorDialog::eL1Exit() { ApplyEntry(Entry::L1); }
+void HeightCalculatorDialog::eHIExit() { ApplyEntry(Entry::HI); }
 
-void TForm1::accept() {
+void HeightCalculatorDialog::accept() {
   const struct {
     QLineEdit* edit;
     Entry entry;
@@ -203,7 +214,7 @@ void TForm1::accept() {
 // A focus-out event rather than editingFinished: that signal also comes on Return, and on
 // leaving the edit only when its text changed, while the handlers run on every exit. The
 // window losing activation (a message box, another program) does not leave the edit.
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool HeightCalculatorDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {

@@ -1,6 +1,7 @@
 // The antenna height calculator: rod height HR from instrument height HI and L1 offset.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,21 +15,27 @@ class QPushButton;
 
 namespace tamsel {
 
-// Reads a height typed by the user: ASCII upper-cased, an "F" anywhere marks feet of the
-// unit code, only "0123456789" and the regional decimal separator are kept. Metres.
-// Throws ConversionError when nothing readable is left.
+// Reads a height typed by the user: ASCII upper-cased, an "F" anywhere marks feet, only
+// "0123456789" and the regional decimal separator are kept. Feet are US survey feet when the
+// job's unit code is "F", else international feet (the foot the dialog's labels show).
+// Metres. Throws ConversionError when nothing readable is left.
 real ParseHeightEntry(std::string_view text, char unit);
 
-class TForm1 : public QDialog {
+// The dialog; its object name stays "Form1", as its controls keep theirs.
+class HeightCalculatorDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  explicit HeightCalculatorDialog(QWidget* parent = nullptr);
 
-  // Fills every edit and label from HR, HI, L1 and UNTS.
+  // Fills every edit and label from HR, HI, L1 and the unit code.
   void LoadAll();
 
   // The result line "LS,HR..." when the user confirms (heights copied back), else empty.
+  // unit: the job's unit code, that of the result line and of entries in feet.
   std::string EditAntennaHeights(const std::string& caption, real& hr, real& hi, real& l1, char unit);
+
+  // Where an unreadable entry's error goes besides its box.
+  void SetFailureLog(std::function<void(const QString&)> log) { failure_log_ = std::move(log); }
 
  public slots:
   void eHRExit();
@@ -53,21 +60,22 @@ class TForm1 : public QDialog {
   real HR = 0;
   real HI = 0;
   real L1 = 0;
-  char UNTS = 0;
+  char unit_code_ = 0;
 
   QLabel* lStartingHR = nullptr;
-  QLabel* Label1 = nullptr;
+  QLabel* lHRCaption = nullptr;  // object name "Label1"
   QLineEdit* eHR = nullptr;
   QLabel* lHR = nullptr;
-  QLabel* Label2 = nullptr;
+  QLabel* lL1Caption = nullptr;  // "Label2"
   QLineEdit* eL1 = nullptr;
   QLabel* lL1 = nullptr;
-  QLabel* Label3 = nullptr;
+  QLabel* lHICaption = nullptr;  // "Label3"
   QLineEdit* eHI = nullptr;
   QLabel* lHI = nullptr;
   QLabel* lResult = nullptr;
-  QPushButton* BitBtn2 = nullptr;
+  QPushButton* btOk = nullptr;  // "BitBtn2"
   QPushButton* btCancel = nullptr;
+  std::function<void(const QString&)> failure_log_;
 };
 
 }  // namespace tamsel

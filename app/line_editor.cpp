@@ -840,9 +840,18 @@ void LineEditor::paintEvent(QPaintEvent* event) {
       painter.restore();
     }
   }
+  if (lineCount() == 1 && lines_.front().length == 0 && !placeholder_.isEmpty()) {
+    painter.setPen(colors.color(QPalette::PlaceholderText));
+    painter.drawText(QPointF(kMargin - scroll_x, kMargin + metrics.ascent()), placeholder_);
+  }
   if (hasFocus() && !read_only_ && caret_shown_) {
     painter.fillRect(CaretRect(), colors.color(QPalette::Text));
   }
+}
+
+void LineEditor::setPlaceholderText(const QString& text) {
+  placeholder_ = text;
+  viewport()->update();
 }
 
 void LineEditor::resizeEvent(QResizeEvent* event) {

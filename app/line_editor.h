@@ -87,6 +87,10 @@ class LineEditor : public QAbstractScrollArea {
     return std::string_view(buffer_).substr(span.offset, span.length);
   }
 
+  // A hint shown greyed while the editor holds no text; it is no part of the text.
+  void setPlaceholderText(const QString& text);
+  QString placeholderText() const { return placeholder_; }
+
   bool isModified() const { return modified_; }
   void setModified(bool modified);
   bool isReadOnly() const { return read_only_; }
@@ -223,6 +227,7 @@ class LineEditor : public QAbstractScrollArea {
   std::thread release_;
   qsizetype painted_first_ = 0;
   qsizetype painted_count_ = 0;
+  QString placeholder_;
 };
 
 }  // namespace tamsel

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("tamsel"));
 
   tamsel::TfTamsel fTamsel(QApplication::arguments().mid(1));
-  auto* Form1 = new tamsel::TForm1(&fTamsel);
-  fTamsel.SetHeightDialog(Form1);
+  auto* height_calculator = new tamsel::HeightCalculatorDialog(&fTamsel);
+  fTamsel.SetHeightDialog(height_calculator);
   tamsel::SignalClose signal_close([&fTamsel](int) { fTamsel.CloseBySignal(); });
 
   fTamsel.show();

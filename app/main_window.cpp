@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -30,14 +31,18 @@ TfTamsel::TfTamsel(QStringList arguments, QWidget* parent) : QMainWindow(parent)
   BuildControls();
   ConnectCommands();
   FormConstrainedResize();
-  RunCommand(this, [this] { FormCreate(); });
+  Run([this] { FormCreate(); });
 }
 
 TfTamsel::~TfTamsel() = default;
 
+bool TfTamsel::Run(const std::function<void()>& command) {
+  return RunCommand(this, command, [this](const QString& text) { AddLog(text); });
+}
+
 void TfTamsel::ConnectCommands() {
   const auto run = [this](void (TfTamsel::*command)()) {
-    return [this, command] { RunCommand(this, [this, command] { (this->*command)(); }); };
+    return [this, command] { Run([this, command] { (this->*command)(); }); };
   };
   connect(btChooseFile, &QPushButton::clicked, this, run(&TfTamsel::btChooseFileClick));
   connect(btReadFile, &QPushButton::clicked, this, run(&TfTamsel::btReadFileClick));
@@ -47,6 +52,18 @@ void TfTamsel::ConnectCommands() {
   connect(btAddRover, &QPushButton::clicked, this, run(&TfTamsel::btAddRoverClick));
   connect(mInputFile, &LineEditor::textChanged, this, run(&TfTamsel::mInputFileChange));
   connect(mInputFile, &LineEditor::modificationChanged, this, run(&TfTamsel::mInputFileChange));
+
+  // The keys a person expects, each as good as a click on its button: nothing while the
+  // button is disabled (a click on a disabled button does nothing).
+  const auto key = [this](const QKeySequence& keys, QPushButton* button) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+  };
+  key(QKeySequence(Qt::Key_F5), btProcess);
+  key(QKeySequence::Save, btSaveInputChanges);
+  key(QKeySequence::Open, btChooseFile);
+  // Enter in the file box reads the file named there.
+  connect(eInFN, &QLineEdit::returnPressed, btReadFile, &QPushButton::click);
 }
 
 void TfTamsel::ShowStatus(const QString& text) {
@@ -56,7 +73,10 @@ void TfTamsel::ShowStatus(const QString& text) {
 
 void TfTamsel::AddLog(const QString& text) { AppendLogLine(LogMemo, text); }
 
-void TfTamsel::mInputFileChange() { btSaveInputChanges->setEnabled(busy_depth_ == 0 && mInputFile->isModified()); }
+void TfTamsel::mInputFileChange() {
+  btSaveInputChanges->setEnabled(busy_depth_ == 0 && mInputFile->isModified());
+  setWindowModified(mInputFile->isModified());  // the title's mark
+}
 
 int TfTamsel::DatumSelection() const { return rgDatumButtons->checkedId(); }
 
@@ -72,12 +92,17 @@ void TfTamsel::SetDatumSelection(int index) {
   rgDatumButtons->setExclusive(true);
 }
 
-void TfTamsel::SetHeightDialog(TForm1* dialog) { height_dialog_ = dialog; }
+void TfTamsel::SetHeightDialog(HeightCalculatorDialog* dialog) {
+  height_dialog_ = dialog;
+  if (height_dialog_) height_dialog_->SetFailureLog([this](const QString& text) { AddLog(text); });
+}
 
-TForm1* TfTamsel::HeightDialog() {
-  if (!height_dialog_) height_dialog_ = new TForm1(this);
+HeightCalculatorDialog* TfTamsel::HeightDialog() {
+  if (!height_dialog_) SetHeightDialog(new HeightCalculatorDialog(this));
   return height_dialog_;
 }
+
+bool TfTamsel::InputEmpty() const { return mInputFile->lineCount() == 1 && mInputFile->lineUtf8(0).empty(); }
 
 void TfTamsel::EnterBusy() {
   if (busy_depth_++ > 0) return;
@@ -121,7 +146,7 @@ void TfTamsel::showEvent(QShowEvent* event) {
   shown_ = true;
   // After the window is on the screen, so that a long command-line file shows its progress.
   QMetaObject::invokeMethod(
-      this, [this] { RunCommand(this, [this] { FormShow(); }); }, Qt::QueuedConnection);
+      this, [this] { Run([this] { FormShow(); }); }, Qt::QueuedConnection);
 }
 
 void TfTamsel::closeEvent(QCloseEvent* event) {
@@ -133,10 +158,13 @@ void TfTamsel::closeEvent(QCloseEvent* event) {
   // Unsaved input is not lost silently: the user chooses. At logout or on a signal nobody may
   // be there to answer, and the text is neither saved nor asked about.
   if (!closing_by_signal_ && mInputFile->isModified()) {
-    const QString question = QStringLiteral("The input text has unsaved changes.\nSave them to %1?").arg(eInFN->text());
+    // The text goes back to the file it came from; typed text to the file named in the box.
+    const std::string target = origins_.input_file().empty() ? eInFN->text().toStdString() : origins_.input_file();
+    const QString question =
+        QStringLiteral("The input text has unsaved changes.\nSave them to %1?").arg(QString::fromStdString(target));
     switch (AskSaveDiscardCancel(this, QStringLiteral("Tamsel"), question)) {
       case QMessageBox::Save:
-        if (RunCommand(this, [this] { SaveInputText(); })) break;
+        if (Run([this, &target] { SaveInputText(target); })) break;
         event->ignore();
         return;
       case QMessageBox::Discard:
@@ -156,7 +184,7 @@ void TfTamsel::closeEvent(QCloseEvent* event) {
         qWarning("Tamsel: %s", error.what());
       }
     } else {
-      RunCommand(this, [this] { FormDestroy(); });
+      Run([this] { FormDestroy(); });
     }
   }
   event->accept();

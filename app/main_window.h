@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <QMainWindow>
 #include <QStringList>
 
+#include "app/saved_placement.h"
+#include "app/text_origins.h"
+#include "app/write_questions.h"
 #include "engine/conversion_state.h"
 #include "util/settings_file.h"
 #include "util/text_file.h"
@@ -27,9 +31,9 @@ class QTabWidget;
 
 namespace tamsel {
 
+class HeightCalculatorDialog;
 class LineEditor;
 class RunningPass;
-class TForm1;
 
 class TfTamsel : public QMainWindow {
   Q_OBJECT
@@ -56,7 +60,7 @@ class TfTamsel : public QMainWindow {
   void btAddRoverClick();
 
   // The calculator dialog that "Add Rover HR" opens; created on first use when not given.
-  void SetHeightDialog(TForm1* dialog);
+  void SetHeightDialog(HeightCalculatorDialog* dialog);
   // Base, Rover and HeightUnit, shared by the passes and the calculator dialog.
   ConversionState& State() { return state_; }
 
@@ -64,6 +68,7 @@ class TfTamsel : public QMainWindow {
   void CloseBySignal();
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -94,9 +99,19 @@ class TfTamsel : public QMainWindow {
   void FormConstrainedResize();
 
   void ApplyOptionsFromSettings();
-  // The eleven settings as the window holds them now: its normal outer bounds and controls.
+  // The settings as the window holds them now: its normal outer bounds, its state, controls.
   Options OptionsFromControls() const;
-  void SaveInputText();
+
+  // Runs a command through the error handler, its failure logged too.
+  bool Run(const std::function<void()>& command);
+  // Before a command writes under the file box's name: true to go on. Throws Refusal; asks
+  // when the name is not that of the text's file, and reads that file when the user says so.
+  bool MayWrite(WriteCheck check, Writer writer, const std::string& name);
+  TextQuestion QuestionFor(Writer writer, const std::string& name) const;
+  // Writes the input text to name (its first version kept as the backup first, when the
+  // text did not come from it); the text belongs to name afterwards.
+  void SaveInputText(const std::string& name);
+  void KeepFirstVersion(const std::string& name);
   // A pass over the input editor's text with the options set now, started on its own thread.
   std::unique_ptr<RunningPass> StartPass(const std::string& name);
   // Waits for the pass beside the events and hands what it produced to the window.
@@ -109,11 +124,12 @@ class TfTamsel : public QMainWindow {
 
   int DatumSelection() const;
   void SetDatumSelection(int index);
-  TForm1* HeightDialog();
+  HeightCalculatorDialog* HeightDialog();
+  bool InputEmpty() const;
 
   // Controls, in the order the window has always declared them.
   QLineEdit* eInFN = nullptr;
-  QLabel* Label1 = nullptr;
+  QLabel* lInputFile = nullptr;  // object name "Label1"
   QFileDialog* OpenFile = nullptr;
   QPushButton* btChooseFile = nullptr;
   QTabWidget* PageControl1 = nullptr;
@@ -126,7 +142,7 @@ class TfTamsel : public QMainWindow {
   QPlainTextEdit* LogMemo = nullptr;
   QCheckBox* cbAddGPSW = nullptr;
   QLineEdit* eOutExt = nullptr;
-  QLabel* Label2 = nullptr;
+  QLabel* lOutputExtension = nullptr;  // object name "Label2"
   QPushButton* btReadFile = nullptr;
   QPushButton* btWriteFile = nullptr;
   LineEditor* mOutFile = nullptr;
@@ -140,12 +156,14 @@ class TfTamsel : public QMainWindow {
   QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
 
   ConversionState state_;
+  TextOrigins origins_;                               // the files the editors' texts belong to
   std::unique_ptr<RunningPass> running_pass_;         // started by a read, for its Process to take
   TextEncoding input_encoding_ = TextEncoding::Utf8;  // of the last file loaded
   QStringList arguments_;
-  TForm1* height_dialog_ = nullptr;
-  QSize restored_outer_size_;  // applied again once the window frame is known
-  int busy_depth_ = 0;         // a command chain is running
+  HeightCalculatorDialog* height_dialog_ = nullptr;
+  static constexpr QSize kMinimumOuterSize{400, 150};
+  SavedPlacement placement_{kMinimumOuterSize};
+  int busy_depth_ = 0;  // a command chain is running
   bool shown_ = false;
   bool close_pending_ = false;  // a close asked for during a command waits for its end
   bool closing_by_signal_ = false;

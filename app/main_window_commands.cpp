@@ -16,17 +16,20 @@
 #include <QTimer>
 
 #include "app/backup_copy.h"
+#include "app/command_guard.h"
 #include "app/height_calculator.h"
 #include "app/line_editor.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/running_pass.h"
 #include "app/text_editor_file.h"
+#include "app/write_questions.h"
 #include "engine/process_lines.h"
 #include "util/datetime.h"
 #include "util/numbers.h"
 #include "util/paths.h"
 #include "util/text.h"
+#include "util/text_file.h"
 
 namespace tamsel {
 namespace {
@@ -58,6 +61,13 @@ constexpr int kProgressIntervalMs = 30;
 
 QString Grouped(std::size_t count) { return Utf8(IntToGrouped(static_cast<std::int64_t>(count))); }
 
+constexpr const char* kNoNameRefusal =
+    "The file box names no file: there is no name to write under. Nothing was written.";
+constexpr const char* kNothingToProcessRefusal =
+    "There is nothing to process: no file has been read and no text typed. Read a file first "
+    "(\"...\" or Read File). Nothing was written.";
+constexpr const char* kNothingToOutputRefusal = "There is no output yet: process a file first. Nothing was written.";
+
 }  // namespace
 
 void TfTamsel::btChooseFileClick() {
@@ -83,6 +93,7 @@ void TfTamsel::btReadFileClick() {
   const LoadedFile loaded =
       LoadEditorFile(mInputFile, name, RunBesideEvents, FileExistsSafe(backup) ? std::string() : backup, backup_copy);
   input_encoding_ = loaded.encoding;
+  origins_.InputFrom(name);
   mInputFile->setModified(false);
   AddLog(QStringLiteral(" Read ") + Grouped(loaded.lines) + QStringLiteral(" lines from ") + Utf8(name));
   ShowStatus(QString());
@@ -102,40 +113,104 @@ void TfTamsel::btReadFileClick() {
   btProcessClick();
 }
 
-void TfTamsel::SaveInputText() {
+void TfTamsel::SaveInputText(const std::string& name) {
   // Also on closing: the editor must stay still while its text is written beside the events.
   BusyScope busy(this);
-  const std::string name = eInFN->text().toStdString();
+  if (!NamesAFile(name)) throw Refusal(kNoNameRefusal);
+  if (origins_.input_file().empty() || !SameFile(name, origins_.input_file())) KeepFirstVersion(name);
   SaveEditorText(mInputFile, name, input_encoding_, RunBesideEvents);
   // Logged once the file is really written.
   AddLog(QStringLiteral("Input file modifications saved to ") + Utf8(name));
+  origins_.InputFrom(name);
   mInputFile->setModified(false);
   btSaveInputChanges->setEnabled(false);
 }
 
+void TfTamsel::KeepFirstVersion(const std::string& name) {
+  // A file that was never read into the editor has no backup yet: its bytes as they are
+  // become it, before they are replaced. An existing backup is never touched.
+  const std::string backup = ChangeFileExt(name, ".bkk");
+  if (!FileExistsSafe(name) || FileExistsSafe(backup)) return;
+  RunBesideEvents([&] { WriteFileAtomically(backup, ReadFileBytes(name)); });
+  AddLog(QStringLiteral("The input file has not been backed up, '") + Utf8(backup) + QStringLiteral("' created."));
+}
+
 void TfTamsel::btSaveInputChangesClick() {
   BusyScope busy(this);
-  SaveInputText();
+  const std::string name = eInFN->text().toStdString();
+  if (!MayWrite(origins_.BeforeSave(name), Writer::kSave, name)) return;
+  SaveInputText(name);
   btProcessClick();
+}
+
+bool TfTamsel::MayWrite(WriteCheck check, Writer writer, const std::string& name) {
+  switch (check) {
+    case WriteCheck::kGo:
+      return true;
+    case WriteCheck::kNoName:
+      throw Refusal(kNoNameRefusal);
+    case WriteCheck::kNothingToProcess:
+      throw Refusal(kNothingToProcessRefusal);
+    case WriteCheck::kNothingToOutput:
+      throw Refusal(kNothingToOutputRefusal);
+    case WriteCheck::kAsk:
+      break;
+  }
+  const TextQuestion question = QuestionFor(writer, name);
+  TextChoice choice = AskWhichText(this, QStringLiteral("Tamsel"), question);
+  if (choice == TextChoice::kRead && question.read_label.isEmpty()) choice = TextChoice::kCancel;
+  switch (choice) {
+    case TextChoice::kRead:
+      // The file named is read, processed and written instead: the chain of Read File.
+      btReadFileClick();
+      return false;
+    case TextChoice::kUseEditorText:
+      if (writer == Writer::kProcess) origins_.ProcessAgreedFor(name);
+      return true;
+    case TextChoice::kCancel:
+      break;
+  }
+  return false;
+}
+
+TextQuestion TfTamsel::QuestionFor(Writer writer, const std::string& name) const {
+  WriteFacts facts;
+  facts.writer = writer;
+  facts.name = name;
+  facts.input_file = origins_.input_file();
+  facts.output_from = origins_.output_name();
+  facts.output_file = OutputFileName(name, eOutExt->text().toStdString());
+  facts.name_exists = FileExistsSafe(name);
+  facts.backup_exists = FileExistsSafe(ChangeFileExt(name, ".bkk"));
+  facts.unsaved = mInputFile->isModified();
+  return QuestionBeforeWriting(facts);
 }
 
 void TfTamsel::btProcessClick() {
   BusyScope busy(this);
+  // A pass the read started already is this one: nothing has changed since. Taken first, so
+  // that no later Process finds it.
+  std::unique_ptr<RunningPass> prepared = std::move(running_pass_);
+  const std::string name = eInFN->text().toStdString();
+  if (!MayWrite(origins_.BeforeProcess(name, InputEmpty()), Writer::kProcess, name)) return;
   PageControl1->setCurrentIndex(1);
   btProcess->setEnabled(false);
   std::exception_ptr failure;
   try {
-    const std::string name = eInFN->text().toStdString();
-    // A pass the read started already is this one: nothing has changed since.
-    const std::unique_ptr<RunningPass> pass = running_pass_ ? std::move(running_pass_) : StartPass(name);
+    const std::unique_ptr<RunningPass> pass = prepared ? std::move(prepared) : StartPass(name);
     AddLog(QStringLiteral("Begin processing ") + Utf8(name) + QStringLiteral(" at ") + Utf8(pass->options().date_time));
     FinishPass(*pass);
     btWriteFileClick();
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!failure) return EndProcessing();
+  // The failure stands in the log before the pass's end, so that the log never reads as a
+  // success after it.
+  const QString text = FailureText(failure);
+  AddLog(text);
   EndProcessing();
-  if (failure) std::rethrow_exception(failure);
+  throw LoggedFailure(text);
 }
 
 void TfTamsel::EndProcessing() {
@@ -171,6 +246,7 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   for (const std::string& line : pass.collector().TakeLog()) AddLog(Utf8(line));
   // A pass's output is no edit a user would undo: the editor takes it without a history.
   mOutFile->setSplitText(pass.TakeOutput());
+  origins_.OutputFrom(pass.options().input_name);
   // The status ends on the last line's number, as if every line had reported it.
   ShowReachedLine(pass.given() - 1);
   if (pass.failure()) std::rethrow_exception(pass.failure());
@@ -183,11 +259,10 @@ void TfTamsel::ShowReachedLine(std::int64_t line_index) {
 void TfTamsel::btWriteFileClick() {
   BusyScope busy(this);
   const std::string in_name = eInFN->text().toStdString();
+  const bool output_empty = mOutFile->lineCount() == 1 && mOutFile->lineUtf8(0).empty();
+  if (!MayWrite(origins_.BeforeOutput(in_name, output_empty), Writer::kOutput, in_name)) return;
   const std::optional<std::string> output = OutputFileName(in_name, eOutExt->text().toStdString());
-  if (!output) {
-    ShowCriticalMessage(this, QStringLiteral("Tamsel"), QString::fromUtf8(kSameExtensionRefusal));
-    return;
-  }
+  if (!output) throw Refusal(kSameExtensionRefusal);
   const std::string& out_name = *output;
   ShowStatus(QStringLiteral("Write output file ") + Utf8(out_name));
   const std::size_t lines = SaveEditorLines(mOutFile, out_name, OutputEncodingFor(input_encoding_), RunBesideEvents);

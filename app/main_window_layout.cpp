@@ -18,6 +18,7 @@
 
 #include "app/line_editor.h"
 #include "app/main_window.h"
+#include "util/settings_file.h"
 
 namespace tamsel {
 namespace {
@@ -29,11 +30,12 @@ Widget* Named(const char* name, Args&&... args) {
   return widget;
 }
 
-// An editor of a file's text: lines in a fixed-width font, painted only where they show.
+// An editor of a file's text: lines in a fixed-width font, painted only where they show. It
+// starts empty: the design text is a hint, never text that could be processed or saved.
 LineEditor* FileEditor(const char* name, const QString& design_text) {
   auto* editor = Named<LineEditor>(name);
   editor->setTabChangesFocus(true);
-  editor->setPlainText(design_text);
+  editor->setPlaceholderText(design_text);
   return editor;
 }
 
@@ -81,13 +83,13 @@ void TfTamsel::BuildControls() {
 }
 
 void TfTamsel::BuildTopArea(QWidget* central) {
-  Label1 = Named<QLabel>("Label1", QStringLiteral("Input File"));
-  Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lInputFile = Named<QLabel>("Label1", QStringLiteral("Input File"));
+  lInputFile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   eInFN = Named<QLineEdit>("eInFN");
   btChooseFile = Named<QPushButton>("btChooseFile", QStringLiteral("..."));
   btChooseFile->setToolTip(QStringLiteral("Choose an input file, read it, process it and then output the results"));
   btChooseFile->setFixedWidth(btChooseFile->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 20);
-  Label1->setBuddy(eInFN);
+  lInputFile->setBuddy(eInFN);
 
   btReadFile = Named<QPushButton>("btReadFile", QStringLiteral("Read File"));
   btReadFile->setToolTip(QStringLiteral("Read a file, process it and then ouput"));
@@ -110,7 +112,7 @@ void TfTamsel::BuildTopArea(QWidget* central) {
   auto* top = new QGridLayout;
   top->setHorizontalSpacing(6);
   top->setVerticalSpacing(4);
-  top->addWidget(Label1, 0, 0);
+  top->addWidget(lInputFile, 0, 0);
   top->addWidget(eInFN, 0, 1);
   top->addWidget(btChooseFile, 0, 2);
   top->addLayout(buttons, 1, 1, 1, 2);
@@ -159,16 +161,19 @@ void TfTamsel::BuildPages() {
 }
 
 void TfTamsel::BuildSettingsPage() {
-  eOutExt = Named<QLineEdit>("eOutExt", QStringLiteral(".GPS"));
+  // The design values are the settings' defaults.
+  const Options design;
+  eOutExt = Named<QLineEdit>("eOutExt", QString::fromStdString(design.output_extension));
   eOutExt->setFixedWidth(eOutExt->fontMetrics().horizontalAdvance(QStringLiteral(".GPSGPS")) + 16);
-  Label2 = Named<QLabel>("Label2", QStringLiteral("Output File Extension"));
-  Label2->setBuddy(eOutExt);
+  lOutputExtension = Named<QLabel>("Label2", QStringLiteral("Output File Extension"));
+  lOutputExtension->setBuddy(eOutExt);
   auto* extension = new QHBoxLayout;
   extension->addWidget(eOutExt);
-  extension->addWidget(Label2);
+  extension->addWidget(lOutputExtension);
   extension->addStretch(1);
 
-  cbAddGPSW = CheckBox("cbAddGPSW", QStringLiteral("Add '.GPS WEIGHT COVARIANCE' as first line"), true);
+  cbAddGPSW =
+      CheckBox("cbAddGPSW", QStringLiteral("Add '.GPS WEIGHT COVARIANCE' as first line"), design.add_gps_weight);
 
   rgDatum = Named<QGroupBox>("rgDatum", QStringLiteral("Datum for LLH <> XYZ"));
   rgDatum->setMaximumWidth(401);
@@ -181,11 +186,11 @@ void TfTamsel::BuildSettingsPage() {
     items->addWidget(item, 0, index);
     items->setColumnStretch(index, 1);
   }
-  rgDatumButtons->button(1)->setChecked(true);
+  SetDatumSelection(design.datum);
 
-  cbKeepStats = CheckBox("cbKeepStats", QStringLiteral("Keep stats from .RW5 file"), false);
-  cbSummary = CheckBox("cbSummary", QStringLiteral("Include Summary for rover shots"), false);
-  cbDEBUG = CheckBox("cbDEBUG", QStringLiteral("Include Debug Information"), false);
+  cbKeepStats = CheckBox("cbKeepStats", QStringLiteral("Keep stats from .RW5 file"), design.keep_stats);
+  cbSummary = CheckBox("cbSummary", QStringLiteral("Include Summary for rover shots"), design.summary);
+  cbDEBUG = CheckBox("cbDEBUG", QStringLiteral("Include Debug Information"), design.debug);
 
   auto* page = new QVBoxLayout(tsConfig);
   page->setContentsMargins(9, 9, 9, 9);

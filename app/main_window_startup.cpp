@@ -1,11 +1,15 @@
 // Start-up and end of the main window: settings read and applied, caption, the command-line
 // file, placement, the settings written back, and the minimum size.
 #include <climits>
+#include <optional>
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "app/command_guard.h"
 #include "app/keep_form_on_screen.h"
@@ -19,7 +23,9 @@
 namespace tamsel {
 namespace {
 
-constexpr int kUnplaced = INT_MIN;  // no saved position: the windowing system places the window
+constexpr int kUnsaved = INT_MIN;  // no saved value: the windowing system's place, the design size
+// Where the window manager has not framed the window by then, it gives no frames.
+constexpr int kLongestFrameWaitMs = 3000;
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text); }
 
@@ -32,46 +38,51 @@ void TfTamsel::FormCreate() {
   ApplyOptionsFromSettings();
 
   const std::string program = ChangeFileExt(ExtractFileName(ExecutablePath()), "");
-  setWindowTitle(Utf8(program) + QStringLiteral(" (") + Utf8(VersionCaption()) + QStringLiteral(")"));
+  // "[*]" is where the title shows its mark while the input has unsaved changes.
+  setWindowTitle(Utf8(program) + QStringLiteral(" (") + Utf8(VersionCaption()) + QStringLiteral(")[*]"));
   ClearPoint(state_.Base);
   ClearPoint(state_.Rover);
 }
 
 void TfTamsel::ApplyOptionsFromSettings() {
-  // Every key defaults to what the window holds now.
+  // Every key defaults to what the window holds now; the bounds to where the windowing
+  // system puts it and its designed size.
   Options options = OptionsFromControls();
-  options.Top = kUnplaced;
-  options.Left = kUnplaced;
+  options.top = options.left = options.width = options.height = kUnsaved;
   ReadOptions(SettingsPath(), options);
+  const auto saved = [](int value) { return value == kUnsaved ? std::nullopt : std::optional(value); };
+  placement_.Apply(
+      this, {saved(options.left), saved(options.top), saved(options.width), saved(options.height), options.maximized});
 
-  QRect outer = NormalOuterGeometry(this);
-  if (options.Top != kUnplaced) outer.moveTop(options.Top);
-  if (options.Left != kUnplaced) outer.moveLeft(options.Left);
-  outer.setSize(QSize(options.Width, options.Height));
-  if (options.Top != kUnplaced || options.Left != kUnplaced) {
-    SetOuterGeometry(this, outer);
-  } else {
-    const QMargins frame = FrameMargins(this);
-    resize(options.Width - frame.left() - frame.right(), options.Height - frame.top() - frame.bottom());
+  eInFN->setText(Utf8(options.input_filename));
+  eOutExt->setText(Utf8(options.output_extension));
+  cbAddGPSW->setChecked(options.add_gps_weight);
+  SetDatumSelection(options.datum);
+  cbDEBUG->setChecked(options.debug);
+  cbKeepStats->setChecked(options.keep_stats);
+  cbSummary->setChecked(options.summary);
+}
+
+bool TfTamsel::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange) {
+    placement_.WindowChanged(this);
   }
-  restored_outer_size_ = outer.size().expandedTo(QSize(400, 150));
-
-  eInFN->setText(Utf8(options.InputFilename));
-  eOutExt->setText(Utf8(options.OutputFileExtension));
-  cbAddGPSW->setChecked(options.AddGPSW);
-  SetDatumSelection(options.DATUM);
-  cbDEBUG->setChecked(options.Debug);
-  cbKeepStats->setChecked(options.KeepStats);
-  cbSummary->setChecked(options.DoSummary);
+  return handled;
 }
 
 void TfTamsel::FormShow() {
-  // The frame is known only now: the saved outer size and the minimum count it.
+  // The saved outer size, the minimum and a saved maximised state wait for the window
+  // manager's frame (see event()); where none comes, for no longer than a moment.
   FormConstrainedResize();
-  if (!FrameMargins(this).isNull() && restored_outer_size_.isValid()) {
-    SetOuterGeometry(this, QRect(NormalOuterGeometry(this).topLeft(), restored_outer_size_));
+  placement_.WindowChanged(this);
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+    placement_.NoFrameComing(this);
+  } else {
+    QTimer::singleShot(kLongestFrameWaitMs, this, [this] { placement_.NoFrameComing(this); });
   }
-  restored_outer_size_ = QSize();
 
   PageControl1->setCurrentIndex(0);
   // Placed before a command-line file is processed, so that its progress is seen.
@@ -82,31 +93,32 @@ void TfTamsel::FormShow() {
   if (FileExistsSafe(file.toStdString())) {
     AddLog(QStringLiteral(" File exists and automatically processed."));
     eInFN->setText(file);
-    RunCommand(this, [this] { btReadFileClick(); });
+    Run([this] { btReadFileClick(); });
   } else {
     AddLog(QStringLiteral(" File '") + file + QStringLiteral("' does not exist and is ignored."));
   }
 }
 
 Options TfTamsel::OptionsFromControls() const {
-  const QRect outer = NormalOuterGeometry(this);
+  const QRect outer = placement_.NormalOuterBounds(this);
   Options options;
-  options.Top = outer.top();
-  options.Left = outer.left();
-  options.Width = outer.width();
-  options.Height = outer.height();
-  options.InputFilename = eInFN->text().toStdString();
-  options.OutputFileExtension = eOutExt->text().toStdString();
-  options.AddGPSW = cbAddGPSW->isChecked();
-  options.DATUM = DatumSelection();
-  options.Debug = cbDEBUG->isChecked();
-  options.KeepStats = cbKeepStats->isChecked();
-  options.DoSummary = cbSummary->isChecked();
+  options.top = outer.top();
+  options.left = outer.left();
+  options.width = outer.width();
+  options.height = outer.height();
+  options.input_filename = eInFN->text().toStdString();
+  options.output_extension = eOutExt->text().toStdString();
+  options.add_gps_weight = cbAddGPSW->isChecked();
+  options.datum = DatumSelection();
+  options.debug = cbDEBUG->isChecked();
+  options.keep_stats = cbKeepStats->isChecked();
+  options.summary = cbSummary->isChecked();
+  options.maximized = placement_.Maximized(this);
   return options;
 }
 
 void TfTamsel::FormDestroy() { WriteOptions(SettingsPath(), OptionsFromControls()); }
 
-void TfTamsel::FormConstrainedResize() { SetMinimumOuterSize(this, QSize(400, 150)); }
+void TfTamsel::FormConstrainedResize() { SetMinimumOuterSize(this, kMinimumOuterSize); }
 
 }  // namespace tamsel

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include <QPushButton>
+
 namespace tamsel {
 namespace {
 
@@ -13,6 +15,11 @@ CriticalHook& CriticalHookSlot() {
 
 QuestionHook& QuestionHookSlot() {
   static QuestionHook hook;
+  return hook;
+}
+
+TextQuestionHook& TextQuestionHookSlot() {
+  static TextQuestionHook hook;
   return hook;
 }
 
@@ -34,8 +41,27 @@ QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString&
   return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
 }
 
+TextChoice AskWhichText(QWidget* parent, const QString& title, const TextQuestion& question) {
+  if (const auto& hook = TextQuestionHookSlot()) return hook(question);
+  QMessageBox box(QMessageBox::Warning, title, question.text, QMessageBox::NoButton, parent);
+  box.setObjectName(QStringLiteral("TextQuestion"));
+  box.setInformativeText(question.consequence);
+  QPushButton* read =
+      question.read_label.isEmpty() ? nullptr : box.addButton(question.read_label, QMessageBox::AcceptRole);
+  QPushButton* use = box.addButton(question.use_label, QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (read && box.clickedButton() == read) return TextChoice::kRead;
+  if (box.clickedButton() == use) return TextChoice::kUseEditorText;
+  return TextChoice::kCancel;
+}
+
 void SetMessageBoxHookForTesting(CriticalHook hook) { CriticalHookSlot() = std::move(hook); }
 
 void SetQuestionHookForTesting(QuestionHook hook) { QuestionHookSlot() = std::move(hook); }
+
+void SetTextQuestionHookForTesting(TextQuestionHook hook) { TextQuestionHookSlot() = std::move(hook); }
 
 }  // namespace tamsel

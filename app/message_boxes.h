@@ -16,11 +16,25 @@ void ShowCriticalMessage(QWidget* parent, const QString& title, const QString& t
 // Save / Discard / Cancel; returns the button chosen (Cancel when the box is closed).
 QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString& title, const QString& text);
 
+// The question before a command writes under a name its text does not belong to: read the
+// file named instead, use the text in the editor for it, or cancel.
+struct TextQuestion {
+  QString text;         // what is the matter
+  QString consequence;  // what each answer does
+  QString read_label;   // empty: there is no file to read, and the answer is not offered
+  QString use_label;
+};
+enum class TextChoice { kRead, kUseEditorText, kCancel };
+// Cancel is the default answer, and the answer when the box is closed.
+TextChoice AskWhichText(QWidget* parent, const QString& title, const TextQuestion& question);
+
 // While set, the boxes above are not shown: the hooks receive their texts instead, and the
-// question hook's answer is returned. An empty function restores the real boxes.
+// question hooks' answers are returned. An empty function restores the real boxes.
 using CriticalHook = std::function<void(const QString& title, const QString& text)>;
 using QuestionHook = std::function<QMessageBox::StandardButton(const QString& title, const QString& text)>;
+using TextQuestionHook = std::function<TextChoice(const TextQuestion& question)>;
 void SetMessageBoxHookForTesting(CriticalHook hook);
 void SetQuestionHookForTesting(QuestionHook hook);
+void SetTextQuestionHookForTesting(TextQuestionHook hook);
 
 }  // namespace tamsel

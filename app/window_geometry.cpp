@@ -13,10 +13,9 @@ QMargins FrameMargins(const QWidget* window) {
   return handle ? handle->frameMargins() : QMargins();
 }
 
-QRect NormalOuterGeometry(const QWidget* window) {
-  const QRect contents =
-      window->isMaximized() || window->isFullScreen() ? window->normalGeometry() : window->geometry();
-  return contents.marginsAdded(FrameMargins(window));
+QRect NormalOuterGeometry(const QWidget* window, const QMargins& normal_frame) {
+  if (window->isMaximized() || window->isFullScreen()) return window->normalGeometry().marginsAdded(normal_frame);
+  return window->geometry().marginsAdded(FrameMargins(window));
 }
 
 void SetOuterGeometry(QWidget* window, const QRect& outer) {

@@ -57,12 +57,12 @@ ConvertOptions FromSettings() {
   Options saved;
   ReadOptions(SettingsPath(), saved);
   ConvertOptions options;
-  options.add_gps_weight = saved.AddGPSW;
-  options.debug = saved.Debug;
-  options.keep_stats = saved.KeepStats;
-  options.summary = saved.DoSummary;
-  options.ellipsoid = EllipsoidOfDatumIndex(saved.DATUM);
-  options.extension = saved.OutputFileExtension;
+  options.add_gps_weight = saved.add_gps_weight;
+  options.debug = saved.debug;
+  options.keep_stats = saved.keep_stats;
+  options.summary = saved.summary;
+  options.ellipsoid = EllipsoidOfDatumIndex(saved.datum);
+  options.extension = saved.output_extension;
   return options;
 }
 

@@ -1,16 +1,19 @@
-// The options file: eleven keys of the section "OPTIONS", read tolerantly and written back
+// The options file: the keys of the section "OPTIONS", read tolerantly and written back
 // without losing what else the file holds.
 #include "util/settings_file.h"
 
 // Debian's SimpleIni.h hides its template definitions behind this switch (they are in its
 // shared library); with it the header is used on its own, as upstream ships it.
 #define SI_IMPLEMENTATION
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include <SimpleIni.h>
@@ -110,26 +113,25 @@ void ConfigureIni(Ini& ini) {
   ini.SetAllowKeyOnly(false);
 }
 
-std::optional<int> ReadInt(const Ini& ini, const char* key) {
-  const char* text = ini.GetValue(kSection, key);
+// An integer value by the file's rules; nothing for text that is none, or one beyond int.
+std::optional<int> ReadInt(const char* text) {
   long long value = 0;
-  if (!text || !ParseIniInteger(text, value) || value < INT_MIN || value > INT_MAX) {
-    return std::nullopt;
-  }
+  if (!ParseIniInteger(text, value) || value < INT_MIN || value > INT_MAX) return std::nullopt;
   return static_cast<int>(value);
 }
 
-void ReadInt(const Ini& ini, const char* key, int& target) {
-  if (const auto value = ReadInt(ini, key)) target = *value;
-}
-
-void ReadBool(const Ini& ini, const char* key, bool& target) {
-  if (const auto value = ReadInt(ini, key)) target = *value != 0;
-}
-
-void ReadText(const Ini& ini, const char* key, std::string& target) {
-  if (const char* text = ini.GetValue(kSection, key)) target = text;
-}
+// What the file holds for a key goes into its member when it reads as the key's kind.
+struct ReadValue {
+  Options& options;
+  const char* text;
+  void operator()(int Options::*member) const {
+    if (const auto value = ReadInt(text)) options.*member = *value;
+  }
+  void operator()(bool Options::*member) const {
+    if (const auto value = ReadInt(text)) options.*member = *value != 0;
+  }
+  void operator()(std::string Options::*member) const { options.*member = text; }
+};
 
 std::string DecimalText(int value) {
   char buffer[16];
@@ -149,7 +151,52 @@ void CreateFolderOf(const std::string& path) {
   if (error) throw FileError(path + ": " + error.message());
 }
 
+// A key's value as the file holds it.
+struct WrittenValue {
+  const Options& options;
+  std::string operator()(int Options::*member) const { return DecimalText(options.*member); }
+  std::string operator()(bool Options::*member) const { return options.*member ? "1" : "0"; }
+  std::string operator()(std::string Options::*member) const { return OneLine(options.*member); }
+};
+
+// The defaults of the options are the design values of the window's controls.
+constexpr OptionKey kOptionKeys[] = {
+    {"Top", &Options::top, 0},
+    {"Left", &Options::left, 0},
+    {"Width", &Options::width, 0},
+    {"Height", &Options::height, 0},
+    {"InputFilename", &Options::input_filename, std::string_view()},
+    {"OutputFileExtension", &Options::output_extension, std::string_view(".GPS")},
+    {"AddGPSW", &Options::add_gps_weight, true},
+    {"DATUM", &Options::datum, 1},
+    {"DEBUG", &Options::debug, false},
+    {"KeepStats", &Options::keep_stats, false},
+    {"DoSummary", &Options::summary, false},
+    {"Maximized", &Options::maximized, false},
+};
+
+// A default of another kind than its member would not compile into the member.
+static_assert(std::ranges::all_of(kOptionKeys,
+                                  [](const OptionKey& key) { return key.field.index() == key.fallback.index(); }));
+
+template <typename Value>
+void SetDefault(Options& options, Value Options::*member, const std::variant<int, bool, std::string_view>& fallback) {
+  if constexpr (std::is_same_v<Value, std::string>) {
+    options.*member = std::string(std::get<std::string_view>(fallback));
+  } else {
+    options.*member = std::get<Value>(fallback);
+  }
+}
+
 }  // namespace
+
+Options::Options() {
+  for (const OptionKey& key : kOptionKeys) {
+    std::visit([&](auto member) { SetDefault(*this, member, key.fallback); }, key.field);
+  }
+}
+
+std::span<const OptionKey> OptionKeys() { return kOptionKeys; }
 
 std::string SettingsPath() { return SettingsFolder() + "Tamsel.ini"; }
 
@@ -187,17 +234,9 @@ void ReadOptions(const std::string& path, Options& options) {
   } catch (const std::exception&) {
     return;  // a missing or unreadable file leaves every default in place
   }
-  ReadInt(ini, "Top", options.Top);
-  ReadInt(ini, "Left", options.Left);
-  ReadInt(ini, "Width", options.Width);
-  ReadInt(ini, "Height", options.Height);
-  ReadText(ini, "InputFilename", options.InputFilename);
-  ReadText(ini, "OutputFileExtension", options.OutputFileExtension);
-  ReadBool(ini, "AddGPSW", options.AddGPSW);
-  ReadInt(ini, "DATUM", options.DATUM);
-  ReadBool(ini, "DEBUG", options.Debug);
-  ReadBool(ini, "KeepStats", options.KeepStats);
-  ReadBool(ini, "DoSummary", options.DoSummary);
+  for (const OptionKey& key : kOptionKeys) {
+    if (const char* text = ini.GetValue(kSection, key.name)) std::visit(ReadValue{options, text}, key.field);
+  }
 }
 
 void WriteOptions(const std::string& path, const Options& options) {
@@ -211,21 +250,10 @@ void WriteOptions(const std::string& path, const Options& options) {
     if (ini.LoadData(prepared.text) < 0) throw FileError(path + ": cannot be read as settings");
   }
 
-  const auto set = [&](const char* key, const std::string& value) {
-    if (ini.SetValue(kSection, key, value.c_str()) < 0) throw FileError(path + ": out of memory");
-  };
-  const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-  set("Top", DecimalText(options.Top));
-  set("Left", DecimalText(options.Left));
-  set("Width", DecimalText(options.Width));
-  set("Height", DecimalText(options.Height));
-  set("InputFilename", OneLine(options.InputFilename));
-  set("OutputFileExtension", OneLine(options.OutputFileExtension));
-  set("AddGPSW", flag(options.AddGPSW));
-  set("DATUM", DecimalText(options.DATUM));
-  set("DEBUG", flag(options.Debug));
-  set("KeepStats", flag(options.KeepStats));
-  set("DoSummary", flag(options.DoSummary));
+  for (const OptionKey& key : kOptionKeys) {
+    const std::string value = std::visit(WrittenValue{options}, key.field);
+    if (ini.SetValue(kSection, key.name, value.c_str()) < 0) throw FileError(path + ": out of memory");
+  }
 
   std::string saved;
   if (ini.Save(saved) < 0) throw FileError(path + ": cannot be written");

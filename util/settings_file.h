@@ -1,26 +1,46 @@
-// The options and window placement kept in "Tamsel.ini", section "OPTIONS".
+// The options and window placement kept in "Tamsel.ini", section "OPTIONS": one table of the
+// keys, which reading, writing and the tests walk.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace tamsel {
 
-// The eleven keys, in the order they are read and written. Members hold the defaults the
-// caller puts in before reading (the controls' values and the window's bounds).
+// What the settings file keeps. A new value holds every key's default from OptionKeys(); the
+// window puts its bounds and its controls' values in before reading, as the defaults of a
+// missing key.
 struct Options {
-  int Top = 0;
-  int Left = 0;
-  int Width = 0;
-  int Height = 0;
-  std::string InputFilename;
-  std::string OutputFileExtension = ".GPS";
-  bool AddGPSW = true;
-  int DATUM = 1;       // as read; the window clamps it to -1..1
-  bool Debug = false;  // key "DEBUG"
-  bool KeepStats = false;
-  bool DoSummary = false;
+  Options();
+
+  int top;  // the window's outer bounds in its normal state, screen pixels
+  int left;
+  int width;
+  int height;
+  std::string input_filename;
+  std::string output_extension;
+  bool add_gps_weight;
+  int datum;  // as read; the window clamps it to -1..1
+  bool debug;
+  bool keep_stats;
+  bool summary;
+  bool maximized;  // the window was maximised at exit
 };
+
+// One key: its name in the file, the member of Options that holds it, and its default. The
+// member's type is the key's kind: an integer (decimal, or hexadecimal after "$", "x", "0x"),
+// a flag (an integer, 0 for off; written "1" or "0"), or a text taken unchanged.
+struct OptionKey {
+  const char* name;
+  std::variant<int Options::*, bool Options::*, std::string Options::*> field;
+  std::variant<int, bool, std::string_view> fallback;
+};
+
+// The keys in the order they are read and written: the window's bounds, the file name, the
+// options, then the window's maximised state.
+std::span<const OptionKey> OptionKeys();
 
 // SettingsFolder() followed by "Tamsel.ini".
 std::string SettingsPath();
@@ -33,8 +53,8 @@ bool ParseIniInteger(std::string_view text, long long& value);
 // unreadable file leaves them all as they are. Never throws.
 void ReadOptions(const std::string& path, Options& options);
 
-// Writes the eleven keys in order ("1"/"0" booleans), keeping every other line of an
-// existing file; atomic. Throws FileError naming the file.
+// Writes every key in order, keeping every other line of an existing file (and the place of
+// the keys it already has); atomic. Throws FileError naming the file.
 void WriteOptions(const std::string& path, const Options& options);
 
 }  // namespace tamsel

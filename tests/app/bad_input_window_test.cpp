@@ -28,15 +28,6 @@ const QByteArray kBackup = "BP,PN1,LA0.0,LN0.0,EL10.0\r\n";
 
 QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 
-// Every entry of a folder: files with their bytes, folders marked as such.
-std::map<QString, QByteArray> Snapshot(const QString& folder) {
-  std::map<QString, QByteArray> entries;
-  for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-    entries[entry.fileName()] = entry.isDir() ? QByteArray("<folder>") : WindowTest::ReadBytes(entry.filePath());
-  }
-  return entries;
-}
-
 class Job {
  public:
   explicit Job(const QString& folder) : folder_(folder) { EXPECT_TRUE(QDir().mkpath(folder)); }

@@ -88,14 +88,19 @@ class HeightCalculator : public ::testing::Test {
 
   void ClickOk() { QTest::mouseClick(Find<QPushButton>("BitBtn2"), Qt::LeftButton); }
 
-  TForm1 form_;
+  HeightCalculatorDialog form_;
   std::vector<QString> boxes_;
 };
 
 TEST_F(HeightCalculator, ControlsHaveTheirNamesTextsAndFixedSize) {
+  EXPECT_EQ(form_.objectName(), QStringLiteral("Form1"));
+  // Each entry shows its unit beside it.
   ExpectTexts({{"Label1", "HR (GRP to PC)"},
                {"Label2", "L1 (ARP to PC)"},
                {"Label3", "HI (GRP to ARP)"},
+               {"lHRUnit", "m"},
+               {"lL1Unit", "m"},
+               {"lHIUnit", "m"},
                {"lStartingHR", "Starting HR: "},
                {"lHR", "..."},
                {"lL1", "..."},
@@ -211,18 +216,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "6.5 ft",
                   {{"eHI", "1.98120"}, {"lHI", "6.50000 Ft"}, {"lResult", "LS,HR6.7051"}},
                   {2.0437L, 1.9812L, 0.0625L}},
+        // A job in metres has no foot of its own: feet are the international feet of the
+        // labels, never metres.
         EntryCase{"FeetUnderMetres",
                   'M',
                   "eHI",
                   "6.5 ft",
-                  {{"eHI", "6.50000"}, {"eHR", "6.56250"}, {"lResult", "LS,HR6.5625"}},
-                  {6.5625L, 6.5L, 0.0625L}},
+                  {{"eHI", "1.98120"}, {"lHI", "6.50000 Ft"}, {"eHR", "2.04370"}, {"lResult", "LS,HR2.0437"}},
+                  {2.0437L, 1.9812L, 0.0625L}},
         EntryCase{"FeetWithoutUnitLetter",
                   '\0',
                   "eHI",
                   "6.5F",
-                  {{"eHI", "6.50000"}, {"lResult", "LS,HR6.5625"}},
-                  {6.5625L, 6.5L, 0.0625L}},
+                  {{"eHI", "1.98120"}, {"lResult", "LS,HR2.0437"}},
+                  {2.0437L, 1.9812L, 0.0625L}},
         EntryCase{"HrMovesHi",
                   'M',
                   "eHR",
@@ -321,8 +328,12 @@ TEST(ParseHeightEntry, ReadsFeetOfTheUnitCodeAndFailsWithTheConversionError) {
   const NumberFormat point{",", "."};
   SetRegionalFormatForTesting(&point);
   EXPECT_NEAR(ParseHeightEntry("6.5 feet", 'F'), 1.981203962408L, kTolerance);
+  EXPECT_NEAR(ParseHeightEntry("6.5 feet", 'f'), 1.981203962408L, kTolerance);
   EXPECT_NEAR(ParseHeightEntry("6.5f", 'i'), 1.9812L, kTolerance);
-  EXPECT_EQ(ParseHeightEntry("6.5 ft", 'M'), 6.5L);
+  // In a job in metres, or one that names no unit, feet are international feet.
+  EXPECT_NEAR(ParseHeightEntry("6.5 ft", 'M'), 1.9812L, kTolerance);
+  EXPECT_NEAR(ParseHeightEntry("6.5 ft", '\0'), 1.9812L, kTolerance);
+  EXPECT_EQ(ParseHeightEntry("6.5", 'M'), 6.5L);
   EXPECT_EQ(ParseHeightEntry(" 2.000 m ", 'F'), 2.0L);
   try {
     ParseHeightEntry("abc", 'F');

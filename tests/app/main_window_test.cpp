@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,13 +53,20 @@ TEST_F(MainWindow, StartsWithDesignValuesAndTwoLogLines) {
                          QString(),
                          QStringLiteral("Running from ") + Utf8(ExecutablePath()),
                          QStringLiteral("Reading settings from ") + SettingsFile()}));
-  EXPECT_EQ(Find<LineEditor>(*window, "mInputFile")->toPlainText(), ".input.");
-  EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->toPlainText(), ".output.");
+  // The design texts are hints, not text that could be processed or saved.
+  EXPECT_EQ(Find<LineEditor>(*window, "mInputFile")->toPlainText(), "");
+  EXPECT_EQ(Find<LineEditor>(*window, "mInputFile")->placeholderText(), ".input.");
+  EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->toPlainText(), "");
+  EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->placeholderText(), ".output.");
   EXPECT_EQ(Find<QLineEdit>(*window, "eOutExt")->text(), ".GPS");
   EXPECT_TRUE(Find<QCheckBox>(*window, "cbAddGPSW")->isChecked());
   EXPECT_FALSE(Find<QCheckBox>(*window, "cbDEBUG")->isChecked());
   EXPECT_FALSE(Find<QPushButton>(*window, "btSaveInputChanges")->isEnabled());
-  EXPECT_EQ(window->windowTitle(), Utf8("app_tests (" + VersionCaption() + ")"));
+  // "[*]" stands where the title shows the mark of unsaved input; it is not shown.
+  EXPECT_EQ(window->windowTitle(), Utf8("app_tests (" + VersionCaption() + ")[*]"));
+  EXPECT_FALSE(window->isWindowModified());
+  EXPECT_EQ(Find<QLabel>(*window, "Label1")->text(), "Input File");
+  EXPECT_EQ(Find<QLabel>(*window, "Label2")->text(), "Output File Extension");
 }
 
 TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup) {
@@ -123,32 +131,40 @@ TEST_F(MainWindow, OutputExtensionRules) {
       {"site1", "", nullptr},
       {"Jobs.2016/site1", ".GPS", "Jobs.2016/site1.gps"},
   };
+  const QString refusal =
+      QStringLiteral("NO! The output extension CAN NOT be the same as the input extension. Can not continue!");
   int folder = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input) + " with '" + c.extension + "'");
     const QString base = Path(QString::number(++folder)) + QLatin1Char('/');
     ASSERT_TRUE(QDir().mkpath(base + "Jobs.2016"));
+    const QString input = base + c.input;
+    WriteBytes(input, "--a\r\n");
     messages_.clear();
     const auto window = MakeWindow();
-    Find<QLineEdit>(*window, "eInFN")->setText(base + c.input);
+    Find<QLineEdit>(*window, "eInFN")->setText(input);
     Find<QLineEdit>(*window, "eOutExt")->setText(c.extension);
-    window->ShowStatus("before");
-    const QStringList log_before = LogLines(*window);
 
-    Click(*window, "btWriteFile");  // before any pass: the design text is written
-
+    Click(*window, "btReadFile");
+    const QString backup = Utf8(ChangeFileExt(input.toStdString(), ".bkk"));
     if (c.output) {
       EXPECT_TRUE(messages_.empty());
-      EXPECT_EQ(ReadBytes(base + c.output), ".output.\r\n");
-      EXPECT_EQ(LogTail(*window, 1)[0], QStringLiteral(" Wrote 1 lines to ") + base + c.output);
-      EXPECT_EQ(Status(*window), "");
+      EXPECT_TRUE(ReadBytes(base + c.output).startsWith(".GPS WEIGHT COVARIANCE\r\n"));
+      EXPECT_EQ(LogTail(*window, 2)[0], QStringLiteral(" Wrote 2 lines to ") + base + c.output);
     } else {
-      EXPECT_EQ(messages_,
-                std::vector<QString>{QStringLiteral("NO! The output extension CAN NOT be the same as the input "
-                                                    "extension. Can not continue!")});
-      EXPECT_EQ(QDir(base).entryList(QDir::Files), QStringList());
-      EXPECT_EQ(LogLines(*window), log_before);
+      // Refused, and the refusal stands in the log before the end of the pass.
+      EXPECT_EQ(messages_, std::vector<QString>{refusal});
+      EXPECT_EQ(LogTail(*window, 2), QStringList({refusal, QStringLiteral("End Processing (") + input + ")"}));
+      EXPECT_EQ(Status(*window), ".");
+      // "Output" alone is refused the same way, and leaves the status as it was.
+      window->ShowStatus("before");
+      Click(*window, "btWriteFile");
+      EXPECT_EQ(messages_, std::vector<QString>({refusal, refusal}));
+      EXPECT_EQ(LogTail(*window, 1)[0], refusal);
       EXPECT_EQ(Status(*window), "before");
+      QStringList files = {QFileInfo(input).fileName(), QFileInfo(backup).fileName()};
+      files.sort();
+      EXPECT_EQ(QDir(QFileInfo(input).path()).entryList(QDir::Files), files);
     }
   }
 }
@@ -172,17 +188,27 @@ TEST_F(MainWindow, BackupNameFollowsTheExtensionRules) {
   EXPECT_EQ(ReadBytes(Path("old.bkk")), "--b\r\n");
 }
 
-TEST_F(MainWindow, ProcessWithoutReadConvertsTheEditorTextUnderTheNameHeld) {
+TEST_F(MainWindow, TypedTextIsProcessedUnderTheNameHeldOnceTheUserSaysSo) {
   const auto window = MakeWindow();
   const QString input = Path("x.rw5");  // does not exist
   Find<QLineEdit>(*window, "eInFN")->setText(input);
+  auto* editor = Find<LineEditor>(*window, "mInputFile");
+  editor->setFocus();
+  QTest::keyClicks(editor, "G2,VX1,VY2,VZ3");
+  text_answer_ = TextChoice::kUseEditorText;
   Click(*window, "btProcess");
+  ASSERT_EQ(text_questions_.size(), 1u);
+  EXPECT_TRUE(text_questions_[0].read_label.isEmpty()) << "there is no file to read";
   EXPECT_TRUE(messages_.empty());
   const QByteArray output = ReadBytes(Path("x.gps"));
   EXPECT_TRUE(output.startsWith(".GPS WEIGHT COVARIANCE\r\n")) << output.toStdString();
   EXPECT_TRUE(output.contains(input.toUtf8()));
+  EXPECT_TRUE(output.endsWith("G2 1 2 3\r\n"));
   EXPECT_FALSE(QFileInfo::exists(Path("x.bkk")));
   EXPECT_TRUE(Find<QPushButton>(*window, "btProcess")->isEnabled());
+  // The answer holds for this name: processing again asks nothing.
+  Click(*window, "btProcess");
+  EXPECT_EQ(text_questions_.size(), 1u);
 }
 
 TEST_F(MainWindow, EditedTextIsProcessedUnsavedUntilSaveChanges) {
@@ -248,10 +274,9 @@ TEST_F(MainWindow, SavesTheInputBackInTheEncodingItWasReadIn) {
   }
 }
 
-TEST_F(MainWindow, FailedReadChangesNothing) {
+TEST_F(MainWindow, FailedReadChangesNothingButTheLog) {
   const auto window = MakeWindow();
   auto* editor = Find<LineEditor>(*window, "mInputFile");
-  editor->setCursorPosition(editor->toPlainText().size());
   QTest::keyClicks(editor, "typed");
   const QStringList log_before = LogLines(*window);
   const QString missing = Path("missing.rw5");
@@ -261,9 +286,9 @@ TEST_F(MainWindow, FailedReadChangesNothing) {
 
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].contains(missing)) << messages_[0].toStdString();
-  EXPECT_EQ(editor->toPlainText(), ".input.typed");
+  EXPECT_EQ(editor->toPlainText(), "typed");
   EXPECT_TRUE(editor->isModified());
-  EXPECT_EQ(LogLines(*window), log_before);
+  EXPECT_EQ(LogLines(*window), log_before + QStringList{messages_[0]});
   EXPECT_EQ(Status(*window), " Read input file");
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList());
   EXPECT_TRUE(Find<QPushButton>(*window, "btReadFile")->isEnabled());
@@ -282,17 +307,20 @@ TEST_F(MainWindow, FailedBackupStopsTheChainAndFailedWriteLogsNoWrote) {
   name->setText(Path("a.rw5"));
   Click(*window, "btReadFile");
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_TRUE(LogTail(*window, 1)[0].startsWith(" Read 1 lines from "));
+  EXPECT_TRUE(LogTail(*window, 2)[0].startsWith(" Read 1 lines from "));
+  EXPECT_EQ(LogTail(*window, 1)[0], messages_[0]);
   EXPECT_FALSE(QFileInfo::exists(Path("a.gps")));
   // No pass ran, as far as anyone can see: not even one begun beside the backup.
-  EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->toPlainText(), ".output.");
+  EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->toPlainText(), "");
 
   name->setText(Path("b.rw5"));
   Click(*window, "btReadFile");
   ASSERT_EQ(messages_.size(), 2u);
-  const QStringList log = LogTail(*window, 2);
+  // The failure stands in the log before the end of the pass.
+  const QStringList log = LogTail(*window, 3);
   EXPECT_TRUE(log[0].startsWith("Begin processing ")) << log[0].toStdString();
-  EXPECT_EQ(log[1], QStringLiteral("End Processing (") + Path("b.rw5") + QStringLiteral(")"));
+  EXPECT_EQ(log[1], messages_[1]);
+  EXPECT_EQ(log[2], QStringLiteral("End Processing (") + Path("b.rw5") + QStringLiteral(")"));
   EXPECT_EQ(Status(*window), ".");
   EXPECT_TRUE(Find<QPushButton>(*window, "btProcess")->isEnabled());
 }
@@ -388,7 +416,7 @@ TEST_F(MainWindow, AddRoverInsertsTheRecordLineInFrontOfTheSelection) {
     state.Rover.L1 = 0.0625L;
     state.HeightUnit = 'F';
     QTimer::singleShot(0, window.get(), [&] {
-      auto* dialog = window->findChild<TForm1*>();
+      auto* dialog = window->findChild<HeightCalculatorDialog*>(QStringLiteral("Form1"));
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->windowTitle(), "Add Rover HR");
       dialog->findChild<QPushButton*>(c.button)->click();
@@ -399,6 +427,35 @@ TEST_F(MainWindow, AddRoverInsertsTheRecordLineInFrontOfTheSelection) {
     EXPECT_EQ(editor->isModified(), inserted);
     EXPECT_EQ(Find<QPushButton>(*window, "btSaveInputChanges")->isEnabled(), inserted);
   }
+}
+
+// A job in metres: "6.5 ft" typed into the calculator is 6.5 international feet, 1.98120 m,
+// and the record inserted holds metres, as the job's next pass reads them.
+TEST_F(MainWindow, AddRoverInAMetreJobReadsFeetAsInternationalFeet) {
+  WriteBytes(Path("m.rw5"), "MO,AD0,UN1\r\n");
+  const auto window = MakeWindow();
+  Find<QLineEdit>(*window, "eInFN")->setText(Path("m.rw5"));
+  Click(*window, "btReadFile");
+  ASSERT_EQ(window->State().HeightUnit, 'M');
+  QString hi_shown;
+  QTimer::singleShot(0, window.get(), [&] {
+    auto* dialog = window->findChild<HeightCalculatorDialog*>(QStringLiteral("Form1"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* hi = dialog->findChild<QLineEdit*>(QStringLiteral("eHI"));
+    hi->setFocus(Qt::TabFocusReason);
+    hi->selectAll();
+    QTest::keyClicks(hi, QStringLiteral("6.5 ft"));
+    QTest::keyClick(hi, Qt::Key_Tab);
+    hi_shown = hi->text();
+    dialog->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+  });
+  auto* editor = Find<LineEditor>(*window, "mInputFile");
+  editor->setCursorPosition(editor->toPlainText().size());
+  Click(*window, "btAddRover");
+  EXPECT_EQ(hi_shown, "1.98120");
+  EXPECT_EQ(editor->toPlainText(), "MO,AD0,UN1\n\nLS,HR1.9812\n");
+  EXPECT_NEAR(window->State().Rover.HI, 1.9812L, 1e-12L);
 }
 
 TEST_F(MainWindow, ChooseFileReadsTheChosenFileAndCancelChangesNothing) {
@@ -465,29 +522,10 @@ TEST_F(MainWindow, MissingCommandLineFileIsOnlyLogged) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(MainWindow, TheDatumChosenIsTheEllipsoidOfTheNextPass) {
-  // The worked point of the ellipsoids (40°30' N, 111°15' W, 1500 m): its phase centre's ECEF X
-  // differs in the last digits.
-  const QString input = Path("station.rw5");
-  WriteBytes(input, "BP,PN1,LA40.3000,LN-111.1500,EL1500,AG1.5,PA0.062\r\n");
-  const auto window = MakeWindow();
-  Find<QCheckBox>(*window, "cbDEBUG")->setChecked(true);
-  const auto items = Find<QGroupBox>(*window, "rgDatum")->findChildren<QRadioButton*>();
-  ASSERT_EQ(items.size(), 2);
-  items[0]->click();
-  Find<QLineEdit>(*window, "eInFN")->setText(input);
-  Click(*window, "btReadFile");
-  EXPECT_TRUE(ReadBytes(Path("station.gps")).contains("#        PC ECEF X -1760715.181706  Y "));
-  items[1]->click();
-  Click(*window, "btProcess");
-  EXPECT_TRUE(ReadBytes(Path("station.gps")).contains("#        PC ECEF X -1760715.181693  Y "));
-  EXPECT_TRUE(messages_.empty());
-}
-
 TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
   struct Case {
     const char* ini;
-    int datum;  // selected item, -1 for none
+    int datum;  // selected index
     bool add_gpsw;
     bool debug;
     const char* extension;
@@ -537,7 +575,8 @@ TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
                              "DATUM",
                              "DEBUG",
                              "KeepStats",
-                             "DoSummary"}));
+                             "DoSummary",
+                             "Maximized"}));
     }
   }
 }

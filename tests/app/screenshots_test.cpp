@@ -1,11 +1,13 @@
 // Pictures of the window's four pages and of the window after processing a real file, for
 // people to look at.
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "window_fixture.h"
 
@@ -41,6 +43,23 @@ TEST_F(Screenshots, OfEveryPageAndAfterProcessing) {
   save("processed.png");
   pages->setCurrentIndex(0);
   save("processed-input.png");
+
+  // The question before Process writes under another name, as the user sees it.
+  SetTextQuestionHookForTesting({});
+  Find<QLineEdit>(*window, "eInFN")->setText(Path("other.rw5"));
+  bool asked = false;
+  QTimer::singleShot(0, window.get(), [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (!box || box->objectName() != QStringLiteral("TextQuestion") || !box->isVisible()) continue;
+      asked = true;
+      EXPECT_TRUE(box->grab().save(prefix + QStringLiteral("question.png")));
+      box->reject();
+    }
+  });
+  Find<QPushButton>(*window, "btProcess")->click();
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(QFileInfo::exists(Path("other.gps")));
 }
 
 }  // namespace

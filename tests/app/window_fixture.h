@@ -2,6 +2,7 @@
 // included), fixed separators and date, and message boxes answered without a modal loop.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QString>
@@ -42,6 +44,14 @@ class WindowTest : public ::testing::Test {
   }
   // A file of tests/data; a missing one fails the test, naming it.
   static QByteArray Sample(const char* name) { return QByteArray::fromStdString(ReadTestData(name)); }
+  // Every entry of a folder: files with their bytes, folders marked as such.
+  static std::map<QString, QByteArray> Snapshot(const QString& folder) {
+    std::map<QString, QByteArray> entries;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      entries[entry.fileName()] = entry.isDir() ? QByteArray("<folder>") : ReadBytes(entry.filePath());
+    }
+    return entries;
+  }
 
   template <typename Control>
   static Control* Find(const TfTamsel& window, const char* name) {
@@ -73,11 +83,16 @@ class WindowTest : public ::testing::Test {
       questions_.push_back(text);
       return answer_;
     });
+    SetTextQuestionHookForTesting([this](const TextQuestion& question) {
+      text_questions_.push_back(question);
+      return text_answer_;
+    });
   }
 
   void TearDown() override {
     SetMessageBoxHookForTesting({});
     SetQuestionHookForTesting({});
+    SetTextQuestionHookForTesting({});
     SetRegionalFormatForTesting(nullptr);
     qputenv("XDG_CONFIG_HOME", saved_config_home_);
     if (saved_epoch_.isNull()) {
@@ -101,6 +116,9 @@ class WindowTest : public ::testing::Test {
   std::vector<QString> messages_;   // texts of error boxes
   std::vector<QString> questions_;  // texts of closing questions
   QMessageBox::StandardButton answer_ = QMessageBox::Cancel;
+  // Questions before writing under a name the text does not belong to, and their answer.
+  std::vector<TextQuestion> text_questions_;
+  TextChoice text_answer_ = TextChoice::kCancel;
 
  private:
   QByteArray saved_config_home_;

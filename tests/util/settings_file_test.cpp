@@ -1,6 +1,7 @@
 // The options file: value reading rules, first start, and what an existing file keeps.
 #include "util/settings_file.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <type_traits>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -18,17 +21,17 @@
 namespace tamsel {
 
 void PrintTo(const Options& o, std::ostream* os) {
-  *os << "{Top=" << o.Top << " Left=" << o.Left << " Width=" << o.Width << " Height=" << o.Height << " InputFilename='"
-      << o.InputFilename << "' OutputFileExtension='" << o.OutputFileExtension << "' AddGPSW=" << o.AddGPSW
-      << " DATUM=" << o.DATUM << " DEBUG=" << o.Debug << " KeepStats=" << o.KeepStats << " DoSummary=" << o.DoSummary
-      << "}";
+  *os << "{";
+  for (const OptionKey& key : OptionKeys()) {
+    std::visit([&](auto member) { *os << ' ' << key.name << "='" << o.*member << "'"; }, key.field);
+  }
+  *os << " }";
 }
 
 bool operator==(const Options& a, const Options& b) {
-  return a.Top == b.Top && a.Left == b.Left && a.Width == b.Width && a.Height == b.Height &&
-         a.InputFilename == b.InputFilename && a.OutputFileExtension == b.OutputFileExtension &&
-         a.AddGPSW == b.AddGPSW && a.DATUM == b.DATUM && a.Debug == b.Debug && a.KeepStats == b.KeepStats &&
-         a.DoSummary == b.DoSummary;
+  return std::ranges::all_of(OptionKeys(), [&](const OptionKey& key) {
+    return std::visit([&](auto member) { return a.*member == b.*member; }, key.field);
+  });
 }
 
 namespace {
@@ -52,10 +55,10 @@ std::string TestData(const std::string& name) {
 // What the window passes in before reading: its bounds and its controls' design values.
 Options WindowDefaults() {
   Options o;
-  o.Top = 11;
-  o.Left = 22;
-  o.Width = 536;
-  o.Height = 573;
+  o.top = 11;
+  o.left = 22;
+  o.width = 536;
+  o.height = 573;
   return o;
 }
 
@@ -127,59 +130,59 @@ TEST_P(ReadOptionsCases, AppliesWhatReadsAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadOptionsCases,
-    ::testing::Values(ReadCase{"DatumZero", "[OPTIONS]\nDATUM=0\n", [](Options& o) { o.DATUM = 0; }},
-                      ReadCase{"DatumAboveRange", "[OPTIONS]\nDATUM=7\n", [](Options& o) { o.DATUM = 7; }},
-                      ReadCase{"DatumBelowRange", "[OPTIONS]\nDATUM=-5\n", [](Options& o) { o.DATUM = -5; }},
-                      ReadCase{"HexZeroUnchecks", "[OPTIONS]\nAddGPSW=0x0\n", [](Options& o) { o.AddGPSW = false; }},
-                      ReadCase{"WordKeepsDefault", "[OPTIONS]\nAddGPSW=yes\nDEBUG=no\n", [](Options&) {}},
-                      ReadCase{"AnyOtherIntegerChecks",
-                               "[OPTIONS]\nDEBUG=2\nKeepStats=-1\nDoSummary=$10\n",
-                               [](Options& o) { o.Debug = o.KeepStats = o.DoSummary = true; }},
-                      ReadCase{"HexadecimalBounds",
-                               "[OPTIONS]\nTop=$1F\nLeft=x10\nWidth=-0x10\nHeight=0X20\n",
-                               [](Options& o) {
-                                 o.Top = 31;
-                                 o.Left = 16;
-                                 o.Width = -16;
-                                 o.Height = 32;
-                               }},
-                      ReadCase{"OutsideIntKeepsDefault",
-                               "[OPTIONS]\nTop=2147483648\nLeft=-2147483649\nWidth=2147483647\n"
-                               "DEBUG=4294967296\nDATUM=$FFFFFFFF\n",
-                               [](Options& o) { o.Width = 2147483647; }},
-                      ReadCase{"EmptyNumbersKeepDefault", "[OPTIONS]\nTop=\nAddGPSW=\nDATUM=\n", [](Options&) {}},
-                      ReadCase{"EmptyExtensionReadsEmpty",
-                               "[OPTIONS]\nOutputFileExtension=\n",
-                               [](Options& o) { o.OutputFileExtension.clear(); }},
-                      ReadCase{"TextsWithoutSurroundingBlanks",
-                               "[OPTIONS]\nInputFilename=  /jobs/site 1.rw5  \nOutputFileExtension=\t.Gps \n",
-                               [](Options& o) {
-                                 o.InputFilename = "/jobs/site 1.rw5";
-                                 o.OutputFileExtension = ".Gps";
-                               }},
-                      ReadCase{"QuotesAndSemicolonsAreText",
-                               "[OPTIONS]\nInputFilename=\"a;b.rw5\"\nOutputFileExtension=.g#s\n",
-                               [](Options& o) {
-                                 o.InputFilename = "\"a;b.rw5\"";
-                                 o.OutputFileExtension = ".g#s";
-                               }},
-                      ReadCase{"NamesWithoutRegardToCase",
-                               "[options]\naddgpsw=0\ndatum=0\nTOP=5\n",
-                               [](Options& o) {
-                                 o.AddGPSW = false;
-                                 o.DATUM = 0;
-                                 o.Top = 5;
-                               }},
-                      ReadCase{"OtherSectionsAreNotRead",
-                               "[Other]\nDATUM=0\n[OPTIONS]\nDEBUG=1\n",
-                               [](Options& o) { o.Debug = true; }},
-                      ReadCase{"CrLfAndByteOrderMark",
-                               "\xEF\xBB\xBF[OPTIONS]\r\nDATUM=0\r\nDEBUG=1\r\n",
-                               [](Options& o) {
-                                 o.DATUM = 0;
-                                 o.Debug = true;
-                               }},
-                      ReadCase{"NotAnIniFile", "\x01\x02 binary\xFF\n", [](Options&) {}}),
+    ::testing::Values(
+        ReadCase{"DatumZero", "[OPTIONS]\nDATUM=0\n", [](Options& o) { o.datum = 0; }},
+        ReadCase{"DatumAboveRange", "[OPTIONS]\nDATUM=7\n", [](Options& o) { o.datum = 7; }},
+        ReadCase{"DatumBelowRange", "[OPTIONS]\nDATUM=-5\n", [](Options& o) { o.datum = -5; }},
+        ReadCase{"HexZeroUnchecks", "[OPTIONS]\nAddGPSW=0x0\n", [](Options& o) { o.add_gps_weight = false; }},
+        ReadCase{"WordKeepsDefault", "[OPTIONS]\nAddGPSW=yes\nDEBUG=no\n", [](Options&) {}},
+        ReadCase{"AnyOtherIntegerChecks",
+                 "[OPTIONS]\nDEBUG=2\nKeepStats=-1\nDoSummary=$10\n",
+                 [](Options& o) { o.debug = o.keep_stats = o.summary = true; }},
+        ReadCase{"HexadecimalBounds",
+                 "[OPTIONS]\nTop=$1F\nLeft=x10\nWidth=-0x10\nHeight=0X20\n",
+                 [](Options& o) {
+                   o.top = 31;
+                   o.left = 16;
+                   o.width = -16;
+                   o.height = 32;
+                 }},
+        ReadCase{"OutsideIntKeepsDefault",
+                 "[OPTIONS]\nTop=2147483648\nLeft=-2147483649\nWidth=2147483647\n"
+                 "DEBUG=4294967296\nDATUM=$FFFFFFFF\n",
+                 [](Options& o) { o.width = 2147483647; }},
+        ReadCase{"EmptyNumbersKeepDefault", "[OPTIONS]\nTop=\nAddGPSW=\nDATUM=\n", [](Options&) {}},
+        ReadCase{"EmptyExtensionReadsEmpty",
+                 "[OPTIONS]\nOutputFileExtension=\n",
+                 [](Options& o) { o.output_extension.clear(); }},
+        ReadCase{"TextsWithoutSurroundingBlanks",
+                 "[OPTIONS]\nInputFilename=  /jobs/site 1.rw5  \nOutputFileExtension=\t.Gps \n",
+                 [](Options& o) {
+                   o.input_filename = "/jobs/site 1.rw5";
+                   o.output_extension = ".Gps";
+                 }},
+        ReadCase{"QuotesAndSemicolonsAreText",
+                 "[OPTIONS]\nInputFilename=\"a;b.rw5\"\nOutputFileExtension=.g#s\n",
+                 [](Options& o) {
+                   o.input_filename = "\"a;b.rw5\"";
+                   o.output_extension = ".g#s";
+                 }},
+        ReadCase{"NamesWithoutRegardToCase",
+                 "[options]\naddgpsw=0\ndatum=0\nTOP=5\n",
+                 [](Options& o) {
+                   o.add_gps_weight = false;
+                   o.datum = 0;
+                   o.top = 5;
+                 }},
+        ReadCase{
+            "OtherSectionsAreNotRead", "[Other]\nDATUM=0\n[OPTIONS]\nDEBUG=1\n", [](Options& o) { o.debug = true; }},
+        ReadCase{"CrLfAndByteOrderMark",
+                 "\xEF\xBB\xBF[OPTIONS]\r\nDATUM=0\r\nDEBUG=1\r\n",
+                 [](Options& o) {
+                   o.datum = 0;
+                   o.debug = true;
+                 }},
+        ReadCase{"NotAnIniFile", "\x01\x02 binary\xFF\n", [](Options&) {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReadOptions, MissingFileOrFolderInTheWayKeepsEveryDefault) {
@@ -192,7 +195,52 @@ TEST(ReadOptions, MissingFileOrFolderInTheWayKeepsEveryDefault) {
   EXPECT_EQ(read, WindowDefaults());
 }
 
-TEST(WriteOptions, FirstStartWritesElevenKeysInOrder) {
+// A value of the key's kind other than its default, as the file holds it, and as read.
+struct KeyValue {
+  std::string text;
+  std::function<void(Options&)> apply;
+};
+
+KeyValue OtherValue(const OptionKey& key) {
+  return std::visit(
+      [](auto member) -> KeyValue {
+        using Value = std::remove_reference_t<decltype(Options().*member)>;
+        if constexpr (std::is_same_v<Value, int>) {
+          return {"-0x7", [member](Options& o) { o.*member = -7; }};
+        } else if constexpr (std::is_same_v<Value, bool>) {
+          const bool other = !(Options().*member);
+          return {other ? "2" : "0", [member, other](Options& o) { o.*member = other; }};
+        } else {
+          return {"/jobs/a b.rw5", [member](Options& o) { o.*member = "/jobs/a b.rw5"; }};
+        }
+      },
+      key.field);
+}
+
+TEST(OptionKeys, EachKeyReadsIntoItsOwnMemberAndWritesBackAsRead) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const std::string path = folder / "Tamsel.ini";
+  for (const OptionKey& key : OptionKeys()) {
+    SCOPED_TRACE(key.name);
+    const KeyValue value = OtherValue(key);
+    WriteRaw(path, std::string("[OPTIONS]\n") + key.name + "=" + value.text + "\n");
+    Options expected = WindowDefaults();
+    value.apply(expected);
+    Options read = WindowDefaults();
+    ReadOptions(path, read);
+    EXPECT_EQ(read, expected);
+
+    WriteOptions(path, read);
+    Options again = WindowDefaults();
+    ReadOptions(path, again);
+    EXPECT_EQ(again, expected);
+    // The key keeps its place at the top of the section.
+    EXPECT_TRUE(ReadRaw(path).starts_with(std::string("[OPTIONS]\n") + key.name + "=")) << ReadRaw(path);
+  }
+}
+
+TEST(WriteOptions, FirstStartWritesEveryKeyInOrder) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
   // A fresh account has no configuration folder yet.
@@ -212,7 +260,8 @@ TEST(WriteOptions, FirstStartWritesElevenKeysInOrder) {
             "DATUM=1\n"
             "DEBUG=0\n"
             "KeepStats=0\n"
-            "DoSummary=0\n");
+            "DoSummary=0\n"
+            "Maximized=0\n");
 }
 
 TEST(WriteOptions, WhatIsWrittenReadsBack) {
@@ -220,15 +269,15 @@ TEST(WriteOptions, WhatIsWrittenReadsBack) {
   ASSERT_TRUE(folder.ok());
   const std::string path = folder / "Tamsel.ini";
   Options written;
-  written.Top = -8;
-  written.Left = 1920;
-  written.Width = 400;
-  written.Height = 150;
-  written.InputFilename = "/jobs/Ünter Feld/site1.rw5";
-  written.OutputFileExtension = "";
-  written.AddGPSW = false;
-  written.DATUM = -1;
-  written.Debug = written.KeepStats = written.DoSummary = true;
+  written.top = -8;
+  written.left = 1920;
+  written.width = 400;
+  written.height = 150;
+  written.input_filename = "/jobs/Ünter Feld/site1.rw5";
+  written.output_extension = "";
+  written.add_gps_weight = false;
+  written.datum = -1;
+  written.debug = written.keep_stats = written.summary = written.maximized = true;
   WriteOptions(path, written);
   Options read = WindowDefaults();
   ReadOptions(path, read);
@@ -240,12 +289,12 @@ TEST(WriteOptions, TextIsWrittenUnchangedAndReadWithoutSurroundingBlanks) {
   ASSERT_TRUE(folder.ok());
   const std::string path = folder / "Tamsel.ini";
   Options options;
-  options.OutputFileExtension = " .Gps ";
+  options.output_extension = " .Gps ";
   WriteOptions(path, options);
   EXPECT_NE(ReadRaw(path).find("\nOutputFileExtension= .Gps \n"), std::string::npos);
   Options read;
   ReadOptions(path, read);
-  EXPECT_EQ(read.OutputFileExtension, ".Gps");
+  EXPECT_EQ(read.output_extension, ".Gps");
 }
 
 TEST(WriteOptions, TextEndsAtALineBreakInsteadOfAddingLines) {
@@ -253,12 +302,12 @@ TEST(WriteOptions, TextEndsAtALineBreakInsteadOfAddingLines) {
   ASSERT_TRUE(folder.ok());
   const std::string path = folder / "Tamsel.ini";
   Options options;
-  options.InputFilename = "/jobs/a\nDATUM=0\r\nb.rw5";
+  options.input_filename = "/jobs/a\nDATUM=0\r\nb.rw5";
   WriteOptions(path, options);
   Options read = WindowDefaults();
   ReadOptions(path, read);
-  EXPECT_EQ(read.InputFilename, "/jobs/a");
-  EXPECT_EQ(read.DATUM, 1);
+  EXPECT_EQ(read.input_filename, "/jobs/a");
+  EXPECT_EQ(read.datum, 1);
   EXPECT_EQ(ReadRaw(path).find("b.rw5"), std::string::npos);
 }
 
@@ -270,13 +319,13 @@ TEST(WriteOptions, ExistingFileKeepsItsOtherLinesAndKeysStayInPlace) {
 
   Options options = WindowDefaults();
   ReadOptions(path, options);
-  EXPECT_EQ(options.Top, 40);
-  EXPECT_EQ(options.Left, 60);
-  EXPECT_FALSE(options.AddGPSW);
-  EXPECT_EQ(options.DATUM, 0);
-  options.Top = 41;
-  options.Debug = true;
-  options.DATUM = 1;
+  EXPECT_EQ(options.top, 40);
+  EXPECT_EQ(options.left, 60);
+  EXPECT_FALSE(options.add_gps_weight);
+  EXPECT_EQ(options.datum, 0);
+  options.top = 41;
+  options.debug = true;
+  options.datum = 1;
   WriteOptions(path, options);
 
   // Keys already in the file keep their place and spelling; the missing ones follow in
@@ -302,6 +351,7 @@ TEST(WriteOptions, ExistingFileKeepsItsOtherLinesAndKeysStayInPlace) {
             "DEBUG=1\n"
             "KeepStats=0\n"
             "DoSummary=0\n"
+            "Maximized=0\n"
             "\n"
             "[Printer]\n"
             "\n"

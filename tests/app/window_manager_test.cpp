@@ -1,0 +1,246 @@
+// The window program under a real X display with a window manager around it, whose frame the
+// offscreen platform lacks: restarts keep the size in the settings, a maximised window comes
+// back maximised and restores to that size, and keys typed on the X keyboard reach the
+// commands. Each test starts its own X server (on a display number it finds free) and its own
+// window manager, and stops both.
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "window_fixture.h"
+
+namespace tamsel::testing {
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+// Waits, for at most ms, until done() holds.
+bool WaitUntil(const std::function<bool()>& done, int ms = 20'000) {
+  const QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(50);
+  }
+  return true;
+}
+
+class WindowManagerTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    for (const char* program : {"Xvfb", "openbox", "xdotool"}) {
+      ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+          << program << " is missing: scripts/bootstrap installs it (Debian packages xvfb, openbox, xdotool)";
+    }
+    // The server writes the display number it chose to the descriptor named, here its output.
+    server_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"),
+                   QStringLiteral("1"),
+                   QStringLiteral("-screen"),
+                   QStringLiteral("0"),
+                   QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                   QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+    ASSERT_TRUE(server_.waitForStarted(10'000));
+    QByteArray number;
+    ASSERT_TRUE(WaitUntil([&] {
+      server_.waitForReadyRead(100);
+      number += server_.readAllStandardOutput();
+      return number.contains('\n') || server_.state() == QProcess::NotRunning;
+    }));
+    ASSERT_TRUE(number.trimmed().size() > 0) << server_.readAllStandardError().toStdString();
+    display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+
+    // The window manager as installed, away from any configuration of the user's own.
+    ASSERT_TRUE(QDir().mkpath(Path("wm-config")));
+    QProcessEnvironment wm = QProcessEnvironment::systemEnvironment();
+    wm.insert(QStringLiteral("DISPLAY"), display_);
+    wm.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("wm-config"));
+    window_manager_.setProcessEnvironment(wm);
+    window_manager_.start(
+        QStringLiteral("openbox"),
+        {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + Path("wm-ready")});
+    ASSERT_TRUE(window_manager_.waitForStarted(10'000));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(Path("wm-ready")); })) << "the window manager did not start";
+  }
+
+  void TearDown() override {
+    for (QProcess* process : {&program_, &window_manager_, &server_}) Stop(*process);
+    WindowTest::TearDown();
+  }
+
+  static void Stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(5'000)) {
+      process.kill();
+      process.waitForFinished(5'000);
+    }
+  }
+
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigDir());
+    // Qt's X11 platform opens a D-Bus connection whose buffer the D-Bus library never frees:
+    // under the address sanitizer the leak check would fail the program's exit for it.
+    WriteBytes(Path("lsan.supp"), "leak:libdbus-1.so\n");
+    QString leaks = environment.value(QStringLiteral("LSAN_OPTIONS"));
+    if (!leaks.isEmpty()) leaks += QLatin1Char(':');
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), leaks + QStringLiteral("suppressions=") + Path("lsan.supp"));
+    return environment;
+  }
+
+  // xdotool's output for the arguments given.
+  QString Xdotool(const QStringList& arguments) const {
+    QProcess tool;
+    tool.setProcessEnvironment(Environment());
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(20'000)) {
+      tool.kill();
+      tool.waitForFinished();
+      ADD_FAILURE() << "xdotool " << arguments.join(' ').toStdString() << " did not end";
+      return {};
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+  }
+
+  // Starts the program and waits until its window is shown; its window id.
+  QString StartProgram() {
+    program_.setProcessEnvironment(Environment());
+    program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program_.start(QStringLiteral(TAMSEL_WINDOW_PROGRAM), {});
+    EXPECT_TRUE(program_.waitForStarted(10'000));
+    const QString pid = QString::number(program_.processId());
+    const QString window = Xdotool({QStringLiteral("search"),
+                                    QStringLiteral("--sync"),
+                                    QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--pid"),
+                                    pid})
+                               .section('\n', 0, 0);
+    EXPECT_FALSE(window.isEmpty()) << "no window shown";
+    return window;
+  }
+
+  // Closes the window as a person does, through the window manager, and waits for the end.
+  void CloseProgram(const QString& window) {
+    Xdotool({QStringLiteral("windowactivate"),
+             QStringLiteral("--sync"),
+             window,
+             QStringLiteral("key"),
+             QStringLiteral("--clearmodifiers"),
+             QStringLiteral("alt+F4")});
+    EXPECT_TRUE(program_.waitForFinished(20'000)) << "the window did not close";
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+    Stop(program_);
+  }
+
+  // The size of the window's contents, as the X server has it.
+  QSize ContentsSize(const QString& window) const {
+    const QString geometry = Xdotool({QStringLiteral("getwindowgeometry"), window});
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
+    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+  }
+
+  // The value of a key in the settings file.
+  QString Setting(const char* key) const {
+    const QString text = QString::fromUtf8(ReadBytes(SettingsFile())).remove('\r');
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^%1=(.*)$").arg(QString::fromLatin1(key)),
+                                                             QRegularExpression::MultilineOption)
+                                              .match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+  }
+
+  // A double click on the window manager's title bar, which maximises and restores.
+  void DoubleClickTitleBar(int x, int y) const {
+    Xdotool({QStringLiteral("mousemove"),
+             QString::number(x),
+             QString::number(y),
+             QStringLiteral("click"),
+             QStringLiteral("--repeat"),
+             QStringLiteral("2"),
+             QStringLiteral("--delay"),
+             QStringLiteral("100"),
+             QStringLiteral("1")});
+  }
+
+  QString display_;
+  QProcess server_;
+  QProcess window_manager_;
+  QProcess program_;
+};
+
+TEST_F(WindowManagerTest, RestartsKeepTheSizeAndAMaximisedWindowComesBackMaximised) {
+  // A first start: the designed size, framed by the window manager.
+  QString window = StartProgram();
+  CloseProgram(window);
+  const QString width = Setting("Width");
+  const QString height = Setting("Height");
+  const QString left = Setting("Left");
+  const QString top = Setting("Top");
+  ASSERT_FALSE(width.isEmpty());
+  EXPECT_GT(height.toInt(), 534) << "the outer height counts the window manager's title bar";
+
+  for (int start = 2; start <= 3; ++start) {
+    SCOPED_TRACE(start);
+    window = StartProgram();
+    CloseProgram(window);
+    EXPECT_EQ(Setting("Width"), width);
+    EXPECT_EQ(Setting("Height"), height);
+    EXPECT_EQ(Setting("Left"), left);
+    EXPECT_EQ(Setting("Top"), top);
+    EXPECT_EQ(Setting("Maximized"), "0");
+  }
+
+  // Maximised by a double click on its title bar, and closed so.
+  window = StartProgram();
+  DoubleClickTitleBar(left.toInt() + width.toInt() / 2, top.toInt() + 8);
+  ASSERT_TRUE(WaitUntil([&] { return ContentsSize(window).width() == kScreenWidth; })) << "not maximised";
+  CloseProgram(window);
+  EXPECT_EQ(Setting("Maximized"), "1");
+  EXPECT_EQ(Setting("Width"), width);
+  EXPECT_EQ(Setting("Height"), height);
+
+  // It comes back maximised; restored, it has its normal size again.
+  window = StartProgram();
+  ASSERT_TRUE(WaitUntil([&] { return ContentsSize(window).width() == kScreenWidth; })) << "not maximised";
+  EXPECT_GT(ContentsSize(window).height(), kScreenHeight - 100);
+  DoubleClickTitleBar(kScreenWidth / 2, 8);
+  ASSERT_TRUE(WaitUntil([&] { return ContentsSize(window).width() < kScreenWidth; })) << "not restored";
+  const QSize designed(520, 534);  // the contents of a first start
+  EXPECT_TRUE(WaitUntil([&] { return ContentsSize(window) == designed; }))
+      << ContentsSize(window).width() << " x " << ContentsSize(window).height();
+  CloseProgram(window);
+  EXPECT_EQ(Setting("Maximized"), "0");
+  EXPECT_EQ(Setting("Width"), width);
+  EXPECT_EQ(Setting("Height"), height);
+}
+
+TEST_F(WindowManagerTest, KeysTypedOnTheKeyboardReachTheCommands) {
+  ASSERT_TRUE(QDir().mkpath(Path("job")));
+  const QString input = Path("job/a.rw5");
+  WriteBytes(input, Sample("worked-example.rw5"));
+  const QString window = StartProgram();
+  // The file box has the focus at start: a path typed there and Enter read the file.
+  Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+  Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), input});
+  Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(Path("job/a.gps")); })) << "Enter did not read the file";
+  EXPECT_TRUE(QFileInfo::exists(Path("job/a.bkk")));
+
+  // F5 processes again.
+  ASSERT_TRUE(QFile::remove(Path("job/a.gps")));
+  Xdotool({QStringLiteral("key"), QStringLiteral("F5")});
+  EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(Path("job/a.gps")); })) << "F5 did not process";
+  CloseProgram(window);
+  EXPECT_EQ(Setting("InputFilename"), input);
+}
+
+}  // namespace
+}  // namespace tamsel::testing
