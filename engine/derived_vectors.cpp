@@ -128,8 +128,8 @@ RoverPrecision PrecisionOf(const OccupationStats& stats, const Occupation& occup
 EcefCovariance RotateToEcef(const RoverPrecision& precision, real Lat, real Lon) {
   const LocalFrame frame(Lat, Lon, Ecef{});
   const auto& r = frame.Rows();  // east, north, up, each in X, Y, Z
-  const real variance[3] = {precision.east * precision.east, precision.north * precision.north,
-                            precision.up * precision.up};
+  const real variance[3] = {
+      precision.east * precision.east, precision.north * precision.north, precision.up * precision.up};
   // R^T diag(variance) R, R's rows east, north, up.
   const auto at = [&](int i, int j) {
     real sum = 0;

@@ -128,9 +128,9 @@ TEST(DerivedVectors, OneBlockAtTheEndOfEachOccupationNoRecordedVectorJoins) {
       "G1,BP1,PN9,DX5.0,DY6.0,DZ7.0",
       "--DT04-23-2025",
       "--TM19:42:55",
-      "--DT01-01-2030",  // the first date of the occupation counts
+      "--DT01-01-2030",                                         // the first date of the occupation counts
       "BP,PN4,LA0.000000,LN0.000000,EL20.000,AG0.000,PA0.000",  // a base ends the occupation
-      "GPS,PN5,LA0.000000,LN0.000000,EL21.000,--last",  // the end of the input ends this one
+      "GPS,PN5,LA0.000000,LN0.000000,EL21.000,--last",          // the end of the input ends this one
       "--DT2025-04-23",
   };
   const Lines out = Pass(input, Deriving());
@@ -146,7 +146,8 @@ TEST(DerivedVectors, OneBlockAtTheEndOfEachOccupationNoRecordedVectorJoins) {
   EXPECT_EQ(out[blocks[0] + 2], "G0 'Derived 1 to 3 2025/04/23 19:42:55");
   EXPECT_EQ(out[blocks[0] + 3], "G1 1-3 4.50000 0.00000 0.00000");
   EXPECT_EQ(out[blocks[0] + 6], "# GPS,PN5,LA0.000000,LN0.000000,EL21.000,--last");
-  EXPECT_EQ(Lines(out.begin() + static_cast<std::ptrdiff_t>(blocks[1]), out.begin() + static_cast<std::ptrdiff_t>(blocks[1]) + 3),
+  EXPECT_EQ(Lines(out.begin() + static_cast<std::ptrdiff_t>(blocks[1]),
+                  out.begin() + static_cast<std::ptrdiff_t>(blocks[1]) + 3),
             expected_tail);
   EXPECT_EQ(out[blocks[1] + 3], "G1 4-5 1.00000 0.00000 0.00000");
   EXPECT_EQ(out.size(), blocks[1] + 6) << "the last block ends the output";
@@ -227,48 +228,52 @@ const double kRoot2 = std::numbers::sqrt2;
 
 INSTANTIATE_TEST_SUITE_P(
     EachStatisticsKind, PrecisionKinds,
-    ::testing::Values(
-        PrecisionCase{"rms",
-                      {"--Nor Avg: 7645033.6767  SD: 0.0047", "--Eas Avg: 2616985.2363  SD: 0.0036",
-                       "--Elv Avg: -1.4950  SD: 0.0052", "--NRMS Avg: 0.0031 SD: 0.0004 Min: 0.0026 Max: 0.0036",
-                       "--ERMS Avg: 0.0027 SD: 0.0004 Min: 0.0026 Max: 0.0036",
-                       "--VSIG Avg: 0.0110 SD: 0.0020 Min: 0.0090 Max: 0.0150"},
-                      0.0031,
-                      0.0027,
-                      0.0110,
-                      "precision from the NRMS, ERMS and VSIG averages"},
-        // NRMS and ERMS without VSIG are not a set: the next kind is taken.
-        PrecisionCase{"hrms",
-                      {"--NRMS Avg: 0.0031 SD: 0.0004 Min: 0.0026 Max: 0.0036",
-                       "--ERMS Avg: 0.0027 SD: 0.0004 Min: 0.0026 Max: 0.0036",
-                       "--HRMS Avg: 0.0064 SD: 0.0004 Min: 0.0055 Max: 0.0070",
-                       "--VRMS Avg: 0.0088 SD: 0.0006 Min: 0.0078 Max: 0.0096"},
-                      0.0064 / kRoot2,
-                      0.0064 / kRoot2,
-                      0.0088,
-                      "precision from the HRMS and VRMS averages"},
-        PrecisionCase{"epoch",
-                      {"--HRMS:0.046, VRMS:0.044, STATUS:FIXED, SATS:20, AGE:1.0, PDOP:1.290"},
-                      0.046 / kRoot2,
-                      0.046 / kRoot2,
-                      0.044,
-                      "precision from the HRMS and VRMS of its epoch"},
-        // A zero RMS would make the vector weightless or infinitely weighted: the next kind.
-        PrecisionCase{"sd",
-                      {"--HRMS Avg: 0.0000 SD: 0.0000 Min: 0.0000 Max: 0.0000",
-                       "--VRMS Avg: 0.0088 SD: 0.0006 Min: 0.0078 Max: 0.0096", "--Nor Avg: 7645033.6767  SD: 0.0047",
-                       "--Eas Avg: 2616985.2363  SD: 0.0036", "--Elv Avg: -1.4950  SD: 0.0052"},
-                      0.0047,
-                      0.0036,
-                      0.0052,
-                      "precision from the standard deviations of the north, east and elevation averages"},
-        PrecisionCase{"default",
-                      {"--Nor Avg: 7645033.6767  SD: 0.0000", "--Eas Avg: 2616985.2363  SD: 0.0000",
-                       "--Elv Avg: -1.4950  SD: 0.0000"},
-                      0.010 / kRoot2,
-                      0.010 / kRoot2,
-                      0.020,
-                      "default precision"}),
+    ::testing::Values(PrecisionCase{"rms",
+                                    {"--Nor Avg: 7645033.6767  SD: 0.0047",
+                                     "--Eas Avg: 2616985.2363  SD: 0.0036",
+                                     "--Elv Avg: -1.4950  SD: 0.0052",
+                                     "--NRMS Avg: 0.0031 SD: 0.0004 Min: 0.0026 Max: 0.0036",
+                                     "--ERMS Avg: 0.0027 SD: 0.0004 Min: 0.0026 Max: 0.0036",
+                                     "--VSIG Avg: 0.0110 SD: 0.0020 Min: 0.0090 Max: 0.0150"},
+                                    0.0031,
+                                    0.0027,
+                                    0.0110,
+                                    "precision from the NRMS, ERMS and VSIG averages"},
+                      // NRMS and ERMS without VSIG are not a set: the next kind is taken.
+                      PrecisionCase{"hrms",
+                                    {"--NRMS Avg: 0.0031 SD: 0.0004 Min: 0.0026 Max: 0.0036",
+                                     "--ERMS Avg: 0.0027 SD: 0.0004 Min: 0.0026 Max: 0.0036",
+                                     "--HRMS Avg: 0.0064 SD: 0.0004 Min: 0.0055 Max: 0.0070",
+                                     "--VRMS Avg: 0.0088 SD: 0.0006 Min: 0.0078 Max: 0.0096"},
+                                    0.0064 / kRoot2,
+                                    0.0064 / kRoot2,
+                                    0.0088,
+                                    "precision from the HRMS and VRMS averages"},
+                      PrecisionCase{"epoch",
+                                    {"--HRMS:0.046, VRMS:0.044, STATUS:FIXED, SATS:20, AGE:1.0, PDOP:1.290"},
+                                    0.046 / kRoot2,
+                                    0.046 / kRoot2,
+                                    0.044,
+                                    "precision from the HRMS and VRMS of its epoch"},
+                      // A zero RMS would make the vector weightless or infinitely weighted: the next kind.
+                      PrecisionCase{"sd",
+                                    {"--HRMS Avg: 0.0000 SD: 0.0000 Min: 0.0000 Max: 0.0000",
+                                     "--VRMS Avg: 0.0088 SD: 0.0006 Min: 0.0078 Max: 0.0096",
+                                     "--Nor Avg: 7645033.6767  SD: 0.0047",
+                                     "--Eas Avg: 2616985.2363  SD: 0.0036",
+                                     "--Elv Avg: -1.4950  SD: 0.0052"},
+                                    0.0047,
+                                    0.0036,
+                                    0.0052,
+                                    "precision from the standard deviations of the north, east and elevation averages"},
+                      PrecisionCase{"default",
+                                    {"--Nor Avg: 7645033.6767  SD: 0.0000",
+                                     "--Eas Avg: 2616985.2363  SD: 0.0000",
+                                     "--Elv Avg: -1.4950  SD: 0.0000"},
+                                    0.010 / kRoot2,
+                                    0.010 / kRoot2,
+                                    0.020,
+                                    "default precision"}),
     [](const ::testing::TestParamInfo<PrecisionCase>& info) { return std::string(info.param.kind); });
 
 TEST(DerivedVectors, DefaultPrecisionFollowsTheOptions) {
@@ -378,7 +383,8 @@ TEST_P(FieldFiles, EveryRoverAfterABaseGivesOneReadableVector) {
       const std::string& to = expected[k].second;
       EXPECT_EQ(block.names, from + "-" + to);
       // Only a name with a blank or a "-" in it is beyond the format.
-      const bool plain_names = from.find_first_of(" -") == std::string::npos && to.find_first_of(" -") == std::string::npos;
+      const bool plain_names =
+          from.find_first_of(" -") == std::string::npos && to.find_first_of(" -") == std::string::npos;
       EXPECT_EQ(block.Carriable(), plain_names) << block.names;
       EXPECT_TRUE(PositiveDefinite(block)) << sample.file << " " << block.names;
       EXPECT_NE(block.label.find("Derived " + from + " to " + to), std::string::npos) << block.label;
@@ -386,23 +392,21 @@ TEST_P(FieldFiles, EveryRoverAfterABaseGivesOneReadableVector) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, FieldFiles,
-                         ::testing::Values(SampleCount{"survx4-argentina-crlf.rw5", 555},
-                                           SampleCount{"stonex-survce504-berneck.rw5", 60},
-                                           SampleCount{"stonex-survce508-p374-trailing-blanks.rw5", 76},
-                                           SampleCount{"survce605-hemisphere-ts-gps.rw5", 149},
-                                           SampleCount{"survce605-single-epoch-stats.rw5", 24},
-                                           SampleCount{"survpc608-614-reopened-job.rw5", 70},
-                                           SampleCount{"survpc608-long-stats.rw5", 29},
-                                           SampleCount{"survpc609-mixed-ts-gps.rw5", 108},
-                                           SampleCount{"survpc614-multiple-bp.rw5", 11}),
-                         [](const ::testing::TestParamInfo<SampleCount>& info) {
-                           std::string name;
-                           for (const char c : std::string_view(info.param.file)) {
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Samples, FieldFiles,
+    ::testing::Values(SampleCount{"survx4-argentina-crlf.rw5", 555}, SampleCount{"stonex-survce504-berneck.rw5", 60},
+                      SampleCount{"stonex-survce508-p374-trailing-blanks.rw5", 76},
+                      SampleCount{"survce605-hemisphere-ts-gps.rw5", 149},
+                      SampleCount{"survce605-single-epoch-stats.rw5", 24},
+                      SampleCount{"survpc608-614-reopened-job.rw5", 70}, SampleCount{"survpc608-long-stats.rw5", 29},
+                      SampleCount{"survpc609-mixed-ts-gps.rw5", 108}, SampleCount{"survpc614-multiple-bp.rw5", 11}),
+    [](const ::testing::TestParamInfo<SampleCount>& info) {
+      std::string name;
+      for (const char c : std::string_view(info.param.file)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      }
+      return name;
+    });
 
 }  // namespace
 }  // namespace tamsel
