@@ -61,6 +61,7 @@ ConvertOptions FromSettings() {
   options.debug = saved.debug;
   options.keep_stats = saved.keep_stats;
   options.summary = saved.summary;
+  options.derive_vectors = saved.derive_vectors;
   options.ellipsoid = EllipsoidOfDatumIndex(saved.datum);
   options.extension = saved.output_extension;
   return options;
