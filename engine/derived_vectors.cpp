@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/pass_context.h"
+#include "engine/quality/collector.h"
 #include "engine/vector_records.h"
 #include "util/numbers.h"
 #include "util/text.h"
@@ -100,6 +101,7 @@ void WriteDerivedVector(PassContext& pass) {
     if (!occupation.time.empty()) header << ' ' << occupation.time;
   }
   WriteGroundMarkVector(pass, base.PID, rover.PID);
+  if (pass.options.quality != nullptr) pass.options.quality->DerivedVector(base, rover);
   const EcefCovariance c = RotateToEcef(precision, rover.Lat, rover.Lon);
   AddFigures(pass, "G2", c.xx, c.yy, c.zz);
   AddFigures(pass, "G3", c.xy, c.xz, c.yz);

@@ -99,6 +99,11 @@ std::string SummaryLine(const QualityReport& report, std::string_view hint) {
   const std::int64_t warnings = CountFindings(report, Severity::kWarning) + CountFlagged(report);
   const std::int64_t notes = CountFindings(report, Severity::kNote);
   line += Count(warnings, "warning", "warnings");
+  // The one finding that means the output holds nothing at all is named on the line itself.
+  const bool nothing = std::any_of(report.findings.begin(), report.findings.end(), [](const Finding& f) {
+    return f.kind == FindingKind::kNoGnssRecords;
+  });
+  if (nothing) line += ": " + std::string(FindingKindName(FindingKind::kNoGnssRecords));
   if (notes > 0) line += ", " + Count(notes, "note", "notes");
   if (warnings + notes > 0 && !hint.empty()) line += " (" + std::string(hint) + ")";
   return line;

@@ -4,6 +4,7 @@
 #include "engine/derived_vectors.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <regex>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "collecting_sinks.h"
+#include "engine/quality/collector.h"
 #include "test_data.h"
 #include "util/text.h"
 #include "util/text_file.h"
@@ -68,6 +70,13 @@ struct ReadBlock {
   }
 };
 
+// The file format's figures are read whatever the locale's decimal separator.
+double Figure(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
 // The last three blank-separated figures of a line into f; the text before them in head.
 bool LastThree(const std::string& line, std::string& head, double (&f)[3], const std::regex& figure) {
   std::string rest = line;
@@ -76,7 +85,7 @@ bool LastThree(const std::string& line, std::string& head, double (&f)[3], const
     if (blank == std::string::npos) return false;
     const std::string token = rest.substr(blank + 1);
     if (!std::regex_match(token, figure)) return false;
-    f[k] = std::stod(token);
+    f[k] = Figure(token);
     rest.resize(blank);
   }
   head = rest;
@@ -289,6 +298,58 @@ TEST(DerivedVectors, DefaultPrecisionFollowsTheOptions) {
   const std::array<double, 6> want = ByHand(45 + 0.5 / 60, 7 + 0.75 / 60, 0.03 / kRoot2, 0.03 / kRoot2, 0.05);
   EXPECT_NEAR(block.v[2], want[2], SixDigits(want[2]));
   EXPECT_NEAR(block.c[1], want[4], SixDigits(want[4]));
+}
+
+// ---- The quality report ---------------------------------------------------------------------
+
+// Derived vectors join the report's network: counted as derived, joining the points of their
+// occupation, and closing loops with one another.
+TEST(DerivedVectors, ReachTheQualityReport) {
+  const Lines input = {
+      "BP,PNA,LA45.0000000,LN7.0000000,EL300.0,AG1.5,PA0.1",  // 1
+      "GPS,PNP,LA45.0010000,LN7.0010000,EL301.0",             // 2
+      "GPS,PNQ,LA45.0020000,LN7.0000000,EL302.0",             // 3
+      "BP,PNB,LA45.0010000,LN7.0020000,EL303.0,AG1.5,PA0.1",  // 4
+      "GPS,PNP,LA45.0010000,LN7.0010000,EL301.0",             // 5
+      "GPS,PNQ,LA45.0020000,LN7.0000000,EL302.0",             // 6
+  };
+  for (const bool derive : {false, true}) {
+    SCOPED_TRACE(derive);
+    QualityCollector collector("job.rw5");
+    PassOptions options = Deriving(derive);
+    options.quality = &collector;
+    ConversionState state;
+    testing::Convert(input, options, state);
+    const QualityReport report = collector.Finish();
+    const Network& network = collector.network();
+    if (!derive) {
+      EXPECT_EQ(report.vectors_written.derived, 0);
+      EXPECT_TRUE(network.vectors.empty());
+      EXPECT_TRUE(report.loops.empty());
+      continue;
+    }
+    EXPECT_EQ(report.vectors_written.derived, 4);
+    ASSERT_EQ(network.vectors.size(), 4u);
+    const std::pair<const char*, const char*> ends[] = {{"A", "P"}, {"A", "Q"}, {"B", "P"}, {"B", "Q"}};
+    const std::int64_t rover_lines[] = {2, 3, 5, 6};
+    for (std::size_t k = 0; k < 4; ++k) {
+      const NetworkVector& v = network.vectors[k];
+      EXPECT_EQ(v.kind, VectorKind::kDerived);
+      EXPECT_EQ(v.from, ends[k].first);
+      EXPECT_EQ(v.to, ends[k].second);
+      EXPECT_EQ(v.line, rover_lines[k]);
+      EXPECT_TRUE(v.has_covariance);
+      const NetworkPoint* from = network.Point(v.from_point);
+      const NetworkPoint* to = network.Point(v.to_point);
+      ASSERT_TRUE(from != nullptr && to != nullptr);
+      EXPECT_EQ(from->name, v.from);
+      EXPECT_EQ(to->line, v.line);
+      EXPECT_NEAR(static_cast<double>(v.written.X), static_cast<double>(to->ground_mark.X - from->ground_mark.X), 1e-9);
+    }
+    // A-P, P-B, B-Q, Q-A: one loop, closing on the positions themselves.
+    ASSERT_EQ(report.loops.size(), 1u);
+    EXPECT_LT(static_cast<double>(report.loops[0].misclosure), 1e-6);
+  }
 }
 
 // ---- The real field files ---------------------------------------------------------------------
