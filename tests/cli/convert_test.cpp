@@ -110,6 +110,24 @@ TEST(Converter, VectorsFromPositionsOnlyWhenAsked) {
   EXPECT_EQ(plain.out.find("Derived"), std::string::npos);
 }
 
+// An occupation that reports no precision takes the default, which the command line may set.
+TEST(Converter, DefaultPrecisionOfDerivedVectors) {
+  TempDir dir;
+  WriteFile(dir / "site.rw5",
+            "BP,PN1,LA45.0000000,LN7.0000000,EL300.0\r\nGPS,PN2,LA45.0010000,LN7.0010000,EL301.0\r\n");
+  const auto given =
+      RunProcess(Converter(),
+                 {"--stdout", "--vectors-from-positions", "--default-precision", " 0.03, 0.05", dir / "site.rw5"},
+                 Env({}));
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_NE(
+      given.out.find("\r\n# No precision in the occupation's statistics: 0.030 m horizontal, 0.050 m vertical\r\n"),
+      std::string::npos)
+      << given.out;
+  const auto standard = RunProcess(Converter(), {"--stdout", "--vectors-from-positions", dir / "site.rw5"}, Env({}));
+  EXPECT_NE(standard.out.find("statistics: 0.010 m horizontal, 0.020 m vertical\r\n"), std::string::npos);
+}
+
 TEST(Converter, EachFailureIsOneLineAndTheOtherFilesGoOn) {
   TempDir dir;
   WriteFile(dir / "good.rw5", ReadTestData("worked-example.rw5"));
@@ -168,6 +186,7 @@ TEST(Converter, VersionAndHelpInPlainWords) {
                              "--keep-stats",
                              "--summary",
                              "--vectors-from-positions",
+                             "--default-precision H,V",
                              "--ext EXT",
                              "--stdout",
                              "--settings",
@@ -253,6 +272,11 @@ TEST(Converter, UsageErrorsExitWithTwo) {
   EXPECT_EQ(RunProcess(Converter(), {}).status, 2);
   EXPECT_EQ(RunProcess(Converter(), {"--datum", "nad27", "x.rw5"}).status, 2);
   EXPECT_EQ(RunProcess(Converter(), {"--bogus", "x.rw5"}).status, 2);
+  for (const char* precision : {"0.01", "0.01,0", "-0.01,0.02", "0.01,0.02m", "0,01;0,02", "nan,0.02"}) {
+    const auto result = RunProcess(Converter(), {"--default-precision", precision, "x.rw5"});
+    EXPECT_EQ(result.status, 2) << precision;
+    EXPECT_NE(result.err.find("--default-precision"), std::string::npos) << result.err;
+  }
   EXPECT_EQ(RunProcess(Converter(), {"--help"}).status, 0);
 }
 
