@@ -133,7 +133,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
                "vector joins");
   app.add_option("--default-precision",
                  precision,
-                 "the precision of a derived vector whose occupation reports\n"
+                 "precision of a derived vector whose occupation reports\n"
                  "none: horizontal RMS and vertical standard deviation in\n"
                  "metres (default 0.010,0.020)")
       ->option_text("H,V");
