@@ -197,6 +197,14 @@ TEST(Converter, VersionAndHelpInPlainWords) {
                              "Exit status:"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
+  // Every line whole on a terminal of 80 columns.
+  std::size_t from = 0;
+  while (from < result.out.size()) {
+    const std::size_t end = result.out.find('\n', from);
+    const std::string line = result.out.substr(from, end - from);
+    EXPECT_LE(line.size(), 79u) << line;
+    from = end == std::string::npos ? result.out.size() : end + 1;
+  }
   // The parser's own words stay out of it.
   for (const char* jargon : {"TEXT", "REQUIRED", "POSITIONALS", "FLAG", "[Option"}) {
     EXPECT_EQ(result.out.find(jargon), std::string::npos) << jargon << " in\n" << result.out;
