@@ -33,6 +33,7 @@ namespace tamsel {
 
 class HeightCalculatorDialog;
 class LineEditor;
+class ReportPage;
 class RunningPass;
 
 class TfTamsel : public QMainWindow {
@@ -118,6 +119,8 @@ class TfTamsel : public QMainWindow {
   void FinishPass(RunningPass& pass);
   // " @ N" for the line a pass has reached; nothing before its first line.
   void ShowReachedLine(std::int64_t line_index);
+  // The Input page with its 1-based line selected, as a finding of the Report page leads to it.
+  void ShowInputLine(std::int64_t line);
   void EndProcessing();
   void EnterBusy();
   void LeaveBusy();
@@ -138,6 +141,7 @@ class TfTamsel : public QMainWindow {
   QWidget* tsOutput = nullptr;
   QWidget* tsConfig = nullptr;
   QWidget* tsLog = nullptr;
+  ReportPage* tsReport = nullptr;  // after the four pages the window has always had
   QPushButton* btProcess = nullptr;
   QPlainTextEdit* LogMemo = nullptr;
   QCheckBox* cbAddGPSW = nullptr;

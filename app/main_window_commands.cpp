@@ -21,6 +21,7 @@
 #include "app/line_editor.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "app/report_page.h"
 #include "app/running_pass.h"
 #include "app/text_editor_file.h"
 #include "app/write_questions.h"
@@ -245,6 +246,12 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   progress.stop();
   state_ = pass.state();
   for (const std::string& line : pass.collector().TakeLog()) AddLog(Utf8(line));
+  // What the file held and what its report found, the whole report on its page; a pass that
+  // failed has no report to give.
+  if (!pass.failure()) {
+    tsReport->ShowReport(pass.report());
+    AddLog(Utf8(SummaryLine(pass.report(), "see the Report page")));
+  }
   // A pass's output is no edit a user would undo: the editor takes it without a history.
   mOutFile->setSplitText(pass.TakeOutput());
   origins_.OutputFrom(pass.options().input_name);
@@ -255,6 +262,15 @@ void TfTamsel::FinishPass(RunningPass& pass) {
 
 void TfTamsel::ShowReachedLine(std::int64_t line_index) {
   if (line_index >= 0) StatusBar->showMessage(Utf8(" @ " + IntToGroupedPadded(line_index, 4)));
+}
+
+void TfTamsel::ShowInputLine(std::int64_t line) {
+  if (line < 1 || line > mInputFile->lineCount()) return;
+  const qsizetype at = static_cast<qsizetype>(line - 1);
+  mInputFile->setCursorPos({at, 0});
+  mInputFile->setCursorPos({at, mInputFile->lineText(at).size()}, true);
+  PageControl1->setCurrentWidget(tsInput);
+  mInputFile->setFocus();
 }
 
 void TfTamsel::btWriteFileClick() {

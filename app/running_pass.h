@@ -14,6 +14,8 @@
 #include "app/pass_collector.h"
 #include "engine/conversion_state.h"
 #include "engine/process_lines.h"
+#include "engine/quality/collector.h"
+#include "engine/quality/report.h"
 #include "engine/read_ahead_lines.h"
 #include "engine/record_read_ahead.h"
 
@@ -35,6 +37,8 @@ class RunningPass {
   // After Join: what the pass produced, and how it failed.
   const PassOptions& options() const { return options_; }
   PassCollector& collector() { return collector_; }
+  // The quality report of the lines the pass read, completed on the pass's thread.
+  const QualityReport& report() const { return report_; }
   // The whole output, CR LF between its lines, split for the output editor.
   LineEditor::SplitText TakeOutput() { return std::move(output_); }
   ConversionState& state() { return state_; }
@@ -64,6 +68,8 @@ class RunningPass {
   RecordReadAhead read_ahead_;
   ReadAheadLineSource lines_;
   PassCollector collector_;
+  QualityCollector quality_;
+  QualityReport report_;
   LineEditor::SplitText output_;
   ConversionState state_;
   std::exception_ptr failure_;

@@ -45,10 +45,10 @@ bool SameApartFromCase(std::string_view a, std::string_view b) {
          });
 }
 
-real NumberOr(std::string_view text, real otherwise) { return ParseFloatDef(text, otherwise); }
+real NumberOrNaN(std::string_view text) { return ParseFloatDef(text, std::numeric_limits<real>::quiet_NaN()); }
 
 bool ReadsAsNumber(std::string_view text) {
-  const real value = ParseFloatDef(text, std::numeric_limits<real>::quiet_NaN());
+  const real value = NumberOrNaN(text);
   return value == value;
 }
 
@@ -227,7 +227,10 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
   vector.from.assign(from);
   vector.to.assign(to);
   vector.line = number;
-  const Ecef recorded{NumberOr(dx, 0), NumberOr(dy, 0), NumberOr(dz, 0)};
+  // Each text read once: a number, or NaN where it does not read (then counted as 0).
+  const real read[3] = {NumberOrNaN(dx), NumberOrNaN(dy), NumberOrNaN(dz)};
+  const auto value = [](real x) { return x == x ? x : 0; };
+  const Ecef recorded{value(read[0]), value(read[1]), value(read[2])};
   if (ground_mark) {
     vector.kind = VectorKind::kGroundMark;
     vector.from_point = base_point_;
@@ -254,10 +257,14 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
     findings_.push_back(CopiedVectorFinding(number, reason, from, to, base.PID, rover.PID));
   }
   network_.AddVector(std::move(vector));
-  const std::string name = std::string(from) + "-" + std::string(to);
-  CheckNumber(number, "G1", "DX", dx, name);
-  CheckNumber(number, "G1", "DY", dy, name);
-  CheckNumber(number, "G1", "DZ", dz, name);
+  if (read[0] != read[0] || read[1] != read[1] || read[2] != read[2]) {
+    const std::string name = std::string(from) + "-" + std::string(to);
+    const std::string_view codes[3] = {"DX", "DY", "DZ"}, texts[3] = {dx, dy, dz};
+    for (int i = 0; i < 3; ++i) {
+      if (read[i] != read[i])
+        findings_.push_back(UnreadNumberFinding(number, "G1", codes[i], !texts[i].empty(), texts[i], name));
+    }
+  }
   awaited_ = 2;
 }
 
