@@ -1,5 +1,7 @@
 // The Report page: after the four pages, filled by every pass, sortable, and leading to the
 // line of a finding on the Input page; pictures of it for people to look at.
+#include "app/report_page.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +10,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "app/report_page.h"
 #include "window_fixture.h"
 
 namespace tamsel::testing {
