@@ -160,6 +160,7 @@ class TfTamsel : public QMainWindow {
   QPushButton* btAddRover = nullptr;
   QCheckBox* cbKeepStats = nullptr;
   QCheckBox* cbSummary = nullptr;
+  QCheckBox* cbDeriveVectors = nullptr;
   QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
 
   ConversionState state_;

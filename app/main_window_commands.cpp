@@ -230,6 +230,7 @@ std::unique_ptr<RunningPass> TfTamsel::StartPass(const std::string& name) {
   options.debug = cbDEBUG->isChecked();
   options.keep_stats = cbKeepStats->isChecked();
   options.summary = cbSummary->isChecked();
+  options.derive_vectors = cbDeriveVectors->isChecked();
   options.ellipsoid = EllipsoidOfDatumIndex(DatumSelection());
   options.input_name = name;
   options.date_time = LocalDateTimeText();

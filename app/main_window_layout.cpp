@@ -201,6 +201,12 @@ void TfTamsel::BuildSettingsPage() {
   cbKeepStats = CheckBox("cbKeepStats", QStringLiteral("Keep stats from .RW5 file"), design.keep_stats);
   cbSummary = CheckBox("cbSummary", QStringLiteral("Include Summary for rover shots"), design.summary);
   cbDEBUG = CheckBox("cbDEBUG", QStringLiteral("Include Debug Information"), design.debug);
+  cbDeriveVectors =
+      CheckBox("cbDeriveVectors", QStringLiteral("Derive vectors from rover positions"), design.derive_vectors);
+  cbDeriveVectors->setToolTip(
+      QStringLiteral("For every rover after a base that no recorded G1 vector joins, write the vector "
+                     "from the base's to the rover's ground mark, with its covariance from the "
+                     "occupation's statistics."));
 
   auto* page = new QVBoxLayout(tsConfig);
   page->setContentsMargins(9, 9, 9, 9);
@@ -211,6 +217,7 @@ void TfTamsel::BuildSettingsPage() {
   page->addWidget(cbKeepStats);
   page->addWidget(cbSummary);
   page->addWidget(cbDEBUG);
+  page->addWidget(cbDeriveVectors);
   page->addStretch(1);
 }
 
@@ -218,8 +225,14 @@ void TfTamsel::SetFocusOrder() {
   QWidget* const top[] = {eInFN, btChooseFile, btReadFile, btSaveInputChanges, btProcess, btWriteFile, PageControl1};
   for (std::size_t i = 1; i < std::size(top); ++i) setTabOrder(top[i - 1], top[i]);
   setTabOrder(mInputFile, btAddRover);
-  QWidget* const settings[] = {
-      cbAddGPSW, eOutExt, cbDEBUG, rgDatumButtons->button(0), rgDatumButtons->button(1), cbKeepStats, cbSummary};
+  QWidget* const settings[] = {cbAddGPSW,
+                               eOutExt,
+                               cbDEBUG,
+                               rgDatumButtons->button(0),
+                               rgDatumButtons->button(1),
+                               cbKeepStats,
+                               cbSummary,
+                               cbDeriveVectors};
   for (std::size_t i = 1; i < std::size(settings); ++i) setTabOrder(settings[i - 1], settings[i]);
 }
 

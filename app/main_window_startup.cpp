@@ -61,6 +61,7 @@ void TfTamsel::ApplyOptionsFromSettings() {
   cbDEBUG->setChecked(options.debug);
   cbKeepStats->setChecked(options.keep_stats);
   cbSummary->setChecked(options.summary);
+  cbDeriveVectors->setChecked(options.derive_vectors);
 }
 
 bool TfTamsel::event(QEvent* event) {
@@ -113,6 +114,7 @@ Options TfTamsel::OptionsFromControls() const {
   options.debug = cbDEBUG->isChecked();
   options.keep_stats = cbKeepStats->isChecked();
   options.summary = cbSummary->isChecked();
+  options.derive_vectors = cbDeriveVectors->isChecked();
   options.maximized = placement_.Maximized(this);
   return options;
 }

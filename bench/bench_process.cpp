@@ -186,7 +186,8 @@ void PassOptionsAllQuality(benchmark::State& state) { RunPass<QuietSinks>(state,
 void PassWithProgress(benchmark::State& state) { RunPass<CollectingSinks>(state, false); }
 
 // The converter's road: the pass finds the lines of the whole text itself.
-void RunTextPass(benchmark::State& state, bool all_options) {
+// derive: vectors derived from the rover positions, the other options off.
+void RunTextPass(benchmark::State& state, bool all_options, bool derive = false) {
   const Inputs& in = TheInputs();
   tamsel::PassOptions options;
   options.input_name = "bench.rw5";
@@ -194,6 +195,7 @@ void RunTextPass(benchmark::State& state, bool all_options) {
   options.debug = all_options;
   options.keep_stats = all_options;
   options.summary = all_options;
+  options.derive_vectors = derive;
   QuietSinks sinks;
   Blocks out;
   std::size_t lines = 0;
@@ -212,6 +214,7 @@ void RunTextPass(benchmark::State& state, bool all_options) {
 
 void TextPassOptionsOff(benchmark::State& state) { RunTextPass(state, false); }
 void TextPassOptionsAll(benchmark::State& state) { RunTextPass(state, true); }
+void TextPassDerived(benchmark::State& state) { RunTextPass(state, false, true); }
 
 // Baseline of the number helpers: one look at every byte of the value texts.
 void ScanNumberTexts(benchmark::State& state) {
@@ -291,6 +294,7 @@ constexpr Case kCases[] = {
     {"ProcessLines/options_all_quality", "ProcessLines/options_all", PassOptionsAllQuality, benchmark::kMillisecond},
     {"ProcessText/options_off", "ScanInput", TextPassOptionsOff, benchmark::kMillisecond},
     {"ProcessText/options_all", "ScanInput", TextPassOptionsAll, benchmark::kMillisecond},
+    {"ProcessText/derived_vectors", "ScanInput", TextPassDerived, benchmark::kMillisecond},
     {"ScanNumberTexts", nullptr, ScanNumberTexts, benchmark::kMicrosecond},
     {"ParseFloatDef", "ScanNumberTexts", ParseFloatDef, benchmark::kMicrosecond},
     {"FormatFixed", "ScanNumberTexts", FormatFixed, benchmark::kMicrosecond},

@@ -2,11 +2,14 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <memory>
 
 #include <CLI/CLI.hpp>
 
+#include "util/numbers.h"
+#include "util/real.h"
 #include "util/settings_file.h"
 #include "util/text.h"
 #include "util/version.h"
@@ -67,6 +70,7 @@ ConvertOptions FromSettings() {
   options.debug = saved.debug;
   options.keep_stats = saved.keep_stats;
   options.summary = saved.summary;
+  options.derive_vectors = saved.derive_vectors;
   options.ellipsoid = EllipsoidOfDatumIndex(saved.datum);
   options.extension = saved.output_extension;
   return options;
@@ -77,6 +81,23 @@ std::string WithDot(const std::string& extension) {
   const std::string_view trimmed = Trim(extension);
   if (trimmed.empty() || trimmed.front() == '.') return extension;
   return "." + std::string(trimmed);
+}
+
+// "H,V": two positive lengths in metres, each read whole with a full stop as the decimal
+// separator.
+bool ReadPrecision(const std::string& text, real& horizontal, real& vertical) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  try {
+    const real h = ParseFloat(Trim(std::string_view(text).substr(0, comma)));
+    const real v = ParseFloat(Trim(std::string_view(text).substr(comma + 1)));
+    if (!(h > 0 && v > 0 && std::isfinite(h) && std::isfinite(v))) return false;
+    horizontal = h;
+    vertical = v;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 int UsageError(const std::string& what) {
@@ -94,8 +115,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
 
   std::string datum;
   std::string extension;
-  bool no_weight_line = false, debug = false, keep_stats = false, summary = false, use_settings = false;
+  bool no_weight_line = false, debug = false, keep_stats = false, summary = false, derive_vectors = false,
+       use_settings = false;
   bool report_text = false, report_json = false;
+  std::string precision;
   app.add_option("FILE", command_line.files);
   app.add_option("--datum", datum, "ellipsoid of the ground-mark vectors: grs80 or wgs84\n(default wgs84)")
       ->option_text("NAME");
@@ -103,6 +126,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   app.add_flag("--debug", debug, "describe every base and rover point and the height\nrecords, as # comments");
   app.add_flag("--keep-stats", keep_stats, "copy the RW5 \"--\" comment lines as # comments");
   app.add_flag("--summary", summary, "add a summary of the occupation statistics after each\nrover");
+  app.add_flag("--vectors-from-positions",
+               derive_vectors,
+               "derive a vector, with its covariance from the occupation\n"
+               "statistics, for every rover after a base that no recorded\n"
+               "vector joins");
+  app.add_option("--default-precision",
+                 precision,
+                 "precision of a derived vector whose occupation reports\n"
+                 "none: horizontal RMS and vertical standard deviation in\n"
+                 "metres (default 0.010,0.020)")
+      ->option_text("H,V");
   app.add_flag("--report", report_text, "write the quality report NAME.report.txt beside the\noutput");
   app.add_flag("--report-json", report_json, "write the quality report as JSON, NAME.report.json");
   app.add_option("--ext", extension, "output extension (default .gps); a missing dot is added")->option_text("EXT");
@@ -146,6 +180,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   if (debug) options.debug = true;
   if (keep_stats) options.keep_stats = true;
   if (summary) options.summary = true;
+  if (derive_vectors) options.derive_vectors = true;
+  if (app.count("--default-precision") > 0 &&
+      !ReadPrecision(precision, options.default_horizontal_rms, options.default_vertical_sd)) {
+    return UsageError("--default-precision " + precision + ": two positive lengths in metres, such as 0.010,0.020");
+  }
   if (!datum.empty()) options.ellipsoid = datum_name == "grs80" ? Ellipsoid::GRS80 : Ellipsoid::WGS84;
   if (app.count("--ext") > 0) options.extension = WithDot(extension);
   options.report_text = report_text;

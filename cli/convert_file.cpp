@@ -115,6 +115,9 @@ PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& 
   pass.debug = options.debug;
   pass.keep_stats = options.keep_stats;
   pass.summary = options.summary;
+  pass.derive_vectors = options.derive_vectors;
+  pass.default_horizontal_rms = options.default_horizontal_rms;
+  pass.default_vertical_sd = options.default_vertical_sd;
   pass.ellipsoid = options.ellipsoid;
   pass.input_name = input_path;
   pass.date_time = LocalDateTimeText();

@@ -19,6 +19,10 @@ struct ConvertOptions {
   bool debug = false;
   bool keep_stats = false;
   bool summary = false;
+  bool derive_vectors = false;  // vectors from rover positions
+  // Their precision where the occupation reports none: horizontal RMS, vertical SD, metres.
+  real default_horizontal_rms = PassOptions{}.default_horizontal_rms;
+  real default_vertical_sd = PassOptions{}.default_vertical_sd;
   Ellipsoid ellipsoid = Ellipsoid::WGS84;
   std::string extension = ".GPS";  // trimmed and lower-cased before use
   // The quality report written beside the output as well: NAME.report.txt, NAME.report.json.

@@ -1,6 +1,8 @@
 // The statistics of one rover occupation, read from its "--" comment lines.
 #pragma once
 
+#include <string>
+
 #include "util/real.h"
 
 namespace tamsel {
@@ -27,6 +29,31 @@ struct OccupationStats {
   AvgSD nor_avg, eas_avg, elv_avg;
   AvgSDMinMax nrms, erms, vsig;  // north and east RMS, vertical sigma
   AvgMinMax pdop, sats;          // PDOP, number of satellites
+  AvgSDMinMax hrms, vrms;        // horizontal RMS, vertical RMS (read for derived vectors only)
+};
+
+// The statistics lines the running occupation has given: OccupationStats keeps a value past
+// its occupation, and a derived vector must take only its own occupation's.
+enum OccupationSeen : unsigned {
+  kSeenNorSD = 1u << 0,
+  kSeenEasSD = 1u << 1,
+  kSeenElvSD = 1u << 2,
+  kSeenNrms = 1u << 3,
+  kSeenErms = 1u << 4,
+  kSeenVsig = 1u << 5,
+  kSeenHrms = 1u << 6,
+  kSeenVrms = 1u << 7,
+  kSeenEpochRms = 1u << 8,
+};
+
+// One rover occupation: from its rover record to the next rover or base record, or the end of
+// the input.
+struct Occupation {
+  bool open = false;                    // a rover record after a base record, its derived vector not yet written
+  bool joined = false;                  // a recorded "G1," joined its base and rover
+  unsigned seen = 0;                    // OccupationSeen bits
+  real epoch_hrms = 0, epoch_vrms = 0;  // "--HRMS:h, VRMS:v", the one-line form
+  std::string date, time;               // the first "--DT" and "--TM" texts
 };
 
 }  // namespace tamsel

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "engine/derived_vectors.h"
 #include "engine/line_source.h"
 #include "engine/pass_context.h"
 #include "engine/pass_output.h"
@@ -44,6 +45,9 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
       ++index;
     }
   }
+  // The end of the input ends the last occupation.
+  EndOccupation(pass);
+  output.Deliver();
   if (quality != nullptr) quality->EndPass(index);
 }
 

@@ -9,16 +9,25 @@
 #include "engine/conversion_state.h"
 #include "engine/sinks.h"
 #include "geodesy/ellipsoid.h"
+#include "util/real.h"
 
 namespace tamsel {
 
 class QualityCollector;
 
 struct PassOptions {
-  bool add_gps_weight = true;              // ".GPS WEIGHT COVARIANCE" as first line
-  bool debug = false;                      // debug descriptions and notes
-  bool keep_stats = false;                 // echo "--" lines as "#  " comments
-  bool summary = false;                    // summary block after each occupation's statistics
+  bool add_gps_weight = true;  // ".GPS WEIGHT COVARIANCE" as first line
+  bool debug = false;          // debug descriptions and notes
+  bool keep_stats = false;     // echo "--" lines as "#  " comments
+  bool summary = false;        // summary block after each occupation's statistics
+  // A vector from the base's and the rover's ground marks, with its covariance from the
+  // occupation's statistics, for each rover after a base that no recorded "G1," joins.
+  bool derive_vectors = false;
+  // The precision a derived vector takes when its occupation reports none: typical of an RTK
+  // fix (horizontal RMS and vertical standard deviation, metres), and deliberately not
+  // optimistic, so that such vectors do not outweigh measured ones in an adjustment.
+  real default_horizontal_rms = 0.010L;
+  real default_vertical_sd = 0.020L;
   Ellipsoid ellipsoid = Ellipsoid::WGS84;  // of the ground marks' ECEF coordinates
   std::string input_name;                  // shown in the "# Generated from" line
   std::string date_time;                   // shown in the "# Generated from" line

@@ -14,22 +14,29 @@ std::uint64_t HeadMask(std::size_t bytes) { return bytes >= 8 ? ~0ULL : (1ULL <<
 }  // namespace
 
 const RecordDispatch& RecordDispatch::ForPass(const PassOptions& options) {
-  static const RecordDispatch with_statistics(true, false);
-  static const RecordDispatch without_statistics(false, false);
+  static const RecordDispatch with_statistics(true, false, false);
+  static const RecordDispatch without_statistics(false, false, false);
+  static const RecordDispatch deriving(true, true, false);
+  if (options.derive_vectors) return deriving;
   return options.summary ? with_statistics : without_statistics;
 }
 
 const RecordDispatch& RecordDispatch::ForReadAhead(const PassOptions& options) {
-  static const RecordDispatch with_statistics(true, true);
-  static const RecordDispatch without_statistics(false, true);
+  static const RecordDispatch with_statistics(true, false, true);
+  static const RecordDispatch without_statistics(false, false, true);
+  static const RecordDispatch deriving(true, true, true);
+  if (options.derive_vectors) return deriving;
   return options.summary ? with_statistics : without_statistics;
 }
 
-RecordDispatch::RecordDispatch(bool with_statistics, bool read_ahead_only) {
+RecordDispatch::RecordDispatch(bool with_statistics, bool deriving, bool read_ahead_only) {
   const std::span<const RecordKind> kinds = RecordKinds();
   for (std::uint32_t i = 0; i < kinds.size(); ++i) {
     const RecordKind& kind = kinds[i];
-    if ((kind.summary_only && !with_statistics) || (read_ahead_only && !kind.read_ahead)) continue;
+    if ((kind.summary_only && !with_statistics) || (kind.derived_only && !deriving) ||
+        (read_ahead_only && !kind.read_ahead)) {
+      continue;
+    }
     const std::string_view prefix = kind.prefix;
     const Candidate candidate{kind.take,
                               kind.read_into,

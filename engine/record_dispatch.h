@@ -19,8 +19,9 @@ class RecordCache;
 
 class RecordDispatch {
  public:
-  // The pass's kinds for these options: without the summary the statistics kinds are left
-  // out, since what they hold is written nowhere else.
+  // The pass's kinds for these options: without the summary or derived vectors the statistics
+  // kinds are left out, since what they hold is written nowhere else; the kinds only derived
+  // vectors read are left out without them.
   static const RecordDispatch& ForPass(const PassOptions& options);
   // The kinds among those that read ahead.
   static const RecordDispatch& ForReadAhead(const PassOptions& options);
@@ -65,7 +66,7 @@ class RecordDispatch {
   };
   using Candidates = std::vector<Candidate>;
 
-  RecordDispatch(bool with_statistics, bool read_ahead_only);
+  RecordDispatch(bool with_statistics, bool deriving, bool read_ahead_only);
 
   // Up to eight bytes of text from `from` as one number, zeros after its end.
   static std::uint64_t Head(std::string_view text, std::size_t from = 0) {

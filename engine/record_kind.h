@@ -23,8 +23,11 @@ namespace tamsel {
 struct RecordKind {
   std::string_view prefix;  // the record kind as the line begins with it, matched with case
   bool read_ahead = false;
-  // Read only when the summary is written: what such a line holds goes nowhere else.
+  // Read only when the summary is written or vectors are derived: what such a line holds goes
+  // nowhere else.
   bool summary_only = false;
+  // Read only when vectors are derived from the rover positions.
+  bool derived_only = false;
   // Reads the line, or takes its value read ahead, and hands the value to the handler; false
   // when the reader does not take the line. kind: the kind's index in the table.
   bool (*take)(PassContext& pass, std::string_view line, std::uint32_t kind) = nullptr;
@@ -40,6 +43,7 @@ std::span<const RecordKind> RecordKinds();
 
 inline constexpr unsigned kReadAhead = 1;    // the reader also runs on the read-ahead thread
 inline constexpr unsigned kSummaryOnly = 2;  // see RecordKind::summary_only
+inline constexpr unsigned kDerivedOnly = 4;  // see RecordKind::derived_only
 
 namespace record_kind {
 
@@ -110,6 +114,7 @@ constexpr RecordKind Kind(std::string_view prefix) {
   kind.prefix = prefix;
   kind.read_ahead = ahead;
   kind.summary_only = (kFlags & kSummaryOnly) != 0;
+  kind.derived_only = (kFlags & kDerivedOnly) != 0;
   kind.take = &record_kind::Take<Reader, Handler, ahead>;
   if constexpr (ahead) kind.read_into = &record_kind::ReadInto<Reader>;
   return kind;

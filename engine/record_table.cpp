@@ -1,4 +1,5 @@
 // The dispatch table: every record kind the pass reads, in the order the kinds are tried.
+#include "engine/derived_vectors.h"
 #include "engine/height_records.h"
 #include "engine/record_kind.h"
 #include "engine/station_records.h"
@@ -33,6 +34,12 @@ std::span<const RecordKind> RecordKinds() {
       Kind<ParseAvgSDMinMax, HandleVsig, kReadAhead | kSummaryOnly>("--VSIG Avg:"),
       Kind<ParseAvgMinMax, HandlePdop, kReadAhead | kSummaryOnly>("--PDOP Avg:"),
       Kind<ParseAvgMinMax, HandleSatellites, kReadAhead | kSummaryOnly>("--Number of Satellites Avg:"),
+      // Only derived vectors read these: an occupation's date and time and its RMS figures.
+      Kind<ReadOccupationDate, HandleOccupationDate, kDerivedOnly>("--DT"),
+      Kind<ReadOccupationTime, HandleOccupationTime, kDerivedOnly>("--TM"),
+      Kind<ParseAvgSDMinMax, HandleHrms, kDerivedOnly>("--HRMS Avg:"),
+      Kind<ParseAvgSDMinMax, HandleVrms, kDerivedOnly>("--VRMS Avg:"),
+      Kind<ReadEpochRms, HandleEpochRms, kDerivedOnly>("--HRMS:"),
   };
   return kKinds;
 }

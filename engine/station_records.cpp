@@ -1,6 +1,7 @@
 // The base and rover position records: the points, their ground marks and the rover's lines.
 #include "engine/station_records.h"
 
+#include "engine/derived_vectors.h"
 #include "engine/field_index.h"
 #include "engine/height_records.h"
 #include "engine/pass_context.h"
@@ -65,6 +66,7 @@ BaseRecord ReadBaseRecord(std::string_view line, const RecordReading& reading) {
 }
 
 void HandleBasePoint(PassContext& pass, std::string_view line, const BaseRecord& record) {
+  EndOccupation(pass);
   tGPS& base = pass.state.Base;
   base.HI = record.AG;
   base.L1 = record.PA;
@@ -80,12 +82,14 @@ RoverRecord ReadRoverRecord(std::string_view line, const RecordReading& reading)
 }
 
 void HandleRoverPoint(PassContext& pass, std::string_view line, const RoverRecord& record) {
+  EndOccupation(pass);
   ++pass.rover_counter;
   tGPS& rover = pass.state.Rover;
   const tGPS& base = pass.state.Base;
   // The heights are those the height records before it set.
   SetPoint(record.position, rover);
   if (pass.options.quality != nullptr) pass.options.quality->Rover(pass.line_index, line, rover);
+  StartOccupation(pass);
 
   if (pass.options.debug) {
     AddDescription(pass, "# ROVER", rover, record.position);

@@ -100,12 +100,30 @@ void HandleElvMinMax(PassContext& pass, std::string_view, const MinMax& values) 
   pass.stats.elv = values;
   pass.stats.elv_range = values.max - values.min;
 }
-void HandleNorAvg(PassContext& pass, std::string_view, const AvgSD& values) { pass.stats.nor_avg = values; }
-void HandleEasAvg(PassContext& pass, std::string_view, const AvgSD& values) { pass.stats.eas_avg = values; }
-void HandleElvAvg(PassContext& pass, std::string_view, const AvgSD& values) { pass.stats.elv_avg = values; }
-void HandleNrms(PassContext& pass, std::string_view, const AvgSDMinMax& values) { pass.stats.nrms = values; }
-void HandleErms(PassContext& pass, std::string_view, const AvgSDMinMax& values) { pass.stats.erms = values; }
-void HandleVsig(PassContext& pass, std::string_view, const AvgSDMinMax& values) { pass.stats.vsig = values; }
+void HandleNorAvg(PassContext& pass, std::string_view, const AvgSD& values) {
+  pass.stats.nor_avg = values;
+  pass.occupation.seen |= kSeenNorSD;
+}
+void HandleEasAvg(PassContext& pass, std::string_view, const AvgSD& values) {
+  pass.stats.eas_avg = values;
+  pass.occupation.seen |= kSeenEasSD;
+}
+void HandleElvAvg(PassContext& pass, std::string_view, const AvgSD& values) {
+  pass.stats.elv_avg = values;
+  pass.occupation.seen |= kSeenElvSD;
+}
+void HandleNrms(PassContext& pass, std::string_view, const AvgSDMinMax& values) {
+  pass.stats.nrms = values;
+  pass.occupation.seen |= kSeenNrms;
+}
+void HandleErms(PassContext& pass, std::string_view, const AvgSDMinMax& values) {
+  pass.stats.erms = values;
+  pass.occupation.seen |= kSeenErms;
+}
+void HandleVsig(PassContext& pass, std::string_view, const AvgSDMinMax& values) {
+  pass.stats.vsig = values;
+  pass.occupation.seen |= kSeenVsig;
+}
 void HandlePdop(PassContext& pass, std::string_view, const AvgMinMax& values) { pass.stats.pdop = values; }
 void HandleSatellites(PassContext& pass, std::string_view, const AvgMinMax& values) {
   pass.stats.sats = values;

@@ -58,6 +58,18 @@ VectorRecord ReadVector(std::string_view line) {
   return {fields.Get("BP"), fields.Get("PN"), fields.Get("DX"), fields.Get("DY"), fields.Get("DZ")};
 }
 
+void WriteGroundMarkVector(PassContext& pass, std::string_view base_id, std::string_view rover_id) {
+  const tGPS& base = pass.state.Base;
+  const tGPS& rover = pass.state.Rover;
+  OutputLine ground(pass.output);
+  ground << "G1 " << base_id << '-' << rover_id << ' ';
+  ground.Fixed(rover.X - base.X, 5);
+  ground << ' ';
+  ground.Fixed(rover.Y - base.Y, 5);
+  ground << ' ';
+  ground.Fixed(rover.Z - base.Z, 5);
+}
+
 void HandleVector(PassContext& pass, std::string_view, const VectorRecord& vector) {
   const tGPS& base = pass.state.Base;
   const tGPS& rover = pass.state.Rover;
@@ -72,13 +84,8 @@ void HandleVector(PassContext& pass, std::string_view, const VectorRecord& vecto
     OutputLine(pass.output) << "# PC to PC > G1 " << vector.base_id << '-' << vector.rover_id << ' ' << vector.dx << ' '
                             << vector.dy << ' ' << vector.dz;
     OutputLine(pass.output) << "# GRP to GRP:";
-    OutputLine ground(pass.output);
-    ground << "G1 " << vector.base_id << '-' << vector.rover_id << ' ';
-    ground.Fixed(rover.X - base.X, 5);
-    ground << ' ';
-    ground.Fixed(rover.Y - base.Y, 5);
-    ground << ' ';
-    ground.Fixed(rover.Z - base.Z, 5);
+    WriteGroundMarkVector(pass, vector.base_id, vector.rover_id);
+    pass.occupation.joined = true;
   } else {
     OutputLine(pass.output) << "# PC to PC:";
     OutputLine(pass.output) << "G1 " << vector.base_id << '-' << vector.rover_id << ' ' << vector.dx << ' ' << vector.dy

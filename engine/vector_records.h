@@ -26,6 +26,9 @@ struct VectorRecord {
   std::string_view dx, dy, dz;
 };
 VectorRecord ReadVector(std::string_view line);
+// "G1 " + base_id + "-" + rover_id and the ground marks' earth-centred differences, rover minus
+// base, with 5 decimals: the ground-mark form of every vector the pass writes.
+void WriteGroundMarkVector(PassContext& pass, std::string_view base_id, std::string_view rover_id);
 void HandleVector(PassContext& pass, std::string_view line, const VectorRecord& vector);
 
 // "G2," ("VX", "VY", "VZ") and "G3," ("XY", "XZ", "YZ"): three field texts as recorded.

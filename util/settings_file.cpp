@@ -173,6 +173,7 @@ constexpr OptionKey kOptionKeys[] = {
     {"KeepStats", &Options::keep_stats, false},
     {"DoSummary", &Options::summary, false},
     {"Maximized", &Options::maximized, false},
+    {"DeriveVectors", &Options::derive_vectors, false},
 };
 
 // A default of another kind than its member would not compile into the member.

@@ -26,7 +26,8 @@ struct Options {
   bool debug;
   bool keep_stats;
   bool summary;
-  bool maximized;  // the window was maximised at exit
+  bool maximized;       // the window was maximised at exit
+  bool derive_vectors;  // vectors from rover positions
 };
 
 // One key: its name in the file, the member of Options that holds it, and its default. The
@@ -39,7 +40,7 @@ struct OptionKey {
 };
 
 // The keys in the order they are read and written: the window's bounds, the file name, the
-// options, then the window's maximised state.
+// options, the window's maximised state, then the options added since.
 std::span<const OptionKey> OptionKeys();
 
 // SettingsFolder() followed by "Tamsel.ini".

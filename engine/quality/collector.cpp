@@ -275,6 +275,19 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
   awaited_ = 2;
 }
 
+void QualityCollector::DerivedVector(const tGPS& base, const tGPS& rover) {
+  NetworkVector vector;
+  vector.from = base.PID;
+  vector.to = rover.PID;
+  vector.from_point = base_point_;
+  vector.to_point = rover_point_;
+  vector.kind = VectorKind::kDerived;
+  if (const NetworkPoint* point = network_.Point(rover_point_)) vector.line = point->line;
+  vector.written = {rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z};
+  vector.has_covariance = true;
+  network_.AddVector(std::move(vector));
+}
+
 void QualityCollector::EndOccupation() {
   if (block_unread_rms_ && !block_read_rms_) {
     if (unread_blocks_ == 0) first_unread_block_ = block_rms_line_;

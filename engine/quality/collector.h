@@ -33,6 +33,9 @@ class QualityCollector {
   // points; ground_mark whether it was written ground mark to ground mark.
   void Vector(std::int64_t index, std::string_view from, std::string_view to, std::string_view dx, std::string_view dy,
               std::string_view dz, const tGPS& base, const tGPS& rover, bool ground_mark);
+  // A vector the pass derived from the current base's and rover's ground marks, at the end of
+  // the rover's occupation; it stands at the rover record's line.
+  void DerivedVector(const tGPS& base, const tGPS& rover);
   // After the last line; lines: how many the pass read.
   void EndPass(std::int64_t lines);
 

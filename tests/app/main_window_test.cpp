@@ -580,9 +580,47 @@ TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
                              "DEBUG",
                              "KeepStats",
                              "DoSummary",
-                             "Maximized"}));
+                             "Maximized",
+                             "DeriveVectors"}));
     }
   }
+}
+
+// The check box reaches the pass, and the settings keep it from one start to the next.
+TEST_F(MainWindow, DeriveVectorsReachesTheOutputAndSurvivesARestart) {
+  const QString input = Path("site.rw5");
+  const QString output = Path("site.gps");
+  WriteBytes(input, Sample("survpc614-multiple-bp.rw5"));
+  const auto derived_blocks = [&] {
+    return ReadBytes(output).count("\r\n# Vector derived from the base and rover positions");
+  };
+  {
+    const auto window = MakeWindow();
+    auto* box = Find<QCheckBox>(*window, "cbDeriveVectors");
+    EXPECT_EQ(box->text(), "Derive vectors from rover positions");
+    EXPECT_FALSE(box->isChecked());
+    Find<QLineEdit>(*window, "eInFN")->setText(input);
+    Click(*window, "btReadFile");
+    Click(*window, "btProcess");
+    EXPECT_EQ(derived_blocks(), 0);
+    box->setChecked(true);
+    Click(*window, "btProcess");
+    EXPECT_EQ(derived_blocks(), 11);  // every rover after a base
+    ASSERT_TRUE(window->close());
+  }
+  EXPECT_TRUE(ReadBytes(SettingsFile()).replace('\r', "").contains("\nDeriveVectors=1\n"));
+  QFile::remove(output);
+  {
+    const auto window = MakeWindow();
+    auto* box = Find<QCheckBox>(*window, "cbDeriveVectors");
+    EXPECT_TRUE(box->isChecked());
+    Click(*window, "btReadFile");
+    Click(*window, "btProcess");
+    EXPECT_EQ(derived_blocks(), 11);
+    box->setChecked(false);
+    ASSERT_TRUE(window->close());
+  }
+  EXPECT_TRUE(ReadBytes(SettingsFile()).replace('\r', "").contains("\nDeriveVectors=0\n"));
 }
 
 TEST_F(MainWindow, ClosingWithUnsavedInputAsksSaveDiscardOrCancel) {

@@ -38,9 +38,9 @@ TEST_F(ReportPageTest, FilesWithoutGnssRecordsSayItOnThePageAndInTheLog) {
   window->resize(900, 600);
   window->show();
   auto* pages = Find<QTabWidget>(*window, "PageControl1");
-  ASSERT_EQ(pages->count(), 5);
-  const QStringList titles = {"Input", "Output", "Settings", "Log", "Report"};
-  for (int page = 0; page < 5; ++page) EXPECT_EQ(pages->tabText(page), titles[page]);
+  const QStringList titles = {"Input", "Output", "Settings", "Log", "Report", "Plan"};
+  ASSERT_EQ(pages->count(), titles.size());
+  for (int page = 0; page < titles.size(); ++page) EXPECT_EQ(pages->tabText(page), titles[page]);
   auto* table = window->findChild<QTableWidget*>(QStringLiteral("tbFindings"));
   ASSERT_NE(table, nullptr);
   for (const auto& c : cases) {

@@ -83,6 +83,51 @@ TEST(Converter, OptionsShapeTheOutput) {
   EXPECT_FALSE(std::filesystem::exists(dir / "sitegps"));
 }
 
+// Derived vectors come only when asked for, and add only their blocks.
+TEST(Converter, VectorsFromPositionsOnlyWhenAsked) {
+  TempDir dir;
+  WriteFile(dir / "site.rw5", ReadTestData("survce605-single-epoch-stats.rw5"));
+  const auto plain = RunProcess(Converter(), {"--stdout", dir / "site.rw5"}, Env({}));
+  const auto derived = RunProcess(Converter(), {"--stdout", "--vectors-from-positions", dir / "site.rw5"}, Env({}));
+  ASSERT_EQ(plain.status, 0);
+  ASSERT_EQ(derived.status, 0);
+  // Each derived block: its comment, G0, G1, G2 and G3, the lines that begin so.
+  std::string without_blocks;
+  std::size_t blocks = 0, from = 0;
+  while (from < derived.out.size()) {
+    const std::size_t end = derived.out.find('\n', from) + 1;
+    const std::string line = derived.out.substr(from, end - from);
+    from = end;
+    if (line.rfind("# Vector derived from the base and rover positions", 0) == 0) ++blocks;
+    if (line.rfind("# Vector derived", 0) == 0 || line.rfind("G0 'Derived ", 0) == 0 || line.rfind("G1 ", 0) == 0 ||
+        line.rfind("G2 ", 0) == 0 || line.rfind("G3 ", 0) == 0) {
+      continue;
+    }
+    without_blocks += line;
+  }
+  EXPECT_EQ(blocks, 24u);
+  EXPECT_EQ(without_blocks, plain.out);
+  EXPECT_EQ(plain.out.find("Derived"), std::string::npos);
+}
+
+// An occupation that reports no precision takes the default, which the command line may set.
+TEST(Converter, DefaultPrecisionOfDerivedVectors) {
+  TempDir dir;
+  WriteFile(dir / "site.rw5",
+            "BP,PN1,LA45.0000000,LN7.0000000,EL300.0\r\nGPS,PN2,LA45.0010000,LN7.0010000,EL301.0\r\n");
+  const auto given =
+      RunProcess(Converter(),
+                 {"--stdout", "--vectors-from-positions", "--default-precision", " 0.03, 0.05", dir / "site.rw5"},
+                 Env({}));
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_NE(
+      given.out.find("\r\n# No precision in the occupation's statistics: 0.030 m horizontal, 0.050 m vertical\r\n"),
+      std::string::npos)
+      << given.out;
+  const auto standard = RunProcess(Converter(), {"--stdout", "--vectors-from-positions", dir / "site.rw5"}, Env({}));
+  EXPECT_NE(standard.out.find("statistics: 0.010 m horizontal, 0.020 m vertical\r\n"), std::string::npos);
+}
+
 TEST(Converter, EachFailureIsOneLineAndTheOtherFilesGoOn) {
   TempDir dir;
   WriteFile(dir / "good.rw5", ReadTestData("worked-example.rw5"));
@@ -140,6 +185,8 @@ TEST(Converter, VersionAndHelpInPlainWords) {
                              "--debug",
                              "--keep-stats",
                              "--summary",
+                             "--vectors-from-positions",
+                             "--default-precision H,V",
                              "--ext EXT",
                              "--stdout",
                              "--settings",
@@ -149,6 +196,14 @@ TEST(Converter, VersionAndHelpInPlainWords) {
                              "--version",
                              "Exit status:"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
+  }
+  // Every line whole on a terminal of 80 columns.
+  std::size_t from = 0;
+  while (from < result.out.size()) {
+    const std::size_t end = result.out.find('\n', from);
+    const std::string line = result.out.substr(from, end - from);
+    EXPECT_LE(line.size(), 79u) << line;
+    from = end == std::string::npos ? result.out.size() : end + 1;
   }
   // The parser's own words stay out of it.
   for (const char* jargon : {"TEXT", "REQUIRED", "POSITIONALS", "FLAG", "[Option"}) {
@@ -225,6 +280,11 @@ TEST(Converter, UsageErrorsExitWithTwo) {
   EXPECT_EQ(RunProcess(Converter(), {}).status, 2);
   EXPECT_EQ(RunProcess(Converter(), {"--datum", "nad27", "x.rw5"}).status, 2);
   EXPECT_EQ(RunProcess(Converter(), {"--bogus", "x.rw5"}).status, 2);
+  for (const char* precision : {"0.01", "0.01,0", "-0.01,0.02", "0.01,0.02m", "0,01;0,02", "nan,0.02"}) {
+    const auto result = RunProcess(Converter(), {"--default-precision", precision, "x.rw5"});
+    EXPECT_EQ(result.status, 2) << precision;
+    EXPECT_NE(result.err.find("--default-precision"), std::string::npos) << result.err;
+  }
   EXPECT_EQ(RunProcess(Converter(), {"--help"}).status, 0);
 }
 

@@ -21,6 +21,13 @@ namespace {
 using testing::CollectingSinks;
 using testing::Options;
 
+// Vectors derived from the rover positions: the statistics read, and lines only they read.
+PassOptions Deriving() {
+  PassOptions options = Options(false, false, true, false);
+  options.derive_vectors = true;
+  return options;
+}
+
 std::vector<std::string> PassOverList(std::string_view text, const PassOptions& options) {
   ConversionState state;
   CollectingSinks sinks;
@@ -96,7 +103,7 @@ std::string JoinedWithCrLf(const std::vector<std::string>& lines) {
 TEST(GatheredOutput, LinesBuiltInPlaceEqualLinesHandedOneByOne) {
   const std::vector<std::string> texts = Texts();
   for (const PassOptions& options :
-       {Options(true), Options(false, true, true, true), Options(true, true, false, false)}) {
+       {Options(true), Options(false, true, true, true), Options(true, true, false, false), Deriving()}) {
     for (const std::string& text : texts) {
       const std::vector<std::string> expected = PassOverList(text, options);
       SmallBlocks out;
@@ -134,7 +141,7 @@ TEST(RecordReadAhead, RecordsReadAheadGiveTheSameOutput) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
   for (const Ellipsoid ellipsoid : {Ellipsoid::GRS80, Ellipsoid::WGS84}) {
-    for (PassOptions options : {Options(true, true, true, true), Options(false, true, false, false)}) {
+    for (PassOptions options : {Options(true, true, true, true), Options(false, true, false, false), Deriving()}) {
       options.ellipsoid = ellipsoid;
       for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string path = folder / ("job" + std::to_string(i) + ".rw5");
@@ -177,7 +184,7 @@ class FailingWork : public BlockWork {
 
 TEST(ReadAheadLineSource, GivesTheLinesAndTheirRecordsAsTheListPassReadsThem) {
   const std::vector<std::string> texts = Texts();
-  for (const PassOptions& options : {Options(true), Options(false, true, true, true)}) {
+  for (const PassOptions& options : {Options(true), Options(false, true, true, true), Deriving()}) {
     for (const std::string& text : texts) {
       const std::vector<std::string_view> lines = SplitLines(text);
       const ListHeldLines held(lines);

@@ -261,7 +261,8 @@ TEST(WriteOptions, FirstStartWritesEveryKeyInOrder) {
             "DEBUG=0\n"
             "KeepStats=0\n"
             "DoSummary=0\n"
-            "Maximized=0\n");
+            "Maximized=0\n"
+            "DeriveVectors=0\n");
 }
 
 TEST(WriteOptions, WhatIsWrittenReadsBack) {
@@ -277,7 +278,7 @@ TEST(WriteOptions, WhatIsWrittenReadsBack) {
   written.output_extension = "";
   written.add_gps_weight = false;
   written.datum = -1;
-  written.debug = written.keep_stats = written.summary = written.maximized = true;
+  written.debug = written.keep_stats = written.summary = written.maximized = written.derive_vectors = true;
   WriteOptions(path, written);
   Options read = WindowDefaults();
   ReadOptions(path, read);
@@ -352,6 +353,7 @@ TEST(WriteOptions, ExistingFileKeepsItsOtherLinesAndKeysStayInPlace) {
             "KeepStats=0\n"
             "DoSummary=0\n"
             "Maximized=0\n"
+            "DeriveVectors=0\n"  // a key new to the file follows the section's last
             "\n"
             "[Printer]\n"
             "\n"
