@@ -80,6 +80,12 @@ QualityCollector::KindCount* QualityCollector::CountKind(std::string_view line) 
   KindCount added;
   added.head = head;
   added.kind.assign(kind.substr(0, kind.size() - 1));
+  using Role = KindCount::Role;
+  constexpr std::pair<std::string_view, Role> kRoles[] = {
+      {"G1", Role::kG1}, {"G2", Role::kG2}, {"G3", Role::kG3}, {"LS", Role::kLS}, {"MO", Role::kMO}};
+  for (const auto& [text, role] : kRoles) {
+    if (added.kind == text) added.role = role;
+  }
   kinds_.push_back(std::move(added));
   last_kind_ = kinds_.size() - 1;
   return &kinds_.back();
@@ -135,27 +141,28 @@ void QualityCollector::Line(std::int64_t index, std::string_view line, bool take
     ++kind->passed_over;
     if (kind->first_passed_over.size() < kLinesListed) kind->first_passed_over.push_back(number);
   }
-  const std::string_view name = kind->kind;
-  if (name == "G1") return;  // Vector() awaits its covariance records
-  if (name == "G2") {
+  using Role = KindCount::Role;
+  const Role role = kind->role;
+  if (role == Role::kG1) return;  // Vector() awaits its covariance records
+  if (role == Role::kG2) {
     awaited_ = awaited_ == 2 ? 3 : 0;
     return;
   }
-  if (name == "G3") {
+  if (role == Role::kG3) {
     if (awaited_ == 3 && !network_.vectors.empty()) network_.vectors.back().has_covariance = true;
     awaited_ = 0;
     return;
   }
   awaited_ = 0;
   if (!taken) return;
-  if (name == "LS") {
+  if (role == Role::kLS) {
     height_record_seen_ = true;
     CheckNumber(number, "LS", "HR", FieldIndex(line).Get("HR"), {});
     if (!unit_seen_ && !no_unit_reported_) {
       findings_.push_back(NoHeightUnitFinding(number));
       no_unit_reported_ = true;
     }
-  } else if (name == "MO") {
+  } else if (role == Role::kMO) {
     if (ReadHeightUnit(line) != 0) unit_seen_ = true;
   }
 }

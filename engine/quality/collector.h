@@ -56,6 +56,9 @@ class QualityCollector {
     std::int64_t count = 0;
     std::int64_t passed_over = 0;
     std::vector<std::int64_t> first_passed_over;  // 1-based lines, kLinesListed at most
+    // What Line() does with the kind, found once when the kind is first met rather than by
+    // comparing its text on every line.
+    enum class Role : std::uint8_t { kOther, kG1, kG2, kG3, kLS, kMO } role = Role::kOther;
   };
   KindCount* CountKind(std::string_view line);
   void CheckNumber(std::int64_t line, std::string_view record_kind, std::string_view code, std::string_view text,

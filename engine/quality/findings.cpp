@@ -183,24 +183,54 @@ Finding BaseHeightElsewhereFinding(std::int64_t line, std::string_view point, st
 
 Finding CopiedVectorFinding(std::int64_t line, CopyReason reason, std::string_view from, std::string_view to,
                             std::string_view base, std::string_view rover) {
-  std::string text = "The vector " + VectorName(from, to);
+  // One string appended to: a job of copied vectors makes this sentence for each of them.
+  std::string text;
+  text.reserve(200 + 2 * (from.size() + to.size() + base.size() + rover.size()));
+  const auto quoted = [&text](std::string_view name) {
+    text += '"';
+    text += name;
+    text += '"';
+  };
+  text += "The vector ";
+  text += from;
+  text += '-';
+  text += to;
   switch (reason) {
     case CopyReason::kNoBaseOrRoverYet:
       text += " comes before the file has given a base and a rover record";
       break;
     case CopyReason::kOtherBase:
-      text += " names base " + Quoted(from) + ", but the current base is " + Quoted(base);
+      text += " names base ";
+      quoted(from);
+      text += ", but the current base is ";
+      quoted(base);
       break;
     case CopyReason::kOtherRover:
-      text += " names rover " + Quoted(to) + ", but the current rover is " + Quoted(rover);
+      text += " names rover ";
+      quoted(to);
+      text += ", but the current rover is ";
+      quoted(rover);
       break;
     case CopyReason::kOtherBaseAndRover:
-      text += " names base " + Quoted(from) + " and rover " + Quoted(to) + ", but the current base and rover are " +
-              Quoted(base) + " and " + Quoted(rover);
+      text += " names base ";
+      quoted(from);
+      text += " and rover ";
+      quoted(to);
+      text += ", but the current base and rover are ";
+      quoted(base);
+      text += " and ";
+      quoted(rover);
       break;
     case CopyReason::kCaseOnly:
-      text += " names base " + Quoted(from) + " and rover " + Quoted(to) + ", which match the current base " +
-              Quoted(base) + " and rover " + Quoted(rover) + " only apart from letter case";
+      text += " names base ";
+      quoted(from);
+      text += " and rover ";
+      quoted(to);
+      text += ", which match the current base ";
+      quoted(base);
+      text += " and rover ";
+      quoted(rover);
+      text += " only apart from letter case";
       break;
   }
   text += ", so it is written as recorded: phase centre to phase centre, without the antenna heights.";

@@ -1,4 +1,4 @@
-// Repeat groups by spatial hashing of the marks' feet on the ellipsoid, so that marks over one
+// Repeat groups by sorting the marks' feet on the ellipsoid into cells, so that marks over one
 // another (a wrong rod height) fall in one cell however far apart in height; reused names by
 // the spread of each name's marks.
 #include "engine/quality/repeats.h"
@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <span>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/quality/spread.h"
 #include "geodesy/ellipsoid.h"
@@ -20,15 +21,6 @@ namespace {
 struct Cell {
   std::int64_t x = 0, y = 0, z = 0;
   bool operator==(const Cell&) const = default;
-};
-
-struct CellHash {
-  std::size_t operator()(const Cell& c) const {
-    std::uint64_t h = static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ULL;
-    h ^= static_cast<std::uint64_t>(c.y) + 0xBF58476D1CE4E5B9ULL + (h << 6) + (h >> 2);
-    h ^= static_cast<std::uint64_t>(c.z) + 0x94D049BB133111EBULL + (h << 6) + (h >> 2);
-    return static_cast<std::size_t>(h ^ (h >> 31));
-  }
 };
 
 class DisjointSets {
@@ -156,14 +148,29 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     }
   }
 
-  std::unordered_map<Cell, std::pair<std::size_t, std::size_t>, CellHash> cells;
-  cells.reserve(distinct.size());
+  // The occupied cells in order, each with its run of marks. The marks come in the order of
+  // their cells, so the cells a mark looks into lie, for each step east and north, at a place
+  // in this list that only moves forward: a cursor per step finds them without a hash table,
+  // whose scattered look-ups cost more than all the distance tests.
+  struct Run {
+    Cell cell;
+    std::size_t begin, end;
+  };
+  std::vector<Run> runs;
   for (std::size_t k = 0; k < distinct.size();) {
     std::size_t end = k + 1;
     while (end < distinct.size() && distinct[end].cell == distinct[k].cell) ++end;
-    cells.emplace(distinct[k].cell, std::make_pair(k, end));
+    runs.push_back({distinct[k].cell, k, end});
     k = end;
   }
+  const auto before = [](const Cell& a, const Cell& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    return a.z < b.z;
+  };
+  // cursor[(dx + 1) * 3 + dy + 1]: the first run not before (x + dx, y + dy, z - 1) of the
+  // current mark's cell.
+  std::array<std::size_t, 9> cursor{};
   // The neighbouring cell on each axis: below when the mark lies in the lower half of its cell.
   auto side = [&](real coordinate, std::int64_t cell) {
     return coordinate - static_cast<real>(cell) * cell_size < cell_size / 2 ? std::int64_t{-1} : std::int64_t{1};
@@ -173,10 +180,14 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     const std::int64_t sx = side(a.foot.X, a.cell.x), sy = side(a.foot.Y, a.cell.y), sz = side(a.foot.Z, a.cell.z);
     for (const std::int64_t dx : {std::int64_t{0}, sx}) {
       for (const std::int64_t dy : {std::int64_t{0}, sy}) {
-        for (const std::int64_t dz : {std::int64_t{0}, sz}) {
-          const auto found = cells.find({a.cell.x + dx, a.cell.y + dy, a.cell.z + dz});
-          if (found == cells.end()) continue;
-          for (std::size_t m = found->second.first; m < found->second.second; ++m) {
+        std::size_t& at = cursor[static_cast<std::size_t>((dx + 1) * 3 + dy + 1)];
+        const Cell lowest{a.cell.x + dx, a.cell.y + dy, a.cell.z - 1};
+        while (at < runs.size() && before(runs[at].cell, lowest)) ++at;
+        for (std::size_t r = at; r < runs.size() && r < at + 3; ++r) {
+          const Cell& c = runs[r].cell;
+          if (c.x != lowest.x || c.y != lowest.y || c.z > a.cell.z + 1) break;
+          if (c.z != a.cell.z && c.z != a.cell.z + sz) continue;
+          for (std::size_t m = runs[r].begin; m < runs[r].end; ++m) {
             const Hashed& b = distinct[m];
             if (b.point <= a.point || sets.Find(a.point) == sets.Find(b.point)) continue;
             if (WithinHorizontally(points[a.point].ground_mark, points[b.point].ground_mark, up[a.point], radius)) {
@@ -189,15 +200,19 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   }
 
   // Members by root, in the order of the points (appended as the lines came).
-  std::unordered_map<std::size_t, std::size_t> group_of_root;
+  constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> group_of_root(points.size(), kNoGroup);
   std::vector<std::vector<std::int64_t>> members;
   std::vector<bool> hashed_point(points.size(), false);
   for (const Hashed& h : hashed) hashed_point[h.point] = true;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (!hashed_point[i]) continue;
-    const auto [at, added] = group_of_root.emplace(sets.Find(i), members.size());
-    if (added) members.emplace_back();
-    members[at->second].push_back(static_cast<std::int64_t>(i));
+    std::size_t& group = group_of_root[sets.Find(i)];
+    if (group == kNoGroup) {
+      group = members.size();
+      members.emplace_back();
+    }
+    members[group].push_back(static_cast<std::int64_t>(i));
   }
 
   std::vector<RepeatGroup> groups;
@@ -227,18 +242,44 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
 
 std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions& options) {
   const std::vector<NetworkPoint>& points = network.points;
-  std::unordered_map<std::string_view, std::size_t> name_index;
-  std::vector<std::vector<std::int64_t>> marks_of_name;
+  // Each name's number in the order names first came, then the marks of every name in one
+  // array (a counting sort): most names are given once, and a list for each would cost an
+  // allocation per point.
+  // The names' table is open addressing in one array: a node per name would cost an
+  // allocation per point. slot: 1 + the index of a point of that name, 0 when free.
+  std::size_t slots = 16;
+  while (slots < 2 * points.size()) slots *= 2;
+  std::vector<std::size_t> slot(slots, 0);
+  constexpr std::size_t kUnnamed = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> name_of(points.size(), kUnnamed);
+  std::vector<std::size_t> start;  // per name: its count, then where its marks begin
+  const std::hash<std::string_view> hash;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
     if (p.name.empty() || !Finite(p.ground_mark)) continue;
-    const auto [at, added] = name_index.emplace(p.name, marks_of_name.size());
-    if (added) marks_of_name.emplace_back();
-    marks_of_name[at->second].push_back(static_cast<std::int64_t>(i));
+    std::size_t at = hash(p.name) & (slots - 1);
+    while (slot[at] != 0 && points[slot[at] - 1].name != p.name) at = (at + 1) & (slots - 1);
+    if (slot[at] == 0) {
+      slot[at] = i + 1;
+      name_of[i] = start.size();
+      start.push_back(0);
+    } else {
+      name_of[i] = name_of[slot[at] - 1];
+    }
+    ++start[name_of[i]];
+  }
+  std::size_t total = 0;
+  for (std::size_t& s : start) total += std::exchange(s, total);
+  start.push_back(total);
+  std::vector<std::int64_t> sorted(total);
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (name_of[i] != kUnnamed) sorted[next[name_of[i]]++] = static_cast<std::int64_t>(i);
   }
 
   std::vector<Finding> findings;
-  for (const std::vector<std::int64_t>& marks : marks_of_name) {
+  for (std::size_t n = 0; n + 1 < start.size(); ++n) {
+    const std::span<const std::int64_t> marks(sorted.data() + start[n], start[n + 1] - start[n]);
     if (marks.size() < 2) continue;
     const Spread spread = SpreadOfPoints(network, marks);
     if (spread.horizontal <= options.repeat_horizontal_tolerance &&
