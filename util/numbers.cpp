@@ -294,8 +294,8 @@ char* WriteLowDigits(char* p, std::uint64_t& n, int count) {
     const auto four = static_cast<std::uint32_t>(n % 10000);
     n /= 10000;
     p -= 4;
-    std::memcpy(p, &kDigitPairs[2 * (four / 100)], 2);
-    std::memcpy(p + 2, &kDigitPairs[2 * (four % 100)], 2);
+    std::memcpy(p, &kDigitPairs[2 * std::size_t{four / 100}], 2);
+    std::memcpy(p + 2, &kDigitPairs[2 * std::size_t{four % 100}], 2);
   }
   for (; count >= 2; count -= 2) {
     p -= 2;
@@ -366,7 +366,7 @@ char* StoreDigits(char* p, std::uint64_t n, int count) {
 // 10^d, m = ceil(2^(57 + l) / 10^d) gives floor(n m / 2^(57 + l)) = floor(n / 10^d) for
 // every n below 2^57.
 constexpr int kQuotientBits = 57;
-__extension__ typedef unsigned __int128 u128;
+__extension__ using u128 = unsigned __int128;
 struct Reciprocal {
   std::uint64_t multiplier;
   int shift;

@@ -404,7 +404,7 @@ namespace {
 // One bit for each CR or LF among the 64 bytes at p.
 std::uint64_t LineBreakBits64(const char* p) {
   std::uint64_t bits = 0;
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     bits |= static_cast<std::uint64_t>(detail::LineBreakBits(p + 16 * i)) << (16 * i);
   }
   return bits;
