@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "util/atomic_file.h"
 #include "util/bounded_queue.h"
-#include "util/text_file.h"
 
 namespace tamsel {
 

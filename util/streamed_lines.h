@@ -15,7 +15,8 @@
 
 #include "util/bounded_queue.h"
 #include "util/file_descriptor.h"
-#include "util/text_file.h"
+#include "util/line_splitting.h"
+#include "util/text_encoding.h"
 
 namespace tamsel {
 
