@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "app/export_plan_command.h"
 #include "app/height_calculator.h"
 #include "app/help_and_version.h"
 #include "app/main_window.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     std::fputs(text->c_str(), stdout);
     return 0;
   }
+  if (const auto status = tamsel::RunExportPlan(argc, argv)) return *status;
   QApplication application(argc, argv);
   // Also the display name; setting that one as well would append it to every window title.
   QApplication::setApplicationName(QStringLiteral("Tamsel"));

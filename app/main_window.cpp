@@ -23,6 +23,8 @@
 #include "app/line_editor.h"
 #include "app/log_memo.h"
 #include "app/message_boxes.h"
+#include "app/plan_page.h"
+#include "app/plan_view.h"
 #include "app/running_pass.h"
 
 namespace tamsel {
@@ -64,6 +66,11 @@ void TfTamsel::ConnectCommands() {
   key(QKeySequence::Open, btChooseFile);
   // Enter in the file box reads the file named there.
   connect(eInFN, &QLineEdit::returnPressed, btReadFile, &QPushButton::click);
+
+  connect(tsPlan->view(), &PlanView::lineActivated, this, &TfTamsel::ShowInputLine);
+  connect(tsPlan, &PlanPage::planSaved, this, [this](const QString& path) {
+    AddLog(QStringLiteral(" Wrote plan to ") + path);
+  });
 }
 
 void TfTamsel::ShowStatus(const QString& text) {

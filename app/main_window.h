@@ -33,6 +33,8 @@ namespace tamsel {
 
 class HeightCalculatorDialog;
 class LineEditor;
+class ReportPage;
+class PlanPage;
 class RunningPass;
 
 class TfTamsel : public QMainWindow {
@@ -118,6 +120,9 @@ class TfTamsel : public QMainWindow {
   void FinishPass(RunningPass& pass);
   // " @ N" for the line a pass has reached; nothing before its first line.
   void ShowReachedLine(std::int64_t line_index);
+  // The Input page with its 1-based line selected, as a finding of the Report page or a point
+  // of the plan leads to it.
+  void ShowInputLine(std::int64_t line);
   void EndProcessing();
   void EnterBusy();
   void LeaveBusy();
@@ -138,6 +143,8 @@ class TfTamsel : public QMainWindow {
   QWidget* tsOutput = nullptr;
   QWidget* tsConfig = nullptr;
   QWidget* tsLog = nullptr;
+  ReportPage* tsReport = nullptr;  // after the four pages the window has always had
+  PlanPage* tsPlan = nullptr;
   QPushButton* btProcess = nullptr;
   QPlainTextEdit* LogMemo = nullptr;
   QCheckBox* cbAddGPSW = nullptr;
@@ -156,7 +163,8 @@ class TfTamsel : public QMainWindow {
   QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
 
   ConversionState state_;
-  TextOrigins origins_;                               // the files the editors' texts belong to
+  std::string plan_input_;  // the input the plan shows; the view stays put when it is processed again
+  TextOrigins origins_;     // the files the editors' texts belong to
   std::unique_ptr<RunningPass> running_pass_;         // started by a read, for its Process to take
   TextEncoding input_encoding_ = TextEncoding::Utf8;  // of the last file loaded
   QStringList arguments_;

@@ -21,6 +21,9 @@
 #include "app/line_editor.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "app/plan_page.h"
+#include "app/plan_view.h"
+#include "app/report_page.h"
 #include "app/running_pass.h"
 #include "app/text_editor_file.h"
 #include "app/write_questions.h"
@@ -95,6 +98,7 @@ void TfTamsel::btReadFileClick() {
   input_encoding_ = loaded.encoding;
   origins_.InputFrom(name);
   mInputFile->setModified(false);
+  plan_input_.clear();  // a file read anew is shown whole in plan
   AddLog(QStringLiteral(" Read ") + Grouped(loaded.lines) + QStringLiteral(" lines from ") + Utf8(name));
   ShowStatus(QString());
 
@@ -123,6 +127,7 @@ void TfTamsel::SaveInputText(const std::string& name) {
   AddLog(QStringLiteral("Input file modifications saved to ") + Utf8(name));
   origins_.InputFrom(name);
   mInputFile->setModified(false);
+  plan_input_.clear();  // a file read anew is shown whole in plan
   btSaveInputChanges->setEnabled(false);
 }
 
@@ -244,12 +249,34 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   progress.stop();
   state_ = pass.state();
   for (const std::string& line : pass.collector().TakeLog()) AddLog(Utf8(line));
+  // What the file held and what its report found, the whole report on its page; a pass that
+  // failed has no report to give.
+  if (!pass.failure()) {
+    tsReport->ShowReport(pass.report());
+    AddLog(Utf8(SummaryLine(pass.report(), "see the Report page")));
+  }
   // A pass's output is no edit a user would undo: the editor takes it without a history.
   mOutFile->setSplitText(pass.TakeOutput());
   origins_.OutputFrom(pass.options().input_name);
   // The status ends on the last line's number, as if every line had reported it.
   ShowReachedLine(pass.given() - 1);
+  // The plan follows every pass (a failed one leaves it empty); it is placed and drawn only
+  // when its page is shown. The same file processed again keeps the ground in view.
+  const std::string& input = pass.options().input_name;
+  tsPlan->view()->setNetwork(pass.TakePlan(), input == plan_input_);
+  plan_input_ = input;
+  tsPlan->setSuggestedPath(Utf8(ChangeFileExt(input, ".svg")));
   if (pass.failure()) std::rethrow_exception(pass.failure());
+}
+
+void TfTamsel::ShowInputLine(std::int64_t line) {
+  if (line < 1 || line > mInputFile->lineCount()) return;
+  const qsizetype index = static_cast<qsizetype>(line - 1);
+  PageControl1->setCurrentWidget(tsInput);
+  // The caret at the line's start, so that its start is in view; the anchor at its end.
+  mInputFile->setCursorPos({index, mInputFile->lineText(index).size()});
+  mInputFile->setCursorPos({index, 0}, true);
+  mInputFile->setFocus();
 }
 
 void TfTamsel::ShowReachedLine(std::int64_t line_index) {

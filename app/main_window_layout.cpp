@@ -18,6 +18,8 @@
 
 #include "app/line_editor.h"
 #include "app/main_window.h"
+#include "app/plan_page.h"
+#include "app/report_page.h"
 #include "util/settings_file.h"
 
 namespace tamsel {
@@ -158,6 +160,14 @@ void TfTamsel::BuildPages() {
   PageControl1->addTab(tsOutput, QStringLiteral("Output"));
   PageControl1->addTab(tsConfig, QStringLiteral("Settings"));
   PageControl1->addTab(tsLog, QStringLiteral("Log"));
+  tsReport = new ReportPage;
+  tsReport->setObjectName(QStringLiteral("tsReport"));
+  connect(tsReport, &ReportPage::lineChosen, this, [this](std::int64_t line) { ShowInputLine(line); });
+  PageControl1->addTab(tsReport, QStringLiteral("Report"));
+
+  // The network of the last pass in plan; after the pages that were always there.
+  tsPlan = Named<PlanPage>("tsPlan");
+  PageControl1->addTab(tsPlan, QStringLiteral("Plan"));
 }
 
 void TfTamsel::BuildSettingsPage() {

@@ -24,8 +24,7 @@ PlanPage::PlanPage(QWidget* parent) : QWidget(parent) {
   save_->setObjectName(QStringLiteral("btSavePlan"));
   save_->setToolTip(QStringLiteral("Write the whole plan, every label, as SVG or PNG"));
   auto* hint = new QLabel(
-      QStringLiteral("Wheel: zoom about the cursor. Drag: pan. Double-click a point: its line on the Input page."),
-      this);
+      QStringLiteral("Wheel: zoom. Drag: pan. Double-click a point or vector: its line on the Input page."), this);
   hint->setForegroundRole(QPalette::PlaceholderText);
 
   auto* buttons = new QHBoxLayout;

@@ -91,7 +91,16 @@ void PlanView::paintEvent(QPaintEvent*) {
   Prepare();
   if (fit_pending_) {
     FitNow();
-    if (kept_centre_) transform_.Set(model_->ToPlan(*kept_centre_), kept_scale_);
+    if (kept_centre_) {
+      const PlanTransform fitted = transform_;
+      transform_.Set(model_->ToPlan(*kept_centre_), kept_scale_);
+      // A network that no longer reaches the ground kept in view (another file under the
+      // same name) is shown whole instead.
+      const PlanExtent visible = transform_.Visible(), extent = model_->extent();
+      const bool meets = !extent.empty() && extent.min_e <= visible.max_e && extent.max_e >= visible.min_e &&
+                         extent.min_n <= visible.max_n && extent.max_n >= visible.min_n;
+      if (!meets) transform_ = fitted;
+    }
     kept_centre_.reset();
   }
   QPainter painter(this);
@@ -109,6 +118,29 @@ std::optional<std::size_t> PlanView::pointAt(QPoint pos) {
   if (fit_pending_) return std::nullopt;  // nothing drawn yet
   const PlanXY at = transform_.ToPlan(ToPlanPixel(pos));
   return model_->grid().Nearest(model_->positions(), at, kHitPixels / transform_.scale());
+}
+
+std::optional<std::size_t> PlanView::vectorAt(QPoint pos) {
+  Prepare();
+  if (fit_pending_) return std::nullopt;
+  // In pixels, so that a vector is as easy to hit at every scale; a double click is rare
+  // enough for a walk through them all.
+  const real x = pos.x(), y = pos.y();
+  const std::vector<PlanXY>& at = model_->positions();
+  std::optional<std::size_t> nearest;
+  real best = kHitPixels * kHitPixels;
+  for (std::size_t v : model_->drawn_vectors()) {
+    const PlanVector& vector = model_->network().vectors[v];
+    const PlanPixel a = transform_.ToPixel(at[vector.from]), b = transform_.ToPixel(at[vector.to]);
+    const real dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+    const real t = length2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length2, 0.0L, 1.0L) : 0;
+    const real ex = a.x + t * dx - x, ey = a.y + t * dy - y, distance2 = ex * ex + ey * ey;
+    if (distance2 <= best) {
+      best = distance2;
+      nearest = v;
+    }
+  }
+  return nearest;
 }
 
 QString PlanView::toolTipFor(std::size_t index) {
@@ -206,10 +238,14 @@ void PlanView::mouseReleaseEvent(QMouseEvent* event) {
 
 void PlanView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-  if (const auto point = pointAt(event->position().toPoint())) {
-    const std::int64_t line = model_->network().points[*point].line;
-    if (line > 0) emit pointActivated(line);
+  const QPoint pos = event->position().toPoint();
+  std::int64_t line = 0;
+  if (const auto point = pointAt(pos)) {
+    line = model_->network().points[*point].line;
+  } else if (const auto vector = vectorAt(pos)) {
+    line = model_->network().vectors[*vector].line;
   }
+  if (line > 0) emit lineActivated(line);
 }
 
 void PlanView::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 // The plan view: draws a network's points and vectors in plan, with the checks' marks; zoom
 // with the wheel about the cursor, pan by dragging, a tooltip over a point, and a signal
-// with a point's input line on a double click. Nothing is prepared until it is shown.
+// with a point's or a vector's input line on a double click. Nothing is prepared until it is
+// shown.
 #pragma once
 
 #include <cstddef>
@@ -38,14 +39,17 @@ class PlanView : public QWidget {
   const PlanTransform& transform() const { return transform_; }
   // The point drawn at pos (view pixels), if any; the nearest within a few pixels.
   std::optional<std::size_t> pointAt(QPoint pos);
+  // The vector drawn through pos, if any; the nearest within a few pixels.
+  std::optional<std::size_t> vectorAt(QPoint pos);
   // What hovering over the point shows.
   QString toolTipFor(std::size_t point);
   // What the last frame drew.
   PlanFrameCounts lastFrame() const { return last_frame_; }
 
  signals:
-  // A point was double-clicked: the 1-based input line it was read from.
-  void pointActivated(qint64 line);
+  // A point or a vector was double-clicked (a point where both are): the 1-based input line
+  // of its record.
+  void lineActivated(qint64 line);
 
  protected:
   bool event(QEvent* event) override;

@@ -13,7 +13,10 @@
 #include "app/line_editor.h"
 #include "app/pass_collector.h"
 #include "engine/conversion_state.h"
+#include "engine/plan_network.h"
 #include "engine/process_lines.h"
+#include "engine/quality/collector.h"
+#include "engine/quality/report.h"
 #include "engine/read_ahead_lines.h"
 #include "engine/record_read_ahead.h"
 
@@ -38,6 +41,9 @@ class RunningPass {
   // The whole output, CR LF between its lines, split for the output editor.
   LineEditor::SplitText TakeOutput() { return std::move(output_); }
   ConversionState& state() { return state_; }
+  // The quality report of the lines the pass read, and its network as the plan draws it.
+  const QualityReport& report() const { return report_; }
+  PlanNetwork TakePlan() { return std::move(plan_); }
   std::exception_ptr failure() const { return failure_; }
   // Lines handed to the pass; readable after Join.
   qsizetype given() const { return static_cast<qsizetype>(lines_.given()); }
@@ -58,6 +64,8 @@ class RunningPass {
     const std::atomic<bool>& stop_;
   };
 
+  // Fed by the pass; its report and plan are made on the pass's thread when it ends.
+  QualityCollector quality_;
   PassOptions options_;
   // The editor's lines, gathered ahead on a thread of their own.
   EditorHeldLines held_;
@@ -66,6 +74,8 @@ class RunningPass {
   PassCollector collector_;
   LineEditor::SplitText output_;
   ConversionState state_;
+  QualityReport report_;
+  PlanNetwork plan_;
   std::exception_ptr failure_;
   std::atomic<bool> stop_{false};
   std::once_flag joined_;

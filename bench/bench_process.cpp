@@ -19,6 +19,7 @@
 #include "engine/gathered_output.h"
 #include "engine/line_source.h"
 #include "engine/process_lines.h"
+#include "engine/quality/collector.h"
 #include "util/numbers.h"
 
 namespace {
@@ -152,10 +153,13 @@ void ScanInput(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
+// quality: the pass feeds a quality collector, and its report is completed after each pass.
 template <typename SinksType>
-void RunPass(benchmark::State& state, bool all_options) {
+void RunPass(benchmark::State& state, bool all_options, bool quality = false) {
   const Inputs& in = TheInputs();
+  tamsel::QualityCollector collector("bench.rw5");
   tamsel::PassOptions options;
+  if (quality) options.quality = &collector;
   options.input_name = "bench.rw5";
   options.date_time = "2025-01-01 00:00:00";
   options.debug = all_options;
@@ -168,6 +172,7 @@ void RunPass(benchmark::State& state, bool all_options) {
     tamsel::ConversionState conversion;
     tamsel::ProcessLines(in.lines, options, conversion, sinks, {&out});
     benchmark::DoNotOptimize(out.line_count());
+    if (quality) benchmark::DoNotOptimize(collector.Finish().findings.size());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.text.size()));
   state.counters["in_lines"] = static_cast<double>(in.lines.size());
@@ -176,6 +181,8 @@ void RunPass(benchmark::State& state, bool all_options) {
 
 void PassOptionsOff(benchmark::State& state) { RunPass<QuietSinks>(state, false); }
 void PassOptionsAll(benchmark::State& state) { RunPass<QuietSinks>(state, true); }
+void PassOptionsOffQuality(benchmark::State& state) { RunPass<QuietSinks>(state, false, true); }
+void PassOptionsAllQuality(benchmark::State& state) { RunPass<QuietSinks>(state, true, true); }
 void PassWithProgress(benchmark::State& state) { RunPass<CollectingSinks>(state, false); }
 
 // The converter's road: the pass finds the lines of the whole text itself.
@@ -279,6 +286,9 @@ constexpr Case kCases[] = {
     {"ProcessLines/options_off", "ScanInput", PassOptionsOff, benchmark::kMillisecond},
     {"ProcessLines/options_all", "ScanInput", PassOptionsAll, benchmark::kMillisecond},
     {"ProcessLines/options_off_progress", "ScanInput", PassWithProgress, benchmark::kMillisecond},
+    // The quality report's cost: these against the two above.
+    {"ProcessLines/options_off_quality", "ProcessLines/options_off", PassOptionsOffQuality, benchmark::kMillisecond},
+    {"ProcessLines/options_all_quality", "ProcessLines/options_all", PassOptionsAllQuality, benchmark::kMillisecond},
     {"ProcessText/options_off", "ScanInput", TextPassOptionsOff, benchmark::kMillisecond},
     {"ProcessText/options_all", "ScanInput", TextPassOptionsAll, benchmark::kMillisecond},
     {"ScanNumberTexts", nullptr, ScanNumberTexts, benchmark::kMicrosecond},

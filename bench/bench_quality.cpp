@@ -17,6 +17,7 @@
 
 #include "bench/rw5_generator.h"
 #include "engine/line_source.h"
+#include "engine/plan_from_network.h"
 #include "engine/process_lines.h"
 #include "engine/quality/report.h"
 #include "geodesy/ellipsoid.h"
@@ -289,6 +290,16 @@ void Loops(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tamsel::CloseLoops(n, {}).size());
 }
 
+// The network as the plan draws it, from the network and its report: what every pass in the
+// window adds for its Plan page.
+template <int kShape>
+void Plan(benchmark::State& state) {
+  const tamsel::Network& n = Shape(kShape);
+  tamsel::QualityReport report;
+  tamsel::CompleteReport(n, {}, report);
+  for (auto _ : state) benchmark::DoNotOptimize(tamsel::PlanNetworkFrom(n, report, "WGS84").points.size());
+}
+
 struct Case {
   const char* name;
   void (*run)(benchmark::State&);
@@ -300,12 +311,15 @@ constexpr Case kCases[] = {
     {"Checks/static_campaign", Checks<0>},
     {"Repeats/static_campaign", Repeats<0>},
     {"Loops/static_campaign", Loops<0>},
+    {"Plan/static_campaign", Plan<0>},
     {"Checks/mesh", Checks<1>},
     {"Repeats/mesh", Repeats<1>},
     {"Loops/mesh", Loops<1>},
+    {"Plan/mesh", Plan<1>},
     {"Checks/rtk_star", Checks<2>},
     {"Repeats/rtk_star", Repeats<2>},
     {"Loops/rtk_star", Loops<2>},
+    {"Plan/rtk_star", Plan<2>},
 };
 
 // The console report, then each measurement's CPU time against the scan and the pass.

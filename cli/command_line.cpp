@@ -1,6 +1,7 @@
 // tamsel-convert's command line, read with CLI11 and explained in plain words.
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -21,7 +22,12 @@ constexpr const char* kDescription =
     "network adjustment, every vector that joins the current base and rover reduced\n"
     "from antenna phase centre to ground mark. Each output is written beside its\n"
     "input: site1.rw5 gives site1.gps. With FILE -, read standard input and write\n"
-    "standard output.";
+    "standard output.\n"
+    "\n"
+    "After each file, one line on standard error says what it held and how many\n"
+    "findings its quality report has: records passed over, numbers that did not\n"
+    "read, vectors written as recorded, repeat observations, vectors and loops that\n"
+    "do not close. --report and --report-json write the whole report.";
 
 constexpr const char* kFooter =
     "Exit status: 0 when every file was converted, 1 when any failed (one line each\n"
@@ -89,6 +95,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   std::string datum;
   std::string extension;
   bool no_weight_line = false, debug = false, keep_stats = false, summary = false, use_settings = false;
+  bool report_text = false, report_json = false;
   app.add_option("FILE", command_line.files);
   app.add_option("--datum", datum, "ellipsoid of the ground-mark vectors: grs80 or wgs84\n(default wgs84)")
       ->option_text("NAME");
@@ -96,6 +103,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   app.add_flag("--debug", debug, "describe every base and rover point and the height\nrecords, as # comments");
   app.add_flag("--keep-stats", keep_stats, "copy the RW5 \"--\" comment lines as # comments");
   app.add_flag("--summary", summary, "add a summary of the occupation statistics after each\nrover");
+  app.add_flag("--report", report_text, "write the quality report NAME.report.txt beside the\noutput");
+  app.add_flag("--report-json", report_json, "write the quality report as JSON, NAME.report.json");
   app.add_option("--ext", extension, "output extension (default .gps); a missing dot is added")->option_text("EXT");
   app.add_flag("--stdout", command_line.to_stdout, "write the output to standard output instead of files");
   app.add_flag(
@@ -124,6 +133,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
     return UsageError("--datum " + datum + ": the datum is grs80 or wgs84");
   }
 
+  const bool standard_input =
+      std::find(command_line.files.begin(), command_line.files.end(), "-") != command_line.files.end();
+  if ((report_text || report_json) && standard_input) {
+    return UsageError(std::string(report_text ? "--report" : "--report-json") +
+                      ": a report is written beside its input file, and standard input has none");
+  }
+
   ConvertOptions& options = command_line.options;
   options = use_settings ? FromSettings() : ConvertOptions{};
   if (no_weight_line) options.add_gps_weight = false;
@@ -132,6 +148,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   if (summary) options.summary = true;
   if (!datum.empty()) options.ellipsoid = datum_name == "grs80" ? Ellipsoid::GRS80 : Ellipsoid::WGS84;
   if (app.count("--ext") > 0) options.extension = WithDot(extension);
+  options.report_text = report_text;
+  options.report_json = report_json;
   return std::nullopt;
 }
 

@@ -13,6 +13,10 @@
 #include "cli/standard_output.h"
 #include "engine/gathered_output.h"
 #include "engine/line_source.h"
+#include "engine/plan_from_network.h"
+#include "engine/quality/collector.h"
+#include "engine/quality/report_json.h"
+#include "engine/quality/report_text.h"
 #include "engine/record_read_ahead.h"
 #include "util/datetime.h"
 #include "util/errors.h"
@@ -207,16 +211,22 @@ std::string OutputPathFor(const std::string& input_path, std::string_view extens
   return *std::move(output);
 }
 
-ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
-                          OutputTo output_to) {
+std::string ReportPathFor(const std::string& input_path, std::string_view extension) {
+  return ChangeFileExt(input_path, extension);
+}
+
+namespace {
+
+void ConvertInto(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
+                 OutputTo output_to, QualityCollector& quality, ConvertResult& result) {
   const bool from_standard_input = input_path == "-";
   if (from_standard_input && output_to == OutputTo::kFileBesideInput) output_to = OutputTo::kStandardOutput;
-  ConvertResult result;
   if (output_to == OutputTo::kFileBesideInput) {
     result.output_path = OutputPathFor(input_path, options.extension);
     RefuseReadOnly(result.output_path);
   }
-  const PassOptions pass = PassOptionsFor(from_standard_input ? std::string(kStandardInputName) : input_path, options);
+  PassOptions pass = PassOptionsFor(from_standard_input ? std::string(kStandardInputName) : input_path, options);
+  pass.quality = &quality;
   // Standard input is read whole before the pass, so its output need never be taken back.
   std::optional<StandardOutput> standard_output;
   if (output_to == OutputTo::kStandardOutput) standard_output.emplace(/*may_restart=*/!from_standard_input);
@@ -225,7 +235,7 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   if (from_standard_input) {
     const DecodedText input = DecodeText(ReadStandardInput(), kStandardInputName);
     ConvertText(input.utf8, input.encoding, pass, report, to_stream, result);
-    return result;
+    return;
   }
 
   {
@@ -252,7 +262,7 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
                   true,
                   to_stream,
                   result)) {
-        return result;
+        return;
       }
       if (to_stream != nullptr) to_stream->Restart();
     }
@@ -260,7 +270,40 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
 
   const DecodedBytes input = DecodeText(ReadFileBuffer(input_path), input_path);
   ConvertText(input.utf8(), input.encoding(), pass, report, to_stream, result);
+}
+
+}  // namespace
+
+ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
+                          OutputTo output_to) {
+  const bool from_standard_input = input_path == "-";
+  ConvertResult result;
+  QualityCollector quality(from_standard_input ? std::string(kStandardInputName) : input_path);
+  ConvertInto(input_path, options, report, output_to, quality, result);
+  result.quality = quality.Finish();
+  if (options.plan) {
+    result.plan = PlanNetworkFrom(quality.network(),
+                                  result.quality,
+                                  DatumName(options.ellipsoid),
+                                  from_standard_input ? std::string(kStandardInputName) : ExtractFileName(input_path));
+  }
   return result;
+}
+
+void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result) {
+  if ((options.report_text || options.report_json) && input_path == "-") {
+    throw Error(std::string(kStandardInputName) + ": a report is written beside its input file; name the file");
+  }
+  if (options.report_text) {
+    const std::string path = ReportPathFor(input_path, ".report.txt");
+    WriteFileAtomically(path, ReportText(result.quality));
+    result.report_text_path = path;
+  }
+  if (options.report_json) {
+    const std::string path = ReportPathFor(input_path, ".report.json");
+    WriteFileAtomically(path, ReportJson(result.quality));
+    result.report_json_path = path;
+  }
 }
 
 }  // namespace tamsel

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/plan_network.h"
 #include "engine/process_lines.h"
+#include "engine/quality/report.h"
 #include "geodesy/ellipsoid.h"
 
 namespace tamsel {
@@ -19,13 +21,21 @@ struct ConvertOptions {
   bool summary = false;
   Ellipsoid ellipsoid = Ellipsoid::WGS84;
   std::string extension = ".GPS";  // trimmed and lower-cased before use
+  // The quality report written beside the output as well: NAME.report.txt, NAME.report.json.
+  bool report_text = false;
+  bool report_json = false;
+  // The network kept as the plan draws it (ConvertResult::plan).
+  bool plan = false;
 };
 
 struct ConvertResult {
   std::string output_path;  // empty when the output went to the caller
   std::size_t input_lines = 0;
   std::size_t output_lines = 0;
-  std::string output_bytes;  // the encoded output, kept only when no file is written
+  std::string output_bytes;                        // the encoded output, kept only when no file is written
+  QualityReport quality;                           // what the file held, what was passed over, what disagrees
+  std::string report_text_path, report_json_path;  // the reports written, if any
+  PlanNetwork plan;                                // when the options ask for it
 };
 
 // What a conversion reports while it runs: log lines and, for long files, progress.
@@ -46,10 +56,19 @@ enum class OutputTo {
 // extension. Throws Error when that equals the input's own extension.
 std::string OutputPathFor(const std::string& input_path, std::string_view extension);
 
+// The quality reports' names beside the output: the input's name with its extension
+// changed to ".report.txt" or ".report.json".
+std::string ReportPathFor(const std::string& input_path, std::string_view extension);
+
 // Reads, converts and writes one file; input_path "-" reads standard input. An existing
 // output file that is read-only is not replaced. Throws Error whose text names the file and
-// the cause; no output file is written then.
+// the cause; no output file is written then. The result holds the file's quality report.
 ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
                           OutputTo output_to = OutputTo::kFileBesideInput);
+
+// Writes the quality reports options ask for beside the input, each through a temporary file,
+// and keeps their paths in result. Throws Error naming the report that could not be written;
+// standard input has no name to give them.
+void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result);
 
 }  // namespace tamsel

@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "cli/convert_file.h"
+#include "cli/standard_output.h"
 #include "util/errors.h"
 #include "util/numbers.h"
 
@@ -26,6 +27,15 @@ tamsel::ConvertReport MakeReport(bool show_progress) {
   return report;
 }
 
+// Where the summary line's findings are told in full.
+std::string ReportHint(const tamsel::ConvertResult& result) {
+  if (!result.report_text_path.empty()) return "details in " + result.report_text_path;
+  if (!result.report_json_path.empty()) return "details in " + result.report_json_path;
+  // Standard input has no name to write a report beside.
+  if (result.quality.file == tamsel::kStandardInputName) return "name the file with --report for details";
+  return "--report for details";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,12 +51,14 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const std::string& file : command_line.files) {
     try {
-      const tamsel::ConvertResult result = tamsel::ConvertFile(file, command_line.options, report, output_to);
+      tamsel::ConvertResult result = tamsel::ConvertFile(file, command_line.options, report, output_to);
       if (terminal) std::cerr << "\r\033[K";
       if (!result.output_path.empty()) {
         PrintLine(" Wrote " + tamsel::IntToGrouped(static_cast<std::int64_t>(result.output_lines)) + " lines to " +
                   result.output_path);
       }
+      tamsel::WriteReports(file, command_line.options, result);
+      PrintLine(tamsel::SummaryLine(result.quality, ReportHint(result)));
     } catch (const tamsel::Error& error) {  // its text names the file
       if (terminal) std::cerr << "\r\033[K";
       PrintLine(error.what());

@@ -6,6 +6,7 @@
 #include "engine/line_source.h"
 #include "engine/pass_context.h"
 #include "engine/pass_output.h"
+#include "engine/quality/collector.h"
 #include "engine/record_dispatch.h"
 #include "engine/record_fields.h"
 
@@ -23,6 +24,8 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
   // file alone; what the pass leaves behind stays for the height calculator.
   state = ConversionState{};
 
+  QualityCollector* const quality = options.quality;
+  if (quality != nullptr) quality->StartPass();
   const RecordDispatch& dispatch = RecordDispatch::ForPass(options);
   const long long progress_mask = delivery.progress_every > 1 ? delivery.progress_every - 1 : 0;
   long long index = 0;
@@ -32,7 +35,8 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
       const std::string_view line = run[in_run];
       pass.AtLine(in_run, index);
       if ((index & progress_mask) == 0) sinks.Progress(index);
-      dispatch.Dispatch(pass, line);
+      const bool taken = dispatch.Dispatch(pass, line);
+      if (quality != nullptr) quality->Line(index, line, taken);
       // Every "--" line, after what its kind wrote, whether a kind took it or not.
       if (options.keep_stats && StartsWith("--", line)) OutputLine(output) << "#  " << line;
       // What the line wrote goes on now, the handler having returned.
@@ -40,6 +44,7 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
       ++index;
     }
   }
+  if (quality != nullptr) quality->EndPass(index);
 }
 
 void ProcessLines(const std::vector<std::string_view>& lines, const PassOptions& options, ConversionState& state,

@@ -12,6 +12,8 @@
 
 namespace tamsel {
 
+class QualityCollector;
+
 struct PassOptions {
   bool add_gps_weight = true;              // ".GPS WEIGHT COVARIANCE" as first line
   bool debug = false;                      // debug descriptions and notes
@@ -20,6 +22,9 @@ struct PassOptions {
   Ellipsoid ellipsoid = Ellipsoid::WGS84;  // of the ground marks' ECEF coordinates
   std::string input_name;                  // shown in the "# Generated from" line
   std::string date_time;                   // shown in the "# Generated from" line
+  // Fed what the pass reads and writes, for the quality report (engine/quality/collector.h);
+  // none when null.
+  QualityCollector* quality = nullptr;
 };
 
 class GatheredOutput;

@@ -25,14 +25,16 @@ class RecordDispatch {
   // The kinds among those that read ahead.
   static const RecordDispatch& ForReadAhead(const PassOptions& options);
 
-  // Hands the line to the first kind that takes it; nothing happens when none does.
-  void Dispatch(PassContext& pass, std::string_view line) const {
+  // Hands the line to the first kind that takes it; nothing happens when none does. Returns
+  // whether one did.
+  bool Dispatch(PassContext& pass, std::string_view line) const {
     const Candidates& candidates = CandidatesFor(line);
-    if (candidates.empty()) return;  // most lines
+    if (candidates.empty()) return false;  // most lines
     const std::uint64_t head = Head(line);
     for (const Candidate& candidate : candidates) {
-      if (Matches(candidate, head, line) && candidate.take(pass, line, candidate.kind)) return;
+      if (Matches(candidate, head, line) && candidate.take(pass, line, candidate.kind)) return true;
     }
+    return false;
   }
   // Reads the line ahead into the cache with the first kind that takes it.
   void ReadAhead(std::string_view line, const RecordReading& reading, RecordCache& cache,

@@ -4,6 +4,7 @@
 #include "engine/field_index.h"
 #include "engine/height_records.h"
 #include "engine/pass_context.h"
+#include "engine/quality/collector.h"
 #include "geodesy/units.h"
 #include "util/numbers.h"
 
@@ -63,12 +64,13 @@ BaseRecord ReadBaseRecord(std::string_view line, const RecordReading& reading) {
   return {ReadPosition(fields, reading), ParseFloatDef(fields.Get("AG"), 0), ParseFloatDef(fields.Get("PA"), 0)};
 }
 
-void HandleBasePoint(PassContext& pass, std::string_view, const BaseRecord& record) {
+void HandleBasePoint(PassContext& pass, std::string_view line, const BaseRecord& record) {
   tGPS& base = pass.state.Base;
   base.HI = record.AG;
   base.L1 = record.PA;
   base.HR = base.HI + base.L1;
   SetPoint(record.position, base);
+  if (pass.options.quality != nullptr) pass.options.quality->Base(pass.line_index, line, base);
   if (pass.options.debug) AddDescription(pass, "# BASE", base, record.position);
 }
 
@@ -83,6 +85,7 @@ void HandleRoverPoint(PassContext& pass, std::string_view line, const RoverRecor
   const tGPS& base = pass.state.Base;
   // The heights are those the height records before it set.
   SetPoint(record.position, rover);
+  if (pass.options.quality != nullptr) pass.options.quality->Rover(pass.line_index, line, rover);
 
   if (pass.options.debug) {
     AddDescription(pass, "# ROVER", rover, record.position);

@@ -6,6 +6,7 @@
 
 #include "engine/field_index.h"
 #include "engine/pass_context.h"
+#include "engine/quality/collector.h"
 
 namespace tamsel {
 namespace {
@@ -62,7 +63,12 @@ void HandleVector(PassContext& pass, std::string_view, const VectorRecord& vecto
   const tGPS& rover = pass.state.Rover;
   // Only points read in this pass count: a vector met before its station records, or one
   // without identifiers, is copied as recorded.
-  if (base.valid && rover.valid && vector.base_id == base.PID && vector.rover_id == rover.PID) {
+  const bool ground_mark = base.valid && rover.valid && vector.base_id == base.PID && vector.rover_id == rover.PID;
+  if (pass.options.quality != nullptr) {
+    pass.options.quality->Vector(
+        pass.line_index, vector.base_id, vector.rover_id, vector.dx, vector.dy, vector.dz, base, rover, ground_mark);
+  }
+  if (ground_mark) {
     OutputLine(pass.output) << "# PC to PC > G1 " << vector.base_id << '-' << vector.rover_id << ' ' << vector.dx << ' '
                             << vector.dy << ' ' << vector.dz;
     OutputLine(pass.output) << "# GRP to GRP:";

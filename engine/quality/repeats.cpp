@@ -75,11 +75,13 @@ Axes AxesAt(const NetworkPoint& point) {
 
 real Dot(const Ecef& a, const Ecef& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
 
-// The horizontal distance between two ground marks: their difference less its part along up.
-real HorizontalDistance(const Ecef& from, const Ecef& to, const Ecef& up) {
+// Whether two ground marks lie within radius of each other horizontally: their difference less
+// its part along up. Squares compared: hypot on extended reals costs more than all the rest.
+bool WithinHorizontally(const Ecef& from, const Ecef& to, const Ecef& up, real radius) {
   const Ecef d{to.X - from.X, to.Y - from.Y, to.Z - from.Z};
   const real along = Dot(d, up);
-  return std::hypot(d.X - along * up.X, d.Y - along * up.Y, d.Z - along * up.Z);
+  const real x = d.X - along * up.X, y = d.Y - along * up.Y, z = d.Z - along * up.Z;
+  return x * x + y * y + z * z <= radius * radius;
 }
 
 struct Hashed {
@@ -177,7 +179,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
           for (std::size_t m = found->second.first; m < found->second.second; ++m) {
             const Hashed& b = distinct[m];
             if (b.point <= a.point || sets.Find(a.point) == sets.Find(b.point)) continue;
-            if (HorizontalDistance(points[a.point].ground_mark, points[b.point].ground_mark, up[a.point]) <= radius) {
+            if (WithinHorizontally(points[a.point].ground_mark, points[b.point].ground_mark, up[a.point], radius)) {
               sets.Unite(a.point, b.point);
             }
           }

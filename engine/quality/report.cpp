@@ -25,19 +25,21 @@ std::vector<Finding> FindNamesBreakingSyntax(const Network& network) {
     std::string_view name, role;
   };
   std::vector<Use> uses;
-  for (const NetworkPoint& p : network.points) {
-    uses.push_back({p.line, p.name, p.role == PointRole::kBase ? "base" : "rover"});
-  }
+  // Only the names in trouble are gathered: most names are not, and sorting them all by line
+  // would cost more than every other check of the names.
+  const auto use = [&uses](std::int64_t line, std::string_view name, std::string_view role) {
+    if (NameTroubleOf(name) != NameTrouble::kNone) uses.push_back({line, name, role});
+  };
+  for (const NetworkPoint& p : network.points) use(p.line, p.name, p.role == PointRole::kBase ? "base" : "rover");
   for (const NetworkVector& v : network.vectors) {
-    uses.push_back({v.line, v.from, "vector's base"});
-    uses.push_back({v.line, v.to, "vector's rover"});
+    use(v.line, v.from, "vector's base");
+    use(v.line, v.to, "vector's rover");
   }
   std::stable_sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.line < b.line; });
   std::vector<Finding> findings;
   std::unordered_set<std::string_view> named;
   for (const Use& use : uses) {
-    if (NameTroubleOf(use.name) == NameTrouble::kNone || !named.insert(use.name).second) continue;
-    findings.push_back(NameBreaksSyntaxFinding(use.line, use.name, use.role));
+    if (named.insert(use.name).second) findings.push_back(NameBreaksSyntaxFinding(use.line, use.name, use.role));
   }
   return findings;
 }
@@ -99,6 +101,11 @@ std::string SummaryLine(const QualityReport& report, std::string_view hint) {
   const std::int64_t warnings = CountFindings(report, Severity::kWarning) + CountFlagged(report);
   const std::int64_t notes = CountFindings(report, Severity::kNote);
   line += Count(warnings, "warning", "warnings");
+  // The one finding that means the output holds nothing at all is named on the line itself.
+  const bool nothing = std::any_of(report.findings.begin(), report.findings.end(), [](const Finding& f) {
+    return f.kind == FindingKind::kNoGnssRecords;
+  });
+  if (nothing) line += ": " + std::string(FindingKindName(FindingKind::kNoGnssRecords));
   if (notes > 0) line += ", " + Count(notes, "note", "notes");
   if (warnings + notes > 0 && !hint.empty()) line += " (" + std::string(hint) + ")";
   return line;

@@ -57,9 +57,9 @@ std::int64_t CountFindings(const QualityReport& report, Severity severity);
 std::int64_t CountFlagged(const QualityReport& report);
 
 // The one line per file: "job.rw5: 26 bases, 555 rovers, 0 vectors; 3 warnings, 2 notes", where
-// the warnings are the warning findings and the flagged checks, the notes are left out when
-// there are none, and hint (e.g. "--report for details") follows in parentheses when there is
-// something to see.
+// the warnings are the warning findings and the flagged checks ("1 warning: no-gnss-records"
+// when the file holds no GNSS record), the notes are left out when there are none, and hint (e.g. "--report for
+// details") follows in parentheses when there is something to see.
 std::string SummaryLine(const QualityReport& report, std::string_view hint = {});
 
 }  // namespace tamsel

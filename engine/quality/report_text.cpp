@@ -253,6 +253,12 @@ std::string ReportText(const QualityReport& report) {
   std::string out;
   AppendHeader(out, report);
   AppendFindings(out, report);
+  out += ChecksText(report);
+  return out;
+}
+
+std::string ChecksText(const QualityReport& report) {
+  std::string out;
   AppendRepeats(out, report);
   AppendVectorChecks(out, report);
   AppendLoops(out, report);

@@ -11,5 +11,8 @@ namespace tamsel {
 
 // Lines end in LF.
 std::string ReportText(const QualityReport& report);
+// The three checks' tables alone, as ReportText ends: for a page that shows the findings
+// in a table of its own.
+std::string ChecksText(const QualityReport& report);
 
 }  // namespace tamsel

@@ -87,10 +87,13 @@ TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup
   const QString wrote =
       QStringLiteral(" Wrote ") + Grouped(written.count("\r\n")) + QStringLiteral(" lines to ") + output;
   EXPECT_EQ(
-      LogTail(*window, 5),
+      LogTail(*window, 6),
       QStringList({QStringLiteral(" Read 1,234 lines from ") + input,
                    QStringLiteral("The input file has not been backed up, '") + backup + QStringLiteral("' created."),
                    QStringLiteral("Begin processing ") + input + QStringLiteral(" at ") + date,
+                   // After every pass, what the file held and what its quality report found.
+                   QStringLiteral("site1.rw5: 13 bases, 68 rovers, 0 vectors; 0 warnings, 3 notes (see the Report "
+                                  "page)"),
                    wrote,
                    QStringLiteral("End Processing (") + input + QStringLiteral(")")}));
   EXPECT_EQ(Status(*window), ".");
@@ -110,8 +113,8 @@ TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup
   }
   WriteBytes(input, original + "--one more line\n");
   Click(*window, "btReadFile");
-  EXPECT_EQ(LogTail(*window, 4)[0], QStringLiteral(" Read 1,235 lines from ") + input);
-  EXPECT_TRUE(LogTail(*window, 4)[1].startsWith("Begin processing "));
+  EXPECT_EQ(LogTail(*window, 5)[0], QStringLiteral(" Read 1,235 lines from ") + input);
+  EXPECT_TRUE(LogTail(*window, 5)[1].startsWith("Begin processing "));
   EXPECT_EQ(ReadBytes(backup), WithCrLf(original));
   EXPECT_EQ(QFileInfo(backup).lastModified().toSecsSinceEpoch(), old_time.toSecsSinceEpoch());
 }
@@ -317,10 +320,11 @@ TEST_F(MainWindow, FailedBackupStopsTheChainAndFailedWriteLogsNoWrote) {
   Click(*window, "btReadFile");
   ASSERT_EQ(messages_.size(), 2u);
   // The failure stands in the log before the end of the pass.
-  const QStringList log = LogTail(*window, 3);
+  const QStringList log = LogTail(*window, 4);
   EXPECT_TRUE(log[0].startsWith("Begin processing ")) << log[0].toStdString();
-  EXPECT_EQ(log[1], messages_[1]);
-  EXPECT_EQ(log[2], QStringLiteral("End Processing (") + Path("b.rw5") + QStringLiteral(")"));
+  EXPECT_TRUE(log[1].startsWith("b.rw5: ")) << log[1].toStdString();  // the pass's report: it ran
+  EXPECT_EQ(log[2], messages_[1]);
+  EXPECT_EQ(log[3], QStringLiteral("End Processing (") + Path("b.rw5") + QStringLiteral(")"));
   EXPECT_EQ(Status(*window), ".");
   EXPECT_TRUE(Find<QPushButton>(*window, "btProcess")->isEnabled());
 }
@@ -384,7 +388,7 @@ TEST_F(MainWindow, WindowAnswersAndShowsProgressWhileALongPassRuns) {
   ASSERT_GT(write, 0);
   EXPECT_EQ(statuses[write - 1], " @ " + Grouped(300000)) << "the last line, before the output is written";
   EXPECT_EQ(Status(*window), ".");
-  EXPECT_EQ(LogTail(*window, 3)[0], "Ignoring G0; too few tokens on line " + Grouped(300000));
+  EXPECT_EQ(LogTail(*window, 4)[0], "Ignoring G0; too few tokens on line " + Grouped(300000));
   const QByteArray written = ReadBytes(Path("long.gps"));
   EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->fileLineCount(), written.count('\n'));
   EXPECT_FALSE(Find<LineEditor>(*window, "mOutFile")->isModified());

@@ -91,9 +91,11 @@ TEST(BadInput, ReadableOdditiesConvertAndTouchNothingButTheOutput) {
     const ProcessResult result = RunProcess(Converter(), {job.input}, kEnv);
     EXPECT_EQ(result.status, 0);
     const std::string written = ReadFile(job.output);
+    // Neither holds a GNSS record, and the line after the output's says so.
     EXPECT_EQ(result.err,
               " Wrote " + std::to_string(std::count(written.begin(), written.end(), '\n')) + " lines to " + job.output +
-                  "\n");
+                  "\n" + job.input +
+                  ": 0 bases, 0 rovers, 0 vectors; 1 warning: no-gnss-records (--report for details)\n");
     EXPECT_EQ(written.substr(0, Header(job.input).size()), Header(job.input));
     if (c.input.empty() || !c.expected_after_header.empty()) {
       EXPECT_EQ(written.substr(Header(job.input).size()), c.expected_after_header);
@@ -111,7 +113,9 @@ TEST(BadInput, FiftyMegabyteLineConverts) {
   Job job(line + "\r\nG2,VX1,VY2,VZ3\r\n");
   const ProcessResult result = RunProcess(Converter(), {job.input}, kEnv);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, " Wrote 4 lines to " + job.output + "\n");
+  EXPECT_EQ(result.err,
+            " Wrote 4 lines to " + job.output + "\n" + job.input +
+                ": 0 bases, 0 rovers, 0 vectors; 1 warning: no-gnss-records (--report for details)\n");
   const std::string written = ReadFile(job.output);
   const std::size_t g0 = Header(job.input).size();
   ASSERT_EQ(written.compare(0, g0, Header(job.input)), 0);
@@ -137,7 +141,10 @@ TEST(BadInput, NonUtf8ByteFarIntoTheFileGivesTheWindows1252Output) {
   ASSERT_GT(body.size(), 1u << 20);
   const ProcessResult result = RunProcess(Converter(), {job.input}, kEnv);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "Ignoring G0; too few tokens on line 0\n Wrote 120,005 lines to " + job.output + "\n");
+  // The report counts the rovers of the one pass whose output was written.
+  EXPECT_EQ(result.err,
+            "Ignoring G0; too few tokens on line 0\n Wrote 120,005 lines to " + job.output + "\n" + job.input +
+                ": 0 bases, 40001 rovers, 0 vectors; 0 warnings\n");
   const std::string written = ReadFile(job.output);
   // Windows-1252 in, Windows-1252 out: the UTF-8 "é" of the early lines was two characters,
   // each written back as its byte; the late one is the byte it was.

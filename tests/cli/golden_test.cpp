@@ -28,6 +28,11 @@ using testing::RunProcess;
 using testing::TempDir;
 
 constexpr const char* kTryHelp = "Try 'tamsel-convert --help' for more information.\n";
+// The line every converted file ends with on standard error: what the worked example holds
+// and what its quality report finds (a vector copied as recorded, without its G2 and G3, the
+// other's rover at rod height 0, and the two checks the synthetic positions fail).
+const std::string kWorkedExampleSummary =
+    "worked-example.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (--report for details)\n";
 
 struct GoldenCase {
   const char* name;
@@ -46,25 +51,50 @@ void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 // tests/data/converter.
 const std::vector<GoldenCase> kCases = {
     // The worked example of the conversion: a vector joining base and rover, one that does not.
-    {"WorkedExample", "worked-example.rw5", {"--stdout", "worked-example.rw5"}, "worked-example.gps"},
+    {"WorkedExample",
+     "worked-example.rw5",
+     {"--stdout", "worked-example.rw5"},
+     "worked-example.gps",
+     {},
+     0,
+     kWorkedExampleSummary},
     // On the equator at longitude 0 the two ellipsoids give the same ground-mark vector.
     {"WorkedExampleOnGrs80",
      "worked-example.rw5",
      {"--stdout", "--datum", "GRS80", "worked-example.rw5"},
-     "worked-example.gps"},
+     "worked-example.gps",
+     {},
+     0,
+     kWorkedExampleSummary},
     {"WithoutWeightLine",
      "worked-example.rw5",
      {"--stdout", "--no-weight-line", "worked-example.rw5"},
-     "converter/worked-example.no-weight-line.gps"},
+     "converter/worked-example.no-weight-line.gps",
+     {},
+     0,
+     kWorkedExampleSummary},
     {"CommentLinesKept",
      "worked-example.rw5",
      {"--stdout", "--keep-stats", "worked-example.rw5"},
-     "converter/worked-example.keep-stats.gps"},
+     "converter/worked-example.keep-stats.gps",
+     {},
+     0,
+     kWorkedExampleSummary},
     {"DebugDescriptions",
      "worked-example.rw5",
      {"--stdout", "--debug", "worked-example.rw5"},
-     "converter/worked-example.debug.gps"},
-    {"StandardInputToStandardOutput", "worked-example.rw5", {"-"}, "converter/standard-input.gps", {}, 0, "", true},
+     "converter/worked-example.debug.gps",
+     {},
+     0,
+     kWorkedExampleSummary},
+    {"StandardInputToStandardOutput",
+     "worked-example.rw5",
+     {"-"},
+     "converter/standard-input.gps",
+     {},
+     0,
+     "standard input: 1 base, 1 rover, 2 vectors; 5 warnings (name the file with --report for details)\n",
+     true},
     // The output file beside the input; a missing dot is added to the extension.
     {"ExtensionWithoutDot",
      "worked-example.rw5",
@@ -72,12 +102,15 @@ const std::vector<GoldenCase> kCases = {
      nullptr,
      {{"worked-example.txt", "worked-example.gps"}},
      0,
-     " Wrote 13 lines to worked-example.txt\n"},
+     " Wrote 13 lines to worked-example.txt\n" + kWorkedExampleSummary},
     // Vectors without station records are copied as recorded.
     {"VectorsAlone",
      "converter/vectors-alone.rw5",
      {"--stdout", "--keep-stats", "vectors-alone.rw5"},
-     "converter/vectors-alone.keep-stats.gps"},
+     "converter/vectors-alone.keep-stats.gps",
+     {},
+     0,
+     "vectors-alone.rw5: 0 bases, 0 rovers, 2 vectors; 3 warnings (--report for details)\n"},
     // A G0 record short of fields is left out and logged with its line, counted from 0.
     {"VectorHeaderTooShort",
      "converter/g0-too-few-fields.rw5",
@@ -85,7 +118,8 @@ const std::vector<GoldenCase> kCases = {
      "converter/g0-too-few-fields.gps",
      {},
      0,
-     "Ignoring G0; too few tokens on line 0\n"},
+     "Ignoring G0; too few tokens on line 0\n"
+     "g0-too-few-fields.rw5: 0 bases, 0 rovers, 0 vectors; 1 warning: no-gnss-records (--report for details)\n"},
     // NUL bytes inside lines stay in their fields.
     {"NulBytesKept",
      "converter/nul-bytes.rw5",
@@ -93,7 +127,8 @@ const std::vector<GoldenCase> kCases = {
      nullptr,
      {{"nul-bytes.gps", "converter/nul-bytes.gps"}},
      0,
-     " Wrote 5 lines to nul-bytes.gps\n"},
+     " Wrote 5 lines to nul-bytes.gps\n"
+     "nul-bytes.rw5: 0 bases, 0 rovers, 1 vector; 3 warnings (--report for details)\n"},
     // Bytes that are not UTF-8: read and written back as Windows-1252.
     {"Windows1252InAndOut",
      "converter/windows-1252.rw5",
@@ -101,7 +136,8 @@ const std::vector<GoldenCase> kCases = {
      nullptr,
      {{"windows-1252.gps", "converter/windows-1252.gps"}},
      0,
-     " Wrote 5 lines to windows-1252.gps\n"},
+     " Wrote 5 lines to windows-1252.gps\n"
+     "windows-1252.rw5: 0 bases, 1 rover, 0 vectors; 0 warnings\n"},
     // The character after a closing quote is passed over whole, and the output keeps the
     // input's encoding.
     {"QuoteThenUtf8Character",
@@ -110,14 +146,16 @@ const std::vector<GoldenCase> kCases = {
      nullptr,
      {{"quote-then-utf8.gps", "converter/quote-then-utf8.gps"}},
      0,
-     " Wrote 6 lines to quote-then-utf8.gps\n"},
+     " Wrote 6 lines to quote-then-utf8.gps\n"
+     "quote-then-utf8.rw5: 0 bases, 1 rover, 0 vectors; 3 warnings (--report for details)\n"},
     {"QuoteThenWindows1252Character",
      "converter/quote-then-windows-1252.rw5",
      {"quote-then-windows-1252.rw5"},
      nullptr,
      {{"quote-then-windows-1252.gps", "converter/quote-then-windows-1252.gps"}},
      0,
-     " Wrote 6 lines to quote-then-windows-1252.gps\n"},
+     " Wrote 6 lines to quote-then-windows-1252.gps\n"
+     "quote-then-windows-1252.rw5: 0 bases, 1 rover, 0 vectors; 3 warnings (--report for details)\n"},
 
     // Failures: one line naming the file and the cause, nothing written.
     {"MissingInput", nullptr, {"missing.rw5"}, nullptr, {}, 1, "missing.rw5: No such file or directory\n"},

@@ -82,7 +82,7 @@ TEST(QualityReport, SummaryLine) {
   empty.file = "empty.rw5";
   empty.findings.push_back(NoGnssRecordsFinding(0));
   EXPECT_EQ(SummaryLine(empty, "--report for details"),
-            "empty.rw5: 0 bases, 0 rovers, 0 vectors; 1 warning (--report for details)");
+            "empty.rw5: 0 bases, 0 rovers, 0 vectors; 1 warning: no-gnss-records (--report for details)");
   empty.findings.clear();
   EXPECT_EQ(SummaryLine(empty, "--report for details"), "empty.rw5: 0 bases, 0 rovers, 0 vectors; 0 warnings");
 

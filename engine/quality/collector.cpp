@@ -1,0 +1,306 @@
+// The quality collector: counts and findings as the pass reads, the network as it writes.
+#include "engine/quality/collector.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "engine/field_index.h"
+#include "engine/height_records.h"
+#include "util/numbers.h"
+#include "util/text.h"
+
+namespace tamsel {
+namespace {
+
+// The longest record kind counted, its comma included: longer runs before a comma are text.
+constexpr std::size_t kLongestKind = 8;
+
+// The record kind a line begins with, comma included ("GPS,"); empty for a line that does not
+// begin with one to four letters or digits and a comma.
+std::string_view KindOf(std::string_view line) {
+  const std::size_t end = std::min(line.size(), kLongestKind);
+  for (std::size_t i = 0; i < end; ++i) {
+    const char c = line[i];
+    if (c == ',') return i == 0 ? std::string_view() : line.substr(0, i + 1);
+    const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!alnum) return {};
+  }
+  return {};
+}
+
+std::uint64_t HeadOf(std::string_view kind) {
+  std::uint64_t head = 0;
+  std::memcpy(&head, kind.data(), kind.size());
+  return head;
+}
+
+bool StartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+
+bool SameApartFromCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+real NumberOrNaN(std::string_view text) { return ParseFloatDef(text, std::numeric_limits<real>::quiet_NaN()); }
+
+bool ReadsAsNumber(std::string_view text) {
+  const real value = NumberOrNaN(text);
+  return value == value;
+}
+
+// The height fields other than "EL" a base record may give its height in.
+constexpr std::string_view kOtherHeightCodes[] = {"ET", "EH", "HT"};
+
+}  // namespace
+
+QualityCollector::QualityCollector(std::string file, CheckOptions options)
+    : file_(std::move(file)), options_(options) {}
+
+void QualityCollector::StartPass() {
+  const std::string file = std::move(file_);
+  const CheckOptions options = options_;
+  *this = QualityCollector(file, options);
+}
+
+QualityCollector::KindCount* QualityCollector::CountKind(std::string_view line) {
+  const std::string_view kind = KindOf(line);
+  if (kind.empty()) return nullptr;
+  const std::uint64_t head = HeadOf(kind);
+  if (last_kind_ < kinds_.size() && kinds_[last_kind_].head == head) return &kinds_[last_kind_];
+  for (std::size_t i = 0; i < kinds_.size(); ++i) {
+    if (kinds_[i].head == head) {
+      last_kind_ = i;
+      return &kinds_[i];
+    }
+  }
+  KindCount added;
+  added.head = head;
+  added.kind.assign(kind.substr(0, kind.size() - 1));
+  kinds_.push_back(std::move(added));
+  last_kind_ = kinds_.size() - 1;
+  return &kinds_.back();
+}
+
+void QualityCollector::CheckNumber(std::int64_t line, std::string_view record_kind, std::string_view code,
+                                   std::string_view text, std::string_view point) {
+  if (ReadsAsNumber(text)) return;
+  findings_.push_back(UnreadNumberFinding(line, record_kind, code, !text.empty(), text, point));
+}
+
+void QualityCollector::Line(std::int64_t index, std::string_view line, bool taken) {
+  const std::int64_t number = index + 1;
+  if (line.size() > 2 && line[0] == '-' && line[1] == '-') {
+    // Comment lines: heights, and the statistics' precision lines.
+    switch (line[2]) {
+      case 'A':
+        if (taken && StartsWith(line, "--Antenna Type:")) {
+          height_record_seen_ = true;
+          const std::string_view offset = FieldIndex(line).Get("L1");
+          CheckNumber(number, "--Antenna Type:", "L1", KeepOnlyChars(offset, "0123456789."), {});
+        }
+        break;
+      case 'E':
+        if (taken && StartsWith(line, "--Entered Rover HR")) height_record_seen_ = true;
+        if (StartsWith(line, "--ERMS Avg:")) block_read_rms_ = true;
+        break;
+      case 'N':
+        if (StartsWith(line, "--NRMS Avg:")) block_read_rms_ = true;
+        break;
+      case 'H':
+      case 'V':
+        if (StartsWith(line.substr(3), "RMS")) {
+          if (!block_unread_rms_) block_rms_line_ = number;
+          block_unread_rms_ = true;
+          const std::string_view label = line.substr(0, 6);  // "--HRMS", "--VRMS"
+          if (std::find(unread_labels_.begin(), unread_labels_.end(), label) == unread_labels_.end()) {
+            unread_labels_.emplace_back(label);
+          }
+        } else if (StartsWith(line, "--VSIG Avg:")) {
+          block_read_rms_ = true;
+        }
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  KindCount* kind = CountKind(line);
+  if (kind == nullptr) return;
+  ++kind->count;
+  if (!taken) {
+    ++kind->passed_over;
+    if (kind->first_passed_over.size() < kLinesListed) kind->first_passed_over.push_back(number);
+  }
+  const std::string_view name = kind->kind;
+  if (name == "G1") return;  // Vector() awaits its covariance records
+  if (name == "G2") {
+    awaited_ = awaited_ == 2 ? 3 : 0;
+    return;
+  }
+  if (name == "G3") {
+    if (awaited_ == 3 && !network_.vectors.empty()) network_.vectors.back().has_covariance = true;
+    awaited_ = 0;
+    return;
+  }
+  awaited_ = 0;
+  if (!taken) return;
+  if (name == "LS") {
+    height_record_seen_ = true;
+    CheckNumber(number, "LS", "HR", FieldIndex(line).Get("HR"), {});
+    if (!unit_seen_ && !no_unit_reported_) {
+      findings_.push_back(NoHeightUnitFinding(number));
+      no_unit_reported_ = true;
+    }
+  } else if (name == "MO") {
+    if (ReadHeightUnit(line) != 0) unit_seen_ = true;
+  }
+}
+
+void QualityCollector::CheckStationNumbers(std::int64_t line, std::string_view record, std::string_view record_kind,
+                                           const tGPS& point, bool base) {
+  const FieldIndex fields(record);
+  CheckNumber(line, record_kind, "LA", fields.Get("LA"), point.PID);
+  CheckNumber(line, record_kind, "LN", fields.Get("LN"), point.PID);
+  const std::string_view height = fields.Get("EL");
+  bool elsewhere = false;
+  if (base && height.empty()) {
+    for (const std::string_view code : kOtherHeightCodes) {
+      const std::string_view other = fields.Get(code);
+      if (other.empty()) continue;
+      findings_.push_back(BaseHeightElsewhereFinding(line, point.PID, code, other));
+      elsewhere = true;
+      break;
+    }
+  }
+  if (!elsewhere) CheckNumber(line, record_kind, "EL", height, point.PID);
+  if (base) {
+    CheckNumber(line, record_kind, "AG", fields.Get("AG"), point.PID);
+    CheckNumber(line, record_kind, "PA", fields.Get("PA"), point.PID);
+  }
+}
+
+namespace {
+
+NetworkPoint PointOf(const tGPS& p, PointRole role, std::int64_t line) {
+  NetworkPoint point;
+  point.name = p.PID;
+  point.role = role;
+  point.line = line;
+  point.lat = p.Lat;
+  point.lon = p.Lon;
+  point.h = p.H;
+  point.phase_centre = {p.pcX, p.pcY, p.pcZ};
+  point.gm_lat = p.GMLat;
+  point.gm_lon = p.GMLon;
+  point.gm_h = p.GMH;
+  point.ground_mark = {p.X, p.Y, p.Z};
+  point.antenna_height = p.HR;
+  return point;
+}
+
+}  // namespace
+
+void QualityCollector::Base(std::int64_t index, std::string_view line, const tGPS& base) {
+  const std::int64_t number = index + 1;
+  base_point_ = network_.AddPoint(PointOf(base, PointRole::kBase, number));
+  // Bases are few: every field is looked at.
+  CheckStationNumbers(number, line, "BP", base, true);
+}
+
+void QualityCollector::Rover(std::int64_t index, std::string_view line, const tGPS& rover) {
+  EndOccupation();
+  const std::int64_t number = index + 1;
+  rover_point_ = network_.AddPoint(PointOf(rover, PointRole::kRover, number));
+  // A number that read is not 0: only a 0 may be a field that did not read.
+  if (rover.Lat == 0 || rover.Lon == 0 || rover.H == 0) CheckStationNumbers(number, line, "GPS", rover, false);
+}
+
+void QualityCollector::Vector(std::int64_t index, std::string_view from, std::string_view to, std::string_view dx,
+                              std::string_view dy, std::string_view dz, const tGPS& base, const tGPS& rover,
+                              bool ground_mark) {
+  const std::int64_t number = index + 1;
+  NetworkVector vector;
+  vector.from.assign(from);
+  vector.to.assign(to);
+  vector.line = number;
+  // Each text read once: a number, or NaN where it does not read (then counted as 0).
+  const real read[3] = {NumberOrNaN(dx), NumberOrNaN(dy), NumberOrNaN(dz)};
+  const auto value = [](real x) { return x == x ? x : 0; };
+  const Ecef recorded{value(read[0]), value(read[1]), value(read[2])};
+  if (ground_mark) {
+    vector.kind = VectorKind::kGroundMark;
+    vector.from_point = base_point_;
+    vector.to_point = rover_point_;
+    vector.written = {rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z};
+    vector.recorded = recorded;
+    vector.from_phase_centre = {base.pcX, base.pcY, base.pcZ};
+    vector.to_phase_centre = {rover.pcX, rover.pcY, rover.pcZ};
+    if (rover.HR == 0 && !height_record_seen_) findings_.push_back(ZeroRodHeightFinding(number, from, to));
+  } else {
+    vector.kind = VectorKind::kCopied;
+    vector.written = recorded;
+    CopyReason reason = CopyReason::kNoBaseOrRoverYet;
+    if (base.valid && rover.valid) {
+      const bool same_base = from == base.PID, same_rover = to == rover.PID;
+      if (SameApartFromCase(from, base.PID) && SameApartFromCase(to, rover.PID)) {
+        reason = CopyReason::kCaseOnly;
+      } else if (!same_base && !same_rover) {
+        reason = CopyReason::kOtherBaseAndRover;
+      } else {
+        reason = same_base ? CopyReason::kOtherRover : CopyReason::kOtherBase;
+      }
+    }
+    findings_.push_back(CopiedVectorFinding(number, reason, from, to, base.PID, rover.PID));
+  }
+  network_.AddVector(std::move(vector));
+  if (read[0] != read[0] || read[1] != read[1] || read[2] != read[2]) {
+    const std::string name = std::string(from) + "-" + std::string(to);
+    const std::string_view codes[3] = {"DX", "DY", "DZ"}, texts[3] = {dx, dy, dz};
+    for (int i = 0; i < 3; ++i) {
+      if (read[i] != read[i])
+        findings_.push_back(UnreadNumberFinding(number, "G1", codes[i], !texts[i].empty(), texts[i], name));
+    }
+  }
+  awaited_ = 2;
+}
+
+void QualityCollector::EndOccupation() {
+  if (block_unread_rms_ && !block_read_rms_) {
+    if (unread_blocks_ == 0) first_unread_block_ = block_rms_line_;
+    ++unread_blocks_;
+  }
+  block_unread_rms_ = block_read_rms_ = false;
+}
+
+void QualityCollector::EndPass(std::int64_t lines) {
+  EndOccupation();
+  lines_ = lines;
+}
+
+QualityReport QualityCollector::Finish() const {
+  QualityReport report;
+  report.file = file_;
+  report.findings = findings_;
+  bool gnss = false;
+  for (const KindCount& kind : kinds_) {
+    report.counts[kind.kind] += kind.count;
+    if (kind.kind == "BP" || kind.kind == "GPS" || kind.kind == "G1") gnss = gnss || kind.count > kind.passed_over;
+    if (kind.passed_over > 0) {
+      report.findings.push_back(PassedOverFinding(kind.kind, kind.passed_over, kind.first_passed_over));
+    }
+  }
+  if (!gnss) report.findings.push_back(NoGnssRecordsFinding(lines_));
+  if (unread_blocks_ > 0) {
+    std::string labels;
+    for (const std::string& label : unread_labels_) labels += (labels.empty() ? "" : "/") + label;
+    report.findings.push_back(StatsNotReadFinding(first_unread_block_, unread_blocks_, labels));
+  }
+  CompleteReport(network_, options_, report);
+  return report;
+}
+
+}  // namespace tamsel

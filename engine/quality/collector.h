@@ -1,0 +1,85 @@
+// What a conversion pass feeds the quality report as it reads: the records it counted, the ones
+// it passed over, the numbers it could not read, the network of points and vectors it wrote.
+// Attached through PassOptions::quality; the pass calls it on the thread that writes the
+// output, in line order. Finish() then gives the whole report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/quality/check_options.h"
+#include "engine/quality/network.h"
+#include "engine/quality/report.h"
+#include "geodesy/gps_point.h"
+
+namespace tamsel {
+
+class QualityCollector {
+ public:
+  // file: the name the report gives the input; options: the checks' tolerances.
+  explicit QualityCollector(std::string file = {}, CheckOptions options = {});
+
+  // The pass's own calls. index: the line's 0-based index in the input.
+  // At the start of a pass: forgets what an earlier pass fed.
+  void StartPass();
+  // Every line, after its kind (if any) handled it; taken: whether a kind took it.
+  void Line(std::int64_t index, std::string_view line, bool taken);
+  // A base or rover record, with the point its handler derived.
+  void Base(std::int64_t index, std::string_view line, const tGPS& base);
+  void Rover(std::int64_t index, std::string_view line, const tGPS& rover);
+  // A "G1,": from and to its "BP" and "PN", dx, dy, dz its texts; base and rover the current
+  // points; ground_mark whether it was written ground mark to ground mark.
+  void Vector(std::int64_t index, std::string_view from, std::string_view to, std::string_view dx, std::string_view dy,
+              std::string_view dz, const tGPS& base, const tGPS& rover, bool ground_mark);
+  // After the last line; lines: how many the pass read.
+  void EndPass(std::int64_t lines);
+
+  // The complete report: the counts and findings the pass fed, and what the network shows.
+  QualityReport Finish() const;
+
+  const Network& network() const { return network_; }
+  // For a step of the pass that writes vectors of its own (VectorKind::kDerived).
+  Network& network() { return network_; }
+  const CheckOptions& options() const { return options_; }
+  const std::string& file() const { return file_; }
+
+ private:
+  // A record kind met, as it stands before its comma.
+  struct KindCount {
+    std::uint64_t head = 0;  // its text and comma as one number, for the comparison
+    std::string kind;
+    std::int64_t count = 0;
+    std::int64_t passed_over = 0;
+    std::vector<std::int64_t> first_passed_over;  // 1-based lines, kLinesListed at most
+  };
+  KindCount* CountKind(std::string_view line);
+  void CheckNumber(std::int64_t line, std::string_view record_kind, std::string_view code, std::string_view text,
+                   std::string_view point);
+  void CheckStationNumbers(std::int64_t line, std::string_view record, std::string_view record_kind, const tGPS& point,
+                           bool base);
+  void EndOccupation();
+
+  std::string file_;
+  CheckOptions options_;
+  Network network_;
+  std::vector<Finding> findings_;
+  std::vector<KindCount> kinds_;
+  std::size_t last_kind_ = 0;  // where the last lookup found its kind: records come in runs
+  std::int64_t lines_ = 0;
+  std::int64_t base_point_ = kNoPoint, rover_point_ = kNoPoint;
+  bool height_record_seen_ = false;  // "LS,", "--Entered Rover HR" or "--Antenna Type:"
+  bool unit_seen_ = false;           // an "MO," naming a unit
+  bool no_unit_reported_ = false;
+  // The covariance records awaited after the last vector: 2 for its "G2,", 3 for its "G3,".
+  int awaited_ = 0;
+  // The statistics of the current occupation, and the blocks whose RMS lines the summary
+  // does not read.
+  bool block_unread_rms_ = false, block_read_rms_ = false;
+  std::int64_t block_rms_line_ = 0;
+  std::int64_t unread_blocks_ = 0, first_unread_block_ = 0;
+  std::vector<std::string> unread_labels_;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,126 @@
+// "tamsel --export-plan OUT FILE" run as a script runs it, without a display: the file is
+// converted as the converter converts it, the SVG holds every label and vector of the network
+// where they belong, and failures are told and counted as the converter tells them.
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "app/plan_export.h"
+#include "app/plan_style.h"
+#include "cli/convert_file.h"
+#include "plan_svg.h"
+#include "window_fixture.h"
+
+namespace tamsel::testing {
+namespace {
+
+class ExportPlanProgram : public WindowTest {
+ protected:
+  struct Run {
+    int status = -1;
+    QString errors;
+  };
+  Run Export(const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    environment.insert("XDG_CONFIG_HOME", ConfigDir());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(dir_.path());
+    program.start(QStringLiteral(TAMSEL_WINDOW_PROGRAM), arguments);
+    EXPECT_TRUE(program.waitForFinished(120'000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.readAllStandardOutput(), QByteArray());
+    return {program.exitCode(), QString::fromUtf8(program.readAllStandardError())};
+  }
+  // The network the export should have drawn, converted here as the converter converts it.
+  static PlanModel ModelOf(const QString& path) {
+    ConvertOptions options;
+    options.plan = true;
+    ConvertResult result = ConvertFile(path.toStdString(), options, {}, OutputTo::kCaller);
+    return PlanModel(std::move(result.plan));
+  }
+};
+
+TEST_F(ExportPlanProgram, WritesTheOutputAndAPlanOfEveryLabelAndVector) {
+  struct Case {
+    const char* sample;
+    int labels, vectors;
+  };
+  // SurvPC 7: 63 station records, the rover "BASE" on base "0"'s mark one of them; 61 G1s.
+  // The Argentine job: no G1 at all, base "0" set up on marks far apart.
+  for (const Case& c : {Case{"survpc706-g0-g3-vectors.rw5", 62, 61}, Case{"survx4-argentina-crlf.rw5", -1, 0}}) {
+    SCOPED_TRACE(c.sample);
+    WriteBytes(Path(c.sample), Sample(c.sample));
+    const QString svg = Path(QStringLiteral("plan.svg"));
+    QFile::remove(svg);
+    const Run run =
+        Export({QStringLiteral("--export-plan"), QStringLiteral("plan.svg"), QString::fromLatin1(c.sample)});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    const QString output = Path(QString::fromLatin1(c.sample).replace(QStringLiteral(".rw5"), QStringLiteral(".gps")));
+    EXPECT_TRUE(run.errors.contains(QStringLiteral(" lines to ") + QString::fromLatin1(c.sample).chopped(4) + ".gps\n"))
+        << run.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(output));
+    EXPECT_TRUE(run.errors.contains(QStringLiteral(" Wrote plan to plan.svg\n"))) << run.errors.toStdString();
+    // The converter's lines and nothing else: the output's, the file's summary, the plan's.
+    const QStringList lines = run.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.errors.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QString::fromLatin1(c.sample) + QStringLiteral(": "))) << run.errors.toStdString();
+
+    const PlanModel model = ModelOf(Path(c.sample));
+    const Matched m = MatchSvg(ReadSvg(svg), model, PlanPictureFor(model).view);
+    EXPECT_EQ(m.labels, static_cast<int>(model.network().points.size()));
+    if (c.labels >= 0) {
+      EXPECT_EQ(m.labels, c.labels);
+    }
+    EXPECT_EQ(m.vectors, c.vectors);
+    // Something is flagged in both (rover 5201 observed twice, base "0" on many marks).
+    EXPECT_TRUE(ReadBytes(svg).contains(plan_style::kWarning.name().toLatin1()));
+  }
+}
+
+TEST_F(ExportPlanProgram, MarksTheReusedBaseName) {
+  WriteBytes(Path("job.rw5"), Sample("survx4-argentina-crlf.rw5"));
+  ASSERT_EQ(Export({QStringLiteral("--export-plan=job.svg"), QStringLiteral("job.rw5")}).status, 0);
+  const PlanModel model = ModelOf(Path("job.rw5"));
+  const SvgContents svg = ReadSvg(Path("job.svg"));
+  // Every mark base "0" stood on is labelled, and flagged for the name.
+  int zeros = 0;
+  for (std::size_t p = 0; p < model.network().points.size(); ++p) {
+    const PlanPoint& point = model.network().points[p];
+    if (point.kind != PlanPointKind::kBase || !(point.name == "0" || point.name.starts_with("0, "))) continue;
+    ++zeros;
+    EXPECT_TRUE(model.PointFlagged(p)) << point.name;
+    const QString label = QString::fromStdString(point.name);
+    EXPECT_TRUE(std::any_of(svg.texts.begin(), svg.texts.end(), [&](const SvgText& t) { return t.text == label; }))
+        << point.name;
+  }
+  EXPECT_GE(zeros, 5);
+}
+
+TEST_F(ExportPlanProgram, FailuresAreToldAndNothingIsWritten) {
+  WriteBytes(Path("site.rw5"), Sample("survpc706-g0-g3-vectors.rw5"));
+  struct Case {
+    QStringList arguments;
+    int status;
+    const char* told;  // in the message
+  };
+  const Case cases[] = {
+      {{"--export-plan", "plan.svg", "missing.rw5"}, 1, "missing.rw5"},
+      {{"--export-plan", "no-such-folder/plan.svg", "site.rw5"}, 1, "no-such-folder/plan.svg"},
+      {{"--export-plan", "plan.svg"}, 2, "no FILE named"},
+      {{"--export-plan", "plan.svg", "a.rw5", "b.rw5"}, 2, "one FILE at a time"},
+      {{"--export-plan"}, 2, "the value is missing"},
+      {{"site.rw5", "--export-plan", "plan.svg"}, 2, "comes first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const Run run = Export(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(run.errors.contains(QString::fromLatin1(c.told))) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("plan.svg")));
+  }
+}
+
+}  // namespace
+}  // namespace tamsel::testing
