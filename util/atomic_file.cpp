@@ -61,7 +61,6 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
