@@ -5,11 +5,14 @@
 # make test-sanitize: the same under the address and undefined-behaviour sanitizers.
 # make test-threads: the tests without the window under the thread sanitizer.
 # make fuzz: build the fuzz targets with clang and run each for FUZZ_SECONDS (default 600).
+# make tidy: clang-tidy over the libraries and the programs (not the tests) of the build.
+# WERROR=1 (as CI sets it) makes every compiler warning fail the build.
 PRESET ?= release
 BUILD := build/$(PRESET)
 FILE ?= examples/site1.rw5
+WARNINGS := -DCMAKE_COMPILE_WARNING_AS_ERROR=$(if $(WERROR),ON,OFF)
 
-.PHONY: all bootstrap configure build run test package bench test-sanitize test-threads fuzz clean
+.PHONY: all bootstrap configure build run test package bench test-sanitize test-threads fuzz tidy clean
 
 all: build
 
@@ -17,7 +20,7 @@ bootstrap:
 	@scripts/bootstrap
 
 configure: bootstrap
-	cmake --preset $(PRESET) >/dev/null
+	cmake --preset $(PRESET) $(WARNINGS) >/dev/null
 
 build: configure
 	cmake --build --preset $(PRESET)
@@ -40,18 +43,21 @@ bench: build
 	bench/run-large-file.sh $(BUILD)
 
 test-sanitize: bootstrap
-	cmake --preset sanitize >/dev/null
+	cmake --preset sanitize $(WARNINGS) >/dev/null
 	cmake --build --preset sanitize
 	ctest --preset sanitize --output-on-failure
 
 # The converter reads, converts and writes on threads of its own.
 test-threads: bootstrap
-	cmake --preset threads >/dev/null
+	cmake --preset threads $(WARNINGS) >/dev/null
 	cmake --build --preset threads
 	ctest --preset threads --output-on-failure
 
 fuzz: bootstrap
 	@scripts/fuzz
+
+tidy: build
+	scripts/check-tidy $(BUILD)
 
 clean:
 	rm -rf build

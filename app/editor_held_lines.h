@@ -19,7 +19,8 @@ class EditorHeldLines : public HeldLines {
   explicit EditorHeldLines(const LineEditor& editor) : editor_(editor) {}
   std::size_t count() const override { return static_cast<std::size_t>(editor_.fileLineCount()); }
   void Get(std::size_t from, std::span<std::string_view> out) const override {
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = editor_.lineUtf8(static_cast<qsizetype>(from + i));
+    const auto first = static_cast<qsizetype>(from);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = editor_.lineUtf8(first + static_cast<qsizetype>(i));
   }
 
  private:

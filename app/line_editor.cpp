@@ -23,7 +23,7 @@
 #include <QStringList>
 #include <QStyleHints>
 
-#include "util/text_file.h"
+#include "util/line_splitting.h"
 
 namespace tamsel {
 namespace {

@@ -21,7 +21,7 @@ struct TextPos {
   qsizetype line = 0;
   qsizetype column = 0;
   friend bool operator==(const TextPos&, const TextPos&) = default;
-  friend auto operator<=>(const TextPos&, const TextPos&) = default;
+  friend auto operator<=>(const TextPos&, const TextPos&) = default;  // NOLINT(modernize-use-nullptr): no pointer
 };
 
 class LineEditor : public QAbstractScrollArea {

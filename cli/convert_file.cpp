@@ -251,7 +251,9 @@ void ConvertInto(const std::string& input_path, const ConvertOptions& options, c
     if (streamed.streamable()) {
       StreamedLineSource lines(streamed);
       const auto done = [&] {
-        return streamed.file_size() > 0 ? static_cast<double>(streamed.bytes_done()) / streamed.file_size() : 1.0;
+        return streamed.file_size() > 0
+                   ? static_cast<double>(streamed.bytes_done()) / static_cast<double>(streamed.file_size())
+                   : 1.0;
       };
       const auto stopped_short = [&] { return streamed.not_utf8(); };
       if (Convert(lines,

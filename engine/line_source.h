@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/record_cache.h"
+#include "util/line_splitting.h"
 #include "util/streamed_lines.h"
-#include "util/text_file.h"
 
 namespace tamsel {
 

@@ -2,6 +2,8 @@
 #include "engine/read_ahead_lines.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 
 namespace tamsel {
 namespace {
@@ -13,78 +15,50 @@ constexpr std::size_t kRuns = 4;
 
 }  // namespace
 
-ReadAheadLineSource::ReadAheadLineSource(const HeldLines& lines, BlockWork* work) : lines_(lines), work_(work) {
+ReadAheadLineSource::ReadAheadLineSource(const HeldLines& lines, BlockWork* work)
+    : lines_(lines), work_(work), free_(kRuns), filled_(kRuns) {
   for (std::size_t i = 0; i < kRuns; ++i) {
     runs_.push_back(std::make_unique<Run>());
     runs_.back()->lines.reserve(kRunLines);
-    free_.push_back(runs_.back().get());
+    free_.Push(runs_.back().get());
   }
   worker_ = std::thread([this] { Work(); });
 }
 
 ReadAheadLineSource::~ReadAheadLineSource() {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
+  free_.Close();
+  filled_.Close();
   worker_.join();
 }
 
 void ReadAheadLineSource::Work() noexcept {
   const std::size_t count = lines_.count();
   for (std::size_t next = 0; next < count;) {
-    Run* run;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
-      if (stopping_) return;
-      run = free_.front();
-      free_.pop_front();
-    }
-    std::exception_ptr failure;
+    const std::optional<Run*> run = free_.Pop();
+    if (!run) return;  // the pass stopped
+    Run& filling = **run;
     try {
-      run->lines.resize(std::min(kRunLines, count - next));
-      lines_.Get(next, run->lines);
-      if (work_ != nullptr) work_->Prepare(run->lines, run->prepared);
-      next += run->lines.size();
+      filling.lines.resize(std::min(kRunLines, count - next));
+      lines_.Get(next, filling.lines);
+      if (work_ != nullptr) work_->Prepare(filling.lines, filling.prepared);
+      next += filling.lines.size();
     } catch (...) {
-      failure = std::current_exception();
+      filled_.Finish(std::current_exception());
+      return;
     }
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      if (failure) {
-        failure_ = failure;
-        done_ = true;
-        free_.push_back(run);
-      } else {
-        filled_.push_back(run);
-      }
-    }
-    changed_.notify_all();
-    if (failure) return;
+    filled_.Push(&filling);
   }
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    done_ = true;
-  }
-  changed_.notify_all();
+  filled_.Finish();
 }
 
 std::span<const std::string_view> ReadAheadLineSource::NextLines() {
-  std::unique_lock<std::mutex> lock(mutex_);
   if (current_ != nullptr) {
-    free_.push_back(current_);
+    free_.Push(current_);  // never waits: the queue has room for every run
     current_ = nullptr;
-    changed_.notify_all();
   }
-  changed_.wait(lock, [this] { return !filled_.empty() || done_; });
-  if (filled_.empty()) {
-    if (failure_) std::rethrow_exception(failure_);
-    return {};
-  }
-  current_ = filled_.front();
-  filled_.pop_front();
+  const std::optional<Run*> run = filled_.Pop();  // throws the work's failure
+  if (!run) return {};
+  current_ = *run;
   given_ += current_->lines.size();
   return current_->lines;
 }

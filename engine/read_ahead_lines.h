@@ -4,12 +4,8 @@
 #pragma once
 
 #include <any>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -17,6 +13,7 @@
 
 #include "engine/line_source.h"
 #include "engine/record_cache.h"
+#include "util/bounded_queue.h"
 #include "util/streamed_lines.h"
 
 namespace tamsel {
@@ -57,13 +54,8 @@ class ReadAheadLineSource final : public LineSource {
   std::vector<std::unique_ptr<Run>> runs_;
   Run* current_ = nullptr;
   std::size_t given_ = 0;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Run*> free_;
-  std::deque<Run*> filled_;
-  bool done_ = false;  // every line is in a filled run, or the work failed
-  std::exception_ptr failure_;
-  bool stopping_ = false;
+  BoundedQueue<Run*> free_;
+  BoundedQueue<Run*> filled_;  // finished once every line is in a run, or the work failed
   std::thread worker_;
 };
 

@@ -17,7 +17,8 @@
 #include "engine/record_read_ahead.h"
 #include "engine/sinks.h"
 #include "util/errors.h"
-#include "util/text_file.h"
+#include "util/line_splitting.h"
+#include "util/text_encoding.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "util/errors.h"
 #include "util/numbers.h"
 #include "util/text.h"
-#include "util/text_file.h"
+#include "util/text_encoding.h"
 
 namespace {
 

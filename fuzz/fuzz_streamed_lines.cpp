@@ -10,8 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "util/line_splitting.h"
 #include "util/streamed_lines.h"
-#include "util/text_file.h"
+#include "util/text_encoding.h"
 
 namespace {
 

@@ -37,7 +37,7 @@ bool RoundedAtDecimals(real magnitude, int decimals, std::uint64_t& kept);
 
 namespace detail {
 
-__extension__ typedef unsigned __int128 u128;
+__extension__ using u128 = unsigned __int128;
 inline constexpr int kSignificant = 18;
 inline constexpr std::uint64_t kLowest18 = 100'000'000'000'000'000ULL;  // 10^17
 
@@ -62,7 +62,7 @@ inline constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
 // The number of decimal digits of value; 0 for 0.
 inline int DecimalDigitCount(std::uint64_t value) {
   // bit_width x 1233 / 4096 (just above log10 2) is the count or one more.
-  const int guess = (std::bit_width(value) * 1233) >> 12;
+  const int guess = (static_cast<int>(std::bit_width(value)) * 1233) >> 12;
   return guess + (value >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 

@@ -9,13 +9,16 @@ namespace tamsel {
 void PrepareLargeBuffer(void* data, std::size_t size) noexcept {
   constexpr std::uintptr_t kPage = 4096;
   if (size < (std::size_t{1} << 20)) return;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
+  // The whole pages within the buffer, found by offsets so that no address is made from an integer.
+  char* const bytes = static_cast<char*>(data);
+  const auto address = reinterpret_cast<std::uintptr_t>(data);
+  char* const begin = bytes + (kPage - address % kPage) % kPage;
+  char* const end = bytes + size - (address + size) % kPage;
   if (begin >= end) return;
     // No request for huge pages: where the system compacts memory to lend them, the request
     // can hold a large read up by a tenth of a second, far more than it ever saves.
 #if defined(MADV_POPULATE_WRITE)
-  ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  ::madvise(begin, static_cast<std::size_t>(end - begin), MADV_POPULATE_WRITE);
 #endif
 }
 

@@ -1,76 +1,56 @@
 // An AtomicFileWriter fed from a queue by a thread of its own.
 #include "util/queued_file_writer.h"
 
-#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tamsel {
-QueuedFileWriter::QueuedFileWriter(const std::string& path, std::size_t most_queued)
-    : file_(path), most_queued_(std::max<std::size_t>(most_queued, 1)), worker_([this] { Run(); }) {}
 
-QueuedFileWriter::~QueuedFileWriter() { Stop(); }
+// Room among the spare blocks for every block there can be: those queued, the one being
+// written and the one being filled.
+QueuedFileWriter::QueuedFileWriter(const std::string& path, std::size_t most_queued)
+    : file_(path), queued_(most_queued), spare_(most_queued + 2), worker_([this] { Run(); }) {}
+
+QueuedFileWriter::~QueuedFileWriter() {
+  queued_.Close();
+  Stop();
+}
 
 void QueuedFileWriter::Stop() noexcept {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    closing_ = true;
-  }
-  changed_.notify_all();
   if (worker_.joinable()) worker_.join();
 }
 
-void QueuedFileWriter::Run() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return closing_ || !queued_.empty(); });
-    if (queued_.empty()) return;  // closing, with everything written
-    std::string block = std::move(queued_.front());
-    queued_.pop_front();
-    writing_ = true;
-    if (!failure_) {
-      lock.unlock();
-      std::exception_ptr failure;
+void QueuedFileWriter::Run() noexcept {
+  // After a failure the blocks are still taken, and dropped, so that no Write waits for room.
+  while (std::optional<std::string> block = queued_.Pop()) {
+    if (!failed_.load(std::memory_order_relaxed)) {
       try {
-        file_.Write(block);
+        file_.Write(*block);
         file_.StartWriteback();
       } catch (...) {
-        failure = std::current_exception();
+        failure_ = std::current_exception();
+        failed_.store(true, std::memory_order_release);
       }
-      lock.lock();
-      if (failure) failure_ = failure;
     }
-    writing_ = false;
-    block.clear();
-    spare_.push_back(std::move(block));
-    changed_.notify_all();
+    block->clear();
+    spare_.TryPush(std::move(*block));
   }
 }
 
 std::string QueuedFileWriter::Write(std::string block) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return failure_ || queued_.size() < most_queued_; });
-  if (failure_) std::rethrow_exception(failure_);
   const std::size_t capacity = block.capacity();
-  queued_.push_back(std::move(block));
+  queued_.Push(std::move(block));
+  if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(failure_);
+  if (std::optional<std::string> spare = spare_.TryPop()) return std::move(*spare);
   std::string next;
-  if (!spare_.empty()) {
-    next = std::move(spare_.back());
-    spare_.pop_back();
-  } else {
-    next.reserve(capacity);
-  }
-  lock.unlock();
-  changed_.notify_all();
+  next.reserve(capacity);
   return next;
 }
 
 void QueuedFileWriter::Commit() {
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return failure_ || (queued_.empty() && !writing_); });
-    if (failure_) std::rethrow_exception(failure_);
-  }
+  queued_.Finish();
   Stop();
+  if (failure_) std::rethrow_exception(failure_);
   file_.Commit();
 }
 

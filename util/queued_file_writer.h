@@ -2,15 +2,13 @@
 // the copying of its output into the file overlap.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include <atomic>
 #include <exception>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "util/text_file.h"
+#include "util/atomic_file.h"
+#include "util/bounded_queue.h"
 
 namespace tamsel {
 
@@ -32,18 +30,14 @@ class QueuedFileWriter {
   void Commit();
 
  private:
-  void Run();
+  void Run() noexcept;
   void Stop() noexcept;
 
   AtomicFileWriter file_;
-  std::size_t most_queued_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::string> queued_;
-  std::vector<std::string> spare_;
-  std::exception_ptr failure_;
-  bool closing_ = false;
-  bool writing_ = false;
+  BoundedQueue<std::string> queued_;
+  BoundedQueue<std::string> spare_;  // written blocks, emptied, whose storage is reused
+  std::exception_ptr failure_;       // the first write that failed; set before failed_
+  std::atomic<bool> failed_ = false;
   std::thread worker_;
 };
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <optional>
 
-#include "util/numbers.h"
+#include "util/number_format.h"
 #include "util/text.h"
 
 namespace tamsel {

@@ -18,10 +18,12 @@
 
 #include <SimpleIni.h>
 
+#include "util/atomic_file.h"
 #include "util/errors.h"
+#include "util/file_reading.h"
+#include "util/line_splitting.h"
 #include "util/paths.h"
 #include "util/text.h"
-#include "util/text_file.h"
 
 namespace tamsel {
 namespace {

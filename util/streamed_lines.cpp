@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace tamsel {
@@ -51,7 +52,7 @@ struct StreamedLines::Block {
 };
 
 StreamedLines::StreamedLines(const std::string& path, std::size_t block_size, BlockWork* work)
-    : path_(path), block_size_(std::max<std::size_t>(block_size, 1)), work_(work) {
+    : path_(path), block_size_(std::max<std::size_t>(block_size, 1)), work_(work), free_(kBlocks), filled_(kBlocks) {
   struct stat status {};
   // A pipe is not even opened: opening it would take its writer, and reading it here would
   // take what it sends, from the reader that must have it all.
@@ -86,17 +87,14 @@ StreamedLines::StreamedLines(const std::string& path, std::size_t block_size, Bl
   for (std::size_t i = 0; i < kBlocks; ++i) {
     blocks_.push_back(std::make_unique<Block>());
     blocks_.back()->Reserve(block_size_);
-    free_.push_back(blocks_.back().get());
+    free_.Push(blocks_.back().get());
   }
   reader_ = std::thread([this] { Read(); });
 }
 
 StreamedLines::~StreamedLines() {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
+  free_.Close();
+  filled_.Close();
   if (reader_.joinable()) reader_.join();
 }
 
@@ -115,66 +113,42 @@ const std::any& StreamedLines::prepared() const {
 }
 
 bool StreamedLines::TakeNextBlock() {
-  std::unique_lock<std::mutex> lock(mutex_);
   if (current_ != nullptr) {
-    free_.push_back(current_);
+    free_.Push(current_);  // never waits: the queue has room for every block
     current_ = nullptr;
-    changed_.notify_all();
   }
-  changed_.wait(lock, [this] { return !filled_.empty() || outcome_ != Outcome::kMore; });
-  if (!filled_.empty()) {
-    current_ = filled_.front();
-    filled_.pop_front();
-    return true;
+  const std::optional<Block*> next = filled_.Pop();
+  if (!next) {
+    not_utf8_ = found_not_utf8_;
+    return false;
   }
-  switch (outcome_) {
-    case Outcome::kNotUtf8:
-      not_utf8_ = true;
-      return false;
-    case Outcome::kFailed:
-      std::rethrow_exception(failure_);
-    case Outcome::kMore:
-    case Outcome::kEnd:
-      break;
-  }
-  return false;
+  current_ = *next;
+  return true;
 }
 
 void StreamedLines::Read() noexcept {
   std::string carry = std::move(mark_bytes_);  // the unfinished last line of the block before
   std::uint64_t offset = encoding_ == TextEncoding::Utf8Bom ? 3 : 0;
   for (Outcome outcome = Outcome::kMore; outcome == Outcome::kMore;) {
-    Block* block;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
-      if (stopping_) return;
-      block = free_.front();
-      free_.pop_front();
-    }
-    std::exception_ptr failure;
+    const std::optional<Block*> free = free_.Pop();
+    if (!free) return;  // the caller stopped
+    Block& block = **free;
     try {
-      outcome = Fill(*block, carry);
-      offset += block->end_offset;  // Fill left the size of its complete lines, carry included
-      block->end_offset = offset;
+      outcome = Fill(block, carry);
+      offset += block.end_offset;  // Fill left the size of its complete lines, carry included
+      block.end_offset = offset;
     } catch (...) {
-      failure = std::current_exception();
-      outcome = Outcome::kFailed;
+      filled_.Finish(std::current_exception());
+      return;
     }
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      if (outcome == Outcome::kMore || outcome == Outcome::kEnd) {
-        filled_.push_back(block);
-      } else {
-        free_.push_back(block);
-      }
-      if (outcome != Outcome::kMore) {
-        outcome_ = outcome;
-        failure_ = failure;
-      }
+    if (outcome == Outcome::kNotUtf8) {
+      found_not_utf8_ = true;
+      filled_.Finish();
+      return;
     }
-    changed_.notify_all();
+    filled_.Push(&block);
   }
+  filled_.Finish();
 }
 
 StreamedLines::Outcome StreamedLines::Fill(Block& block, std::string& carry) {

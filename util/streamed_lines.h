@@ -4,21 +4,19 @@
 #pragma once
 
 #include <any>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "util/bounded_queue.h"
 #include "util/file_descriptor.h"
-#include "util/text_file.h"
+#include "util/line_splitting.h"
+#include "util/text_encoding.h"
 
 namespace tamsel {
 
@@ -69,13 +67,14 @@ class StreamedLines {
 
  private:
   struct Block;
-  enum class Outcome { kMore, kEnd, kNotUtf8, kFailed };
+  enum class Outcome { kMore, kEnd, kNotUtf8 };
 
   // The reading thread: fills free blocks in turn and hands them on.
   void Read() noexcept;
   // Reads the block that follows carry; kMore while more of the file follows.
   Outcome Fill(Block& block, std::string& carry);
-  // Takes the next filled block, handing back the one whose lines are all given.
+  // Takes the next filled block, handing back the one whose lines are all given; throws the
+  // reading's failure.
   bool TakeNextBlock();
 
   std::string path_;
@@ -92,13 +91,9 @@ class StreamedLines {
   std::vector<std::unique_ptr<Block>> blocks_;
   Block* current_ = nullptr;  // the block whose lines were given last
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Block*> free_;           // for the reader to fill
-  std::deque<Block*> filled_;         // in file order, for the caller
-  Outcome outcome_ = Outcome::kMore;  // how the reading ended, once the last block is filled
-  std::exception_ptr failure_;
-  bool stopping_ = false;
+  BoundedQueue<Block*> free_;    // for the reader to fill
+  BoundedQueue<Block*> filled_;  // in file order, for the caller; finished with the reading
+  bool found_not_utf8_ = false;  // set by the reader before it finishes filled_
   std::thread reader_;
 };
 

@@ -200,17 +200,22 @@ TEST(Rw5Generator, OtherShapesHoldWhatTheyAreNamedFor) {
   }
 }
 
+// text with every from replaced by to, built anew: a replacement in place lets GCC warn of
+// overlapping copies that cannot happen (-Wrestrict).
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string replaced;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(from, start)) != std::string_view::npos; start = at + from.size()) {
+    replaced.append(text.substr(start, at - start)).append(to);
+  }
+  return replaced.append(text.substr(start));
+}
+
 // Line ends and encodings change the bytes and nothing else: the same job, line for line.
 TEST(Rw5Generator, LineEndsAndEncodingsWriteTheSameJob) {
   const std::string crlf = GenerateRw5Text({20000, 9, JobShape::kUsual, LineEnds::kCrLf, JobEncoding::kUtf8});
   EXPECT_NE(crlf.find("\xC3"), std::string::npos) << "no accented description";
-  const auto with = [&](std::string_view from, std::string_view to) {
-    std::string text(crlf);
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-      text.replace(at, from.size(), to);
-    }
-    return text;
-  };
+  const auto with = [&](std::string_view from, std::string_view to) { return ReplaceAll(crlf, from, to); };
   EXPECT_EQ(GenerateRw5Text({20000, 9, JobShape::kUsual, LineEnds::kLf, JobEncoding::kUtf8}), with("\r\n", "\n"));
   EXPECT_EQ(GenerateRw5Text({20000, 9, JobShape::kUsual, LineEnds::kCr, JobEncoding::kUtf8}), with("\r\n", "\r"));
   EXPECT_EQ(GenerateRw5Text({20000, 9, JobShape::kUsual, LineEnds::kCrLf, JobEncoding::kUtf8Bom}),
@@ -223,9 +228,7 @@ TEST(Rw5Generator, LineEndsAndEncodingsWriteTheSameJob) {
                                    {"\xC2\xB0", "\xB0"},
                                    {"\xC3\x9F", "\xDF"},
                                    {"\xC3\x96", "\xD6"}}) {
-    for (std::size_t at = 0; (at = expected.find(utf8, at)) != std::string::npos; ++at) {
-      expected.replace(at, utf8.size(), byte);
-    }
+    expected = ReplaceAll(expected, utf8, byte);
   }
   EXPECT_EQ(cp1252, expected);
   EXPECT_EQ(expected.find("\xC3"), std::string::npos);

@@ -13,7 +13,9 @@
 #include "engine/read_ahead_lines.h"
 #include "engine/record_read_ahead.h"
 #include "test_data.h"
-#include "util/text_file.h"
+#include "util/atomic_file.h"
+#include "util/line_splitting.h"
+#include "util/text_encoding.h"
 
 namespace tamsel {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "temp_folder.h"
 #include "util/errors.h"
-#include "util/text_file.h"
+#include "util/file_reading.h"
 
 namespace tamsel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/text_file.h"
+#include "util/line_splitting.h"
 
 namespace tamsel {
 namespace {

@@ -13,7 +13,8 @@
 
 #include "temp_folder.h"
 #include "util/errors.h"
-#include "util/text_file.h"
+#include "util/line_splitting.h"
+#include "util/text_encoding.h"
 
 namespace tamsel {
 namespace {
