@@ -1,48 +1,16 @@
 // The Report page: a summary line, the findings table and the checks' text.
 #include "app/report_page.h"
 
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
-
-#include "engine/quality/report_text.h"
 
 namespace tamsel {
 namespace {
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// Sorts by the number it holds, not by its text: line 10 after line 9, the file's own (shown
-// blank) first.
-class NumberItem : public QTableWidgetItem {
- public:
-  explicit NumberItem(std::int64_t value)
-      : QTableWidgetItem(value > 0 ? QString::number(value) : QString()), value_(value) {
-    setData(Qt::UserRole, static_cast<qlonglong>(value));
-    setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  }
-  bool operator<(const QTableWidgetItem& other) const override {
-    return value_ < other.data(Qt::UserRole).toLongLong();
-  }
-
- private:
-  std::int64_t value_;
-};
-
-// Warnings before notes when sorted by severity.
-class SeverityItem : public QTableWidgetItem {
- public:
-  explicit SeverityItem(Severity severity) : QTableWidgetItem(Utf8(SeverityName(severity))) {
-    setData(Qt::UserRole, severity == Severity::kWarning ? 0 : 1);
-  }
-  bool operator<(const QTableWidgetItem& other) const override {
-    return data(Qt::UserRole).toInt() < other.data(Qt::UserRole).toInt();
-  }
-};
 
 }  // namespace
 
@@ -52,30 +20,37 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
   summary_->setWordWrap(true);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  findings_ = new QTableWidget(0, 4, this);
+  model_ = new FindingsModel(this);
+  findings_ = new QTableView(this);
   findings_->setObjectName(QStringLiteral("tbFindings"));
-  findings_->setHorizontalHeaderLabels(
-      {QStringLiteral("Kind"), QStringLiteral("Severity"), QStringLiteral("Line"), QStringLiteral("Finding")});
+  findings_->setModel(model_);
   findings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   findings_->setSelectionBehavior(QAbstractItemView::SelectRows);
   findings_->setSelectionMode(QAbstractItemView::SingleSelection);
-  findings_->setWordWrap(true);
-  findings_->setSortingEnabled(true);
+  // One line a row, the whole sentence in its tooltip: rows of one height cost nothing to lay
+  // out, however many findings there are.
+  findings_->setWordWrap(false);
+  findings_->setTextElideMode(Qt::ElideRight);
   findings_->verticalHeader()->setVisible(false);
-  findings_->horizontalHeader()->setStretchLastSection(true);
-  findings_->horizontalHeader()->setSectionResizeMode(kText, QHeaderView::Stretch);
-  connect(findings_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-    const QTableWidgetItem* line = findings_->item(row, kLine);
-    if (line != nullptr && line->data(Qt::UserRole).toLongLong() > 0) {
-      emit lineChosen(line->data(Qt::UserRole).toLongLong());
-    }
+  findings_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  findings_->verticalHeader()->setDefaultSectionSize(findings_->fontMetrics().height() + 6);
+  QHeaderView* columns = findings_->horizontalHeader();
+  const QFontMetrics metrics = findings_->fontMetrics();
+  columns->resizeSection(kKind, metrics.horizontalAdvance(QStringLiteral("vector-without-covariance")) + 16);
+  columns->resizeSection(kSeverity, metrics.horizontalAdvance(QStringLiteral("Severity")) + 24);
+  columns->resizeSection(kLine, metrics.horizontalAdvance(QStringLiteral("10,000,000")) + 8);
+  columns->setStretchLastSection(true);
+  findings_->setSortingEnabled(true);
+  findings_->sortByColumn(kLine, Qt::AscendingOrder);
+  connect(findings_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    const std::int64_t line = model_->LineAt(index.row());
+    if (line > 0) emit lineChosen(line);
   });
 
-  checks_ = new QPlainTextEdit(this);
+  checks_ = new LineEditor(this);
   checks_->setObjectName(QStringLiteral("mReportChecks"));
   checks_->setReadOnly(true);
-  checks_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  checks_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  checks_->setUndoRedoEnabled(false);
 
   auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(findings_);
@@ -90,37 +65,10 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
   column->addWidget(split, 1);
 }
 
-void ReportPage::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  findings_->resizeRowsToContents();
-}
-
-void ReportPage::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (isVisible()) findings_->resizeRowsToContents();
-}
-
-void ReportPage::ShowReport(const QualityReport& report) {
+void ReportPage::ShowReport(const QualityReport& report, LineEditor::SplitText checks) {
   summary_->setText(Utf8(SummaryLine(report)));
-  findings_->setSortingEnabled(false);  // rows filled in place, then sorted once
-  findings_->clearContents();
-  findings_->setRowCount(static_cast<int>(report.findings.size()));
-  for (int row = 0; row < findings_->rowCount(); ++row) {
-    const Finding& f = report.findings[static_cast<std::size_t>(row)];
-    findings_->setItem(row, kKind, new QTableWidgetItem(Utf8(FindingKindName(f.kind))));
-    findings_->setItem(row, kSeverity, new SeverityItem(f.severity));
-    findings_->setItem(row, kLine, new NumberItem(f.line));
-    auto* text = new QTableWidgetItem(Utf8(f.text));
-    text->setToolTip(Utf8(f.text));
-    findings_->setItem(row, kText, text);
-  }
-  findings_->setSortingEnabled(true);
-  findings_->sortByColumn(kLine, Qt::AscendingOrder);
-  findings_->resizeColumnToContents(kKind);
-  findings_->resizeColumnToContents(kSeverity);
-  findings_->resizeColumnToContents(kLine);
-  findings_->resizeRowsToContents();
-  checks_->setPlainText(Utf8(ChecksText(report)));
+  model_->SetFindings(report.findings);
+  checks_->setSplitText(std::move(checks));
 }
 
 }  // namespace tamsel

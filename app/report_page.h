@@ -6,11 +6,12 @@
 
 #include <QWidget>
 
+#include "app/findings_model.h"
+#include "app/line_editor.h"
 #include "engine/quality/report.h"
 
 class QLabel;
-class QPlainTextEdit;
-class QTableWidget;
+class QTableView;
 
 namespace tamsel {
 
@@ -18,27 +19,24 @@ class ReportPage : public QWidget {
   Q_OBJECT
  public:
   // The table's columns.
-  enum Column { kKind, kSeverity, kLine, kText };
+  enum Column { kKind = FindingsModel::kKind, kSeverity, kLine, kText };
 
   explicit ReportPage(QWidget* parent = nullptr);
 
-  // Shows a pass's report in place of the one before.
-  void ShowReport(const QualityReport& report);
+  // Shows a pass's report in place of the one before; checks: the report's checks as text
+  // (ChecksText), split on the pass's thread, since a large network gives megabytes of it.
+  void ShowReport(const QualityReport& report, LineEditor::SplitText checks);
 
  signals:
   // A finding's row was double-clicked; line: its 1-based line. Findings about the whole file
   // (line 0) lead nowhere.
   void lineChosen(std::int64_t line);
 
- protected:
-  // Rows fit their wrapped text at the width the table has when shown, not when filled.
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   QLabel* summary_ = nullptr;
-  QTableWidget* findings_ = nullptr;
-  QPlainTextEdit* checks_ = nullptr;
+  FindingsModel* model_ = nullptr;
+  QTableView* findings_ = nullptr;
+  LineEditor* checks_ = nullptr;
 };
 
 }  // namespace tamsel

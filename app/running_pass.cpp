@@ -2,6 +2,7 @@
 #include "app/running_pass.h"
 
 #include "engine/plan_from_network.h"
+#include "engine/quality/report_text.h"
 #include "util/paths.h"
 
 namespace tamsel {
@@ -27,6 +28,7 @@ RunningPass::RunningPass(const LineEditor& input, PassOptions options)
       // A pass stopped short or failed leaves no report: the plan shows nothing then.
       if (!stop_.load(std::memory_order_relaxed)) {
         report_ = quality_.Finish();
+        checks_ = LineEditor::SplitText(ChecksText(report_));
         plan_ = PlanNetworkFrom(quality_.network(), report_, DatumName(options_.ellipsoid), quality_.file());
       }
     } catch (...) {

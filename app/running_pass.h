@@ -44,6 +44,8 @@ class RunningPass {
   // The quality report of the lines the pass read, and its network as the plan draws it.
   const QualityReport& report() const { return report_; }
   PlanNetwork TakePlan() { return std::move(plan_); }
+  // The report's checks as text, split for the Report page's editor.
+  LineEditor::SplitText TakeChecks() { return std::move(checks_); }
   std::exception_ptr failure() const { return failure_; }
   // Lines handed to the pass; readable after Join.
   qsizetype given() const { return static_cast<qsizetype>(lines_.given()); }
@@ -75,6 +77,7 @@ class RunningPass {
   LineEditor::SplitText output_;
   ConversionState state_;
   QualityReport report_;
+  LineEditor::SplitText checks_;
   PlanNetwork plan_;
   std::exception_ptr failure_;
   std::atomic<bool> stop_{false};

@@ -5,10 +5,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "window_fixture.h"
 
@@ -17,7 +16,10 @@ namespace {
 
 using ReportPageTest = WindowTest;
 
-QString Cell(const QTableWidget& table, int row, int column) { return table.item(row, column)->text(); }
+QString Cell(const QTableView& table, int row, int column) {
+  return table.model()->index(row, column).data().toString();
+}
+int Rows(const QTableView& table) { return table.model()->rowCount(); }
 
 TEST_F(ReportPageTest, FilesWithoutGnssRecordsSayItOnThePageAndInTheLog) {
   const QString folder = QStringLiteral(TAMSEL_SCREENSHOT_DIR);
@@ -41,7 +43,7 @@ TEST_F(ReportPageTest, FilesWithoutGnssRecordsSayItOnThePageAndInTheLog) {
   const QStringList titles = {"Input", "Output", "Settings", "Log", "Report", "Plan"};
   ASSERT_EQ(pages->count(), titles.size());
   for (int page = 0; page < titles.size(); ++page) EXPECT_EQ(pages->tabText(page), titles[page]);
-  auto* table = window->findChild<QTableWidget*>(QStringLiteral("tbFindings"));
+  auto* table = window->findChild<QTableView*>(QStringLiteral("tbFindings"));
   ASSERT_NE(table, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -49,7 +51,7 @@ TEST_F(ReportPageTest, FilesWithoutGnssRecordsSayItOnThePageAndInTheLog) {
     Find<QLineEdit>(*window, "eInFN")->setText(Path(c.file));
     Find<QPushButton>(*window, "btReadFile")->click();
     ASSERT_TRUE(messages_.empty()) << messages_.front().toStdString();
-    ASSERT_GE(table->rowCount(), 1);
+    ASSERT_GE(Rows(*table), 1);
     EXPECT_EQ(Cell(*table, 0, ReportPage::kKind), "no-gnss-records");
     EXPECT_EQ(Cell(*table, 0, ReportPage::kSeverity), "warning");
     EXPECT_EQ(Cell(*table, 0, ReportPage::kLine), "");  // the file as a whole
@@ -71,26 +73,28 @@ TEST_F(ReportPageTest, SortsAndLeadsToTheLineOnTheInputPage) {
   Find<QLineEdit>(*window, "eInFN")->setText(Path("cube.rw5"));
   Find<QPushButton>(*window, "btReadFile")->click();
   ASSERT_TRUE(messages_.empty()) << messages_.front().toStdString();
-  auto* table = window->findChild<QTableWidget*>(QStringLiteral("tbFindings"));
+  auto* table = window->findChild<QTableView*>(QStringLiteral("tbFindings"));
   ASSERT_NE(table, nullptr);
-  ASSERT_GT(table->rowCount(), 3);
+  ASSERT_GT(Rows(*table), 3);
   // By line first, as numbers: 9 before 10.
-  for (int row = 1; row < table->rowCount(); ++row) {
+  for (int row = 1; row < Rows(*table); ++row) {
     EXPECT_LE(Cell(*table, row - 1, ReportPage::kLine).toLongLong(), Cell(*table, row, ReportPage::kLine).toLongLong());
   }
   table->sortByColumn(ReportPage::kSeverity, Qt::AscendingOrder);
   EXPECT_EQ(Cell(*table, 0, ReportPage::kSeverity), "warning");
-  EXPECT_EQ(Cell(*table, table->rowCount() - 1, ReportPage::kSeverity), "note");
-  EXPECT_FALSE(window->findChild<QPlainTextEdit*>(QStringLiteral("mReportChecks"))->toPlainText().isEmpty());
+  EXPECT_EQ(Cell(*table, Rows(*table) - 1, ReportPage::kSeverity), "note");
+  EXPECT_FALSE(Find<LineEditor>(*window, "mReportChecks")->toPlainText().isEmpty());
 
   // The baselines passed over are at line 14 onwards.
   int row = 0;
-  while (row < table->rowCount() && !Cell(*table, row, ReportPage::kText).startsWith("\"BL\"")) ++row;
-  ASSERT_LT(row, table->rowCount());
+  while (row < Rows(*table) && !Cell(*table, row, ReportPage::kText).startsWith("\"BL\"")) ++row;
+  ASSERT_LT(row, Rows(*table));
   ASSERT_EQ(Cell(*table, row, ReportPage::kLine), "14");
   auto* pages = Find<QTabWidget>(*window, "PageControl1");
   pages->setCurrentIndex(4);
-  emit table->cellDoubleClicked(row, ReportPage::kKind);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->grab().save(QStringLiteral(TAMSEL_SCREENSHOT_DIR "/report-stonex-cube.png")));
+  emit table->doubleClicked(table->model()->index(row, ReportPage::kKind));
   EXPECT_EQ(pages->currentIndex(), 0);
   auto* input = Find<LineEditor>(*window, "mInputFile");
   EXPECT_EQ(input->selectionStart(), input->OffsetOf({13, 0}));
