@@ -28,17 +28,10 @@ int UsageError(const std::string& what) {
   return 2;
 }
 
-// The options the window would convert with: its settings file, or their defaults.
+// The options the window would convert with (its settings, derived vectors included), and the
+// plan kept.
 ConvertOptions WindowOptions() {
-  Options settings;
-  ReadOptions(SettingsPath(), settings);
-  ConvertOptions options;
-  options.add_gps_weight = settings.add_gps_weight;
-  options.debug = settings.debug;
-  options.keep_stats = settings.keep_stats;
-  options.summary = settings.summary;
-  options.ellipsoid = EllipsoidOfDatumIndex(settings.datum);
-  options.extension = settings.output_extension;
+  ConvertOptions options = ConvertOptionsFromSettings();
   options.plan = true;
   return options;
 }

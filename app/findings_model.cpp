@@ -103,11 +103,13 @@ void FindingsModel::Order() {
   const bool descending = sort_order_ == Qt::DescendingOrder;
   if (sort_column_ == kLine) {
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-      const std::int64_t la = findings_[static_cast<std::size_t>(a)].line, lb = findings_[static_cast<std::size_t>(b)].line;
+      const std::int64_t la = findings_[static_cast<std::size_t>(a)].line,
+                         lb = findings_[static_cast<std::size_t>(b)].line;
       return descending ? lb < la : la < lb;
     });
   } else {
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return descending ? key(b) < key(a) : key(a) < key(b); });
+    std::stable_sort(
+        order_.begin(), order_.end(), [&](int a, int b) { return descending ? key(b) < key(a) : key(a) < key(b); });
   }
 }
 

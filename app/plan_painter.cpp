@@ -259,7 +259,8 @@ PlanFrameCounts PlanPainter::Paint(QPainter& painter, const PlanTransform& view)
   qreal pixels = 0;  // about how many the vectors cover
   {
     SegmentSieve sieve(screen ? segments_.size() : 0);
-    for (int style = 0; style < kVectorStyles; ++style) lines[style].reserve(segment_counts_[style]);
+    for (int style = 0; style < kVectorStyles; ++style)
+      lines[style].reserve(static_cast<qsizetype>(segment_counts_[style]));
     for (const Segment& segment : segments_) {
       const QPointF a = frame.At(xy_[segment.from]), b = frame.At(xy_[segment.to]);
       if (std::max(a.x(), b.x()) < -kSymbolReach || std::min(a.x(), b.x()) > w + kSymbolReach ||
@@ -428,7 +429,8 @@ QRectF PlanPainter::LegendBox() const {
   const QFontMetricsF metrics(font_);
   qreal widest = 0;
   for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
-  return QRectF(8, 8, kPad + 26 + 6 + widest + kPad, kPad * 2 + texts.size() * (line_height_ + 3) - 3);
+  return QRectF(
+      8, 8, kPad + 26 + 6 + widest + kPad, kPad * 2 + static_cast<qreal>(texts.size()) * (line_height_ + 3) - 3);
 }
 
 qreal PlanPainter::WidestLabel() {

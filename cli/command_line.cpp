@@ -61,21 +61,6 @@ class PlainHelp : public CLI::Formatter {
   }
 };
 
-// The options the window saved, as the starting point for --settings.
-ConvertOptions FromSettings() {
-  Options saved;
-  ReadOptions(SettingsPath(), saved);
-  ConvertOptions options;
-  options.add_gps_weight = saved.add_gps_weight;
-  options.debug = saved.debug;
-  options.keep_stats = saved.keep_stats;
-  options.summary = saved.summary;
-  options.derive_vectors = saved.derive_vectors;
-  options.ellipsoid = EllipsoidOfDatumIndex(saved.datum);
-  options.extension = saved.output_extension;
-  return options;
-}
-
 // "gps" means ".gps" on the command line; an empty extension stays empty.
 std::string WithDot(const std::string& extension) {
   const std::string_view trimmed = Trim(extension);
@@ -175,7 +160,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   }
 
   ConvertOptions& options = command_line.options;
-  options = use_settings ? FromSettings() : ConvertOptions{};
+  options = use_settings ? ConvertOptionsFromSettings() : ConvertOptions{};
   if (no_weight_line) options.add_gps_weight = false;
   if (debug) options.debug = true;
   if (keep_stats) options.keep_stats = true;

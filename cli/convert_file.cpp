@@ -23,6 +23,7 @@
 #include "util/file_descriptor.h"
 #include "util/paths.h"
 #include "util/queued_file_writer.h"
+#include "util/settings_file.h"
 #include "util/streamed_lines.h"
 #include "util/text.h"
 #include "util/text_file.h"
@@ -307,6 +308,20 @@ void WriteReports(const std::string& input_path, const ConvertOptions& options, 
     WriteFileAtomically(path, ReportJson(result.quality));
     result.report_json_path = path;
   }
+}
+
+ConvertOptions ConvertOptionsFromSettings() {
+  Options saved;
+  ReadOptions(SettingsPath(), saved);
+  ConvertOptions options;
+  options.add_gps_weight = saved.add_gps_weight;
+  options.debug = saved.debug;
+  options.keep_stats = saved.keep_stats;
+  options.summary = saved.summary;
+  options.derive_vectors = saved.derive_vectors;
+  options.ellipsoid = EllipsoidOfDatumIndex(saved.datum);
+  options.extension = saved.output_extension;
+  return options;
 }
 
 }  // namespace tamsel

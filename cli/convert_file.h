@@ -32,6 +32,10 @@ struct ConvertOptions {
   bool plan = false;
 };
 
+// The options the window converts with, from its settings file (their defaults where it is
+// missing): the converter's --settings and the window's headless plan export start from them.
+ConvertOptions ConvertOptionsFromSettings();
+
 struct ConvertResult {
   std::string output_path;  // empty when the output went to the caller
   std::size_t input_lines = 0;

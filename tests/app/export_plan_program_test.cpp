@@ -1,6 +1,8 @@
 // "tamsel --export-plan OUT FILE" run as a script runs it, without a display: the file is
 // converted as the converter converts it, the SVG holds every label and vector of the network
 // where they belong, and failures are told and counted as the converter tells them.
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -34,9 +36,10 @@ class ExportPlanProgram : public WindowTest {
     return {program.exitCode(), QString::fromUtf8(program.readAllStandardError())};
   }
   // The network the export should have drawn, converted here as the converter converts it.
-  static PlanModel ModelOf(const QString& path) {
+  static PlanModel ModelOf(const QString& path, bool derive_vectors = false) {
     ConvertOptions options;
     options.plan = true;
+    options.derive_vectors = derive_vectors;
     ConvertResult result = ConvertFile(path.toStdString(), options, {}, OutputTo::kCaller);
     return PlanModel(std::move(result.plan));
   }
@@ -77,6 +80,23 @@ TEST_F(ExportPlanProgram, WritesTheOutputAndAPlanOfEveryLabelAndVector) {
     // Something is flagged in both (rover 5201 observed twice, base "0" on many marks).
     EXPECT_TRUE(ReadBytes(svg).contains(plan_style::kWarning.name().toLatin1()));
   }
+}
+
+// The window's "Derive vectors from rover positions" reaches the export as it reaches a pass:
+// the Argentine job's 555 rovers, none joined by a recorded vector, each give one.
+TEST_F(ExportPlanProgram, TakesTheWindowsDerivedVectorsSetting) {
+  WriteBytes(Path("job.rw5"), Sample("survx4-argentina-crlf.rw5"));
+  WriteBytes(SettingsFile(), "[OPTIONS]\nDeriveVectors=1\n");
+  const Run run = Export({QStringLiteral("--export-plan"), QStringLiteral("job.svg"), QStringLiteral("job.rw5")});
+  ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+  const PlanModel model = ModelOf(Path("job.rw5"), true);
+  EXPECT_EQ(model.network().vectors.size(), 555u);
+  // A rover shot on its base's own mark is drawn as part of that point, its vector as none.
+  const auto drawn = std::count_if(model.network().vectors.begin(),
+                                   model.network().vectors.end(),
+                                   [](const PlanVector& v) { return v.from != v.to; });
+  EXPECT_GT(drawn, 500);
+  EXPECT_EQ(MatchSvg(ReadSvg(Path("job.svg")), model, PlanPictureFor(model).view).vectors, drawn);
 }
 
 TEST_F(ExportPlanProgram, MarksTheReusedBaseName) {
