@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/cpu_seconds_reporter.h"
 #include "bench/rw5_generator.h"
 #include "engine/field_index.h"
 #include "engine/gathered_output.h"
@@ -303,46 +304,24 @@ constexpr Case kCases[] = {
 };
 
 // The console report, then each measurement's CPU time as a multiple of its baseline's.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public tamsel::bench::CpuSecondsReporter {
  public:
-  using ConsoleReporter::ConsoleReporter;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Aggregate && !median) continue;
-      Seconds& entry = seconds_[run.run_name.function_name];
-      if (entry.from_median && !median) continue;
-      entry.value = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      entry.from_median = median;
-    }
-  }
+  using CpuSecondsReporter::CpuSecondsReporter;
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    // CPU time: on a shared machine the wall clock also counts other people's work.
     std::string table = "\nCPU time relative to a plain scan of the same bytes:\n";
     for (const Case& c : kCases) {
       if (c.baseline == nullptr) continue;
-      const auto measured = seconds_.find(c.name);
-      const auto baseline = seconds_.find(c.baseline);
-      if (measured == seconds_.end() || baseline == seconds_.end() || baseline->second.value <= 0) continue;
+      const auto measured = CpuSeconds(c.name);
+      const auto baseline = CpuSeconds(c.baseline);
+      if (!measured || !baseline || *baseline <= 0) continue;
       std::string name = c.name;
       name.resize(std::max<std::size_t>(name.size(), 36), ' ');
-      table += "  " + name + tamsel::FormatFixed(real(measured->second.value / baseline->second.value), 1) + " x " +
-               c.baseline + "\n";
+      table += "  " + name + tamsel::FormatFixed(real(*measured / *baseline), 1) + " x " + c.baseline + "\n";
     }
     GetOutputStream() << table;
   }
-
- private:
-  struct Seconds {
-    double value = 0;
-    bool from_median = false;
-  };
-  std::map<std::string, Seconds> seconds_;
 };
 
 }  // namespace

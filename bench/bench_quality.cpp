@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/cpu_seconds_reporter.h"
 #include "bench/rw5_generator.h"
 #include "engine/line_source.h"
 #include "engine/plan_from_network.h"
@@ -323,47 +324,27 @@ constexpr Case kCases[] = {
 };
 
 // The console report, then each measurement's CPU time against the scan and the pass.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public tamsel::bench::CpuSecondsReporter {
  public:
-  using ConsoleReporter::ConsoleReporter;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Aggregate && !median) continue;
-      Seconds& entry = seconds_[run.run_name.function_name];
-      if (entry.from_median && !median) continue;
-      entry.value = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      entry.from_median = median;
-    }
-  }
+  using CpuSecondsReporter::CpuSecondsReporter;
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto scan = seconds_.find("ScanInput");
-    const auto pass = seconds_.find("ProcessText/options_all");
-    if (scan == seconds_.end() || pass == seconds_.end() || scan->second.value <= 0) return;
+    const auto scan = CpuSeconds("ScanInput");
+    const auto pass = CpuSeconds("ProcessText/options_all");
+    if (!scan || !pass || *scan <= 0) return;
     std::string table = "\nCPU time against a plain scan of, and the pass over, the generated job:\n";
     for (const Case& c : kCases) {
-      const auto measured = seconds_.find(c.name);
-      if (measured == seconds_.end() || c.run == ScanInput || c.run == PassOptionsAll) continue;
+      const auto measured = CpuSeconds(c.name);
+      if (!measured || c.run == ScanInput || c.run == PassOptionsAll) continue;
       std::string name = c.name;
       name.resize(std::max<std::size_t>(name.size(), 28), ' ');
-      table += "  " + name + tamsel::FormatFixed(real(measured->second.value * 1e3), 1) + " ms  " +
-               tamsel::FormatFixed(real(measured->second.value / scan->second.value), 1) + " x scan  " +
-               tamsel::FormatFixed(real(measured->second.value / pass->second.value * 100), 1) + " % of the pass\n";
+      table += "  " + name + tamsel::FormatFixed(real(*measured * 1e3), 1) + " ms  " +
+               tamsel::FormatFixed(real(*measured / *scan), 1) + " x scan  " +
+               tamsel::FormatFixed(real(*measured / *pass * 100), 1) + " % of the pass\n";
     }
     GetOutputStream() << table;
   }
-
- private:
-  struct Seconds {
-    double value = 0;
-    bool from_median = false;
-  };
-  std::map<std::string, Seconds> seconds_;
 };
 
 }  // namespace
