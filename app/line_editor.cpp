@@ -1,10 +1,8 @@
-// The line editor: text kept as spans of one byte buffer, edits as whole new lines appended
-// behind it, painting limited to the rows in view.
+// The line editor: the caret and the selection over a LineBuffer, keys and mouse, painting
+// limited to the rows in view.
 #include "app/line_editor.h"
 
-#include <array>
 #include <cmath>
-#include <cstring>
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,27 +18,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStringList>
 #include <QStyleHints>
-
-#include "util/line_splitting.h"
 
 namespace tamsel {
 namespace {
 
 constexpr int kMargin = 4;    // between the frame and the text, as in other text editors
 constexpr int kTabCells = 8;  // a tab reaches the next multiple of this many cells
-
-// The UTF-16 units of valid UTF-8: one per sequence, two for a four-byte one.
-qsizetype Utf16Length(const char* bytes, std::size_t length) {
-  qsizetype units = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    units += (byte & 0xC0) != 0x80;
-    units += byte >= 0xF0;
-  }
-  return units;
-}
 
 // Line breaks of pasted or typed text become "\n", as the editor holds them.
 QString WithLineFeeds(QString text) {
@@ -49,13 +33,6 @@ QString WithLineFeeds(QString text) {
   text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   text.replace(QChar::LineSeparator, QLatin1Char('\n'));
   return text;
-}
-
-// Where a text inserted at from ends.
-TextPos EndOf(TextPos from, const QString& text) {
-  const qsizetype breaks = text.count(QLatin1Char('\n'));
-  if (breaks == 0) return {from.line, from.column + text.size()};
-  return {from.line + breaks, text.size() - text.lastIndexOf(QLatin1Char('\n')) - 1};
 }
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -71,7 +48,6 @@ LineEditor::LineEditor(QWidget* parent) : QAbstractScrollArea(parent) {
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  lines_.push_back({0, 0});  // an empty text is one empty line
 }
 
 LineEditor::~LineEditor() {
@@ -80,64 +56,19 @@ LineEditor::~LineEditor() {
 
 // ---- The text ----
 
-void LineEditor::SplitInto(const std::string& buffer, std::size_t from, std::size_t to, std::vector<Span>& out) {
-  const char* const base = buffer.data();
-  const std::string_view text(base + from, to - from);
-  LineSplitter lines(text);
-  std::array<std::string_view, 256> run;
-  for (std::size_t count; (count = lines.Next(run.data(), run.size())) > 0;) {
-    for (std::size_t i = 0; i < count; ++i) {
-      out.push_back({static_cast<std::size_t>(run[i].data() - base), run[i].size()});
-    }
-  }
-  // A final line break leaves an empty last line, as an empty text is one empty line; the
-  // splitter, counting as a file does, gives neither.
-  if (text.empty() || text.back() == '\n' || text.back() == '\r') out.push_back({to, 0});
-}
-
-LineEditor::SplitText::SplitText(std::string text) : buffer_(std::move(text)) {
-  // Room for lines of 16 bytes on average, more than a survey file needs: a vector grown
-  // step by step through a million lines copies it again and again. Room not used is never
-  // touched, and so costs no memory.
-  lines_.reserve(buffer_.size() / 16 + 1);
-  SplitInto(buffer_, 0, buffer_.size(), lines_);
-  for (const Span& span : lines_) {
-    widest_ = std::max(widest_, span.length);
-    live_bytes_ += span.length;
-  }
-}
-
-void LineEditor::Compact() {
-  std::string packed;
-  packed.reserve(live_bytes_ + 2 * lines_.size());
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (i > 0) packed += "\r\n";
-    const std::size_t offset = packed.size();
-    packed.append(buffer_, lines_[i].offset, lines_[i].length);
-    lines_[i].offset = offset;
-  }
-  buffer_ = std::move(packed);
-}
-
 void LineEditor::setPlainText(const QString& text) { setUtf8Text(text.toStdString()); }
 
 void LineEditor::setUtf8Text(std::string text) { setSplitText(SplitText(std::move(text))); }
 
 void LineEditor::setSplitText(SplitText text) {
-  std::swap(buffer_, text.buffer_);
-  std::swap(lines_, text.lines_);
-  widest_ = text.widest_;
-  live_bytes_ = text.live_bytes_;
-  // text now holds the old text.
+  SplitText old = text_.Set(std::move(text));
   constexpr std::size_t kReleaseBeside = std::size_t{4} << 20;
-  if (text.buffer_.capacity() + text.lines_.capacity() * sizeof(Span) >= kReleaseBeside) {
+  if (old.reservedBytes() >= kReleaseBeside) {
     if (release_.joinable()) release_.join();
-    release_ = std::thread([old = std::move(text)] {});
+    release_ = std::thread([old = std::move(old)] {});
   }
   caret_ = anchor_ = TextPos{};
   goal_cell_ = -1;
-  DropHistory();
-  clean_ = done_;
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   UpdateModified();
@@ -148,143 +79,22 @@ void LineEditor::setSplitText(SplitText text) {
 }
 
 void LineEditor::appendUtf8(std::string_view text) {
-  Span& last = lines_.back();
-  if (last.offset + last.length != buffer_.size()) {
-    // The last line continues: its bytes must lie at the end of the buffer.
-    const std::size_t moved = buffer_.size();
-    buffer_.append(buffer_, last.offset, last.length);
-    last.offset = moved;
-  }
-  const std::size_t start = buffer_.size();
-  buffer_.append(text);
-  std::vector<Span> pieces;
-  pieces.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  SplitInto(buffer_, start, buffer_.size(), pieces);
-  lines_.back().length += pieces.front().length;
-  widest_ = std::max(widest_, lines_.back().length);
-  live_bytes_ += pieces.front().length;
-  for (auto piece = pieces.begin() + 1; piece != pieces.end(); ++piece) {
-    widest_ = std::max(widest_, piece->length);
-    live_bytes_ += piece->length;
-  }
-  lines_.insert(lines_.end(), pieces.begin() + 1, pieces.end());
-  const bool was_modified = modified_;
-  DropHistory();
-  if (was_modified) clean_ = kNoClean;
+  text_.Append(text);
   UpdateScrollBars();
   viewport()->update();
   emit textChanged();
 }
 
-QString LineEditor::lineText(qsizetype line) const {
-  const Span& span = lines_[static_cast<std::size_t>(line)];
-  return QString::fromUtf8(buffer_.data() + span.offset, static_cast<qsizetype>(span.length));
-}
-
-std::string LineEditor::toUtf8() const {
-  std::size_t total = lines_.size() - 1;
-  for (const Span& span : lines_) total += span.length;
-  std::string text;
-  text.reserve(total);
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (i > 0) text += '\n';
-    text.append(buffer_, lines_[i].offset, lines_[i].length);
-  }
-  return text;
-}
-
-std::vector<std::string_view> LineEditor::fileLinesUtf8() const {
-  std::size_t count = lines_.size();
-  if (lines_.back().length == 0) --count;
-  std::vector<std::string_view> lines;
-  lines.reserve(count);
-  const std::string_view buffer(buffer_);
-  for (std::size_t i = 0; i < count; ++i) {
-    lines.push_back(buffer.substr(lines_[i].offset, lines_[i].length));
-  }
-  return lines;
-}
-
-std::optional<std::string_view> LineEditor::heldWithCrLf() const {
-  for (std::size_t i = 1; i < lines_.size(); ++i) {
-    const std::size_t end = lines_[i - 1].offset + lines_[i - 1].length;
-    if (lines_[i].offset != end + 2 || buffer_[end] != '\r' || buffer_[end + 1] != '\n') {
-      return std::nullopt;
-    }
-  }
-  const std::size_t begin = lines_.front().offset;
-  return std::string_view(buffer_).substr(begin, lines_.back().offset + lines_.back().length - begin);
-}
-
 QString LineEditor::toPlainText() const { return QString::fromStdString(toUtf8()); }
-
-QString LineEditor::TextBetween(TextPos from, TextPos to) const {
-  if (from.line == to.line) return lineText(from.line).mid(from.column, to.column - from.column);
-  QString text = lineText(from.line).mid(from.column);
-  for (qsizetype line = from.line + 1; line < to.line; ++line) {
-    text += QLatin1Char('\n');
-    text += lineText(line);
-  }
-  text += QLatin1Char('\n');
-  text += lineText(to.line).left(to.column);
-  return text;
-}
-
-TextPos LineEditor::Replace(TextPos from, TextPos to, const QString& text) {
-  const QString prefix = lineText(from.line).left(from.column);
-  const QString suffix = lineText(to.line).mid(to.column);
-  QStringList parts = text.split(QLatin1Char('\n'));
-  const TextPos end{from.line + parts.size() - 1, (parts.size() == 1 ? prefix.size() : 0) + parts.last().size()};
-  parts.first().prepend(prefix);
-  parts.last().append(suffix);
-
-  std::vector<Span> spans;
-  spans.reserve(static_cast<std::size_t>(parts.size()));
-  for (const QString& part : parts) {
-    const QByteArray bytes = part.toUtf8();
-    spans.push_back({buffer_.size(), static_cast<std::size_t>(bytes.size())});
-    buffer_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    widest_ = std::max(widest_, spans.back().length);
-    live_bytes_ += spans.back().length;
-  }
-  const auto first = lines_.begin() + from.line;
-  const qsizetype replaced = to.line - from.line + 1;
-  for (auto line = first; line != first + replaced; ++line) live_bytes_ -= line->length;
-  const qsizetype common = std::min<qsizetype>(replaced, parts.size());
-  std::copy(spans.begin(), spans.begin() + common, first);
-  if (replaced > common) {
-    lines_.erase(first + common, first + replaced);
-  } else if (static_cast<qsizetype>(spans.size()) > common) {
-    lines_.insert(first + common, spans.begin() + common, spans.end());
-  }
-  // Every edit leaves its old lines behind in the buffer; past twice the text, they go.
-  if (buffer_.size() > 2 * (live_bytes_ + 2 * lines_.size()) + kCompactSlack) Compact();
-  return end;
-}
 
 // ---- Edits and their history ----
 
 void LineEditor::Perform(TextPos from, TextPos to, const QString& text, bool caret_to_end) {
   if (from == to && text.isEmpty()) return;
-  Edit edit{from, TextBetween(from, to), text, caret_, anchor_, {}, {}};
-  const TextPos end = Replace(from, to, text);
+  const TextPos end = text_.Edit(from, to, text, {caret_, anchor_});
   if (caret_to_end) caret_ = anchor_ = end;
   goal_cell_ = -1;
-  edit.caret_after = caret_;
-  edit.anchor_after = anchor_;
-  if (undo_enabled_) {
-    undo_.resize(done_);  // a new edit ends what could be redone
-    if (clean_ != kNoClean && clean_ > done_) clean_ = kNoClean;
-    undo_.push_back(std::move(edit));
-    ++done_;
-    if (undo_.size() > kUndoLimit) {
-      undo_.erase(undo_.begin());
-      --done_;
-      clean_ = clean_ == 0 || clean_ == kNoClean ? kNoClean : clean_ - 1;
-    }
-  } else {
-    clean_ = kNoClean;
-  }
+  text_.SetSelectionAfterEdit({caret_, anchor_});
   TextEdited();
 }
 
@@ -294,7 +104,7 @@ void LineEditor::insertText(const QString& text) {
 }
 
 void LineEditor::insertTextAt(TextPos at, const QString& text) {
-  at = Clamp(at);
+  at = text_.Clamp(at);
   const QString inserted = WithLineFeeds(text);
   const TextPos end = EndOf(at, inserted);
   const auto shifted = [&](TextPos pos) {
@@ -309,59 +119,37 @@ void LineEditor::insertTextAt(TextPos at, const QString& text) {
   Perform(at, at, inserted, false);
   caret_ = caret;
   anchor_ = anchor;
-  if (done_ > 0) {
-    undo_[done_ - 1].caret_after = caret_;
-    undo_[done_ - 1].anchor_after = anchor_;
-  }
+  text_.SetSelectionAfterEdit({caret_, anchor_});
   viewport()->update();
   emit cursorPositionChanged();
 }
 
-void LineEditor::ApplyUndoEntry(const Edit& edit, bool forward) {
-  if (forward) {
-    Replace(edit.from, EndOf(edit.from, edit.removed), edit.inserted);
-    caret_ = edit.caret_after;
-    anchor_ = edit.anchor_after;
-  } else {
-    Replace(edit.from, EndOf(edit.from, edit.inserted), edit.removed);
-    caret_ = edit.caret_before;
-    anchor_ = edit.anchor_before;
-  }
+void LineEditor::Restore(Selection selection) {
+  caret_ = selection.caret;
+  anchor_ = selection.anchor;
   goal_cell_ = -1;
   TextEdited();
 }
 
 void LineEditor::undo() {
-  if (read_only_ || done_ == 0) return;
-  --done_;
-  ApplyUndoEntry(undo_[done_], false);
+  if (read_only_) return;
+  if (const std::optional<Selection> selection = text_.Undo()) Restore(*selection);
 }
 
 void LineEditor::redo() {
-  if (read_only_ || done_ >= undo_.size()) return;
-  ++done_;
-  ApplyUndoEntry(undo_[done_ - 1], true);
+  if (read_only_) return;
+  if (const std::optional<Selection> selection = text_.Redo()) Restore(*selection);
 }
 
-void LineEditor::DropHistory() {
-  undo_.clear();
-  undo_.shrink_to_fit();
-  done_ = 0;
-  clean_ = modified_ ? kNoClean : 0;
-}
-
-void LineEditor::setUndoRedoEnabled(bool enabled) {
-  undo_enabled_ = enabled;
-  if (!enabled) DropHistory();
-}
+void LineEditor::setUndoRedoEnabled(bool enabled) { text_.setUndoRedoEnabled(enabled); }
 
 void LineEditor::setModified(bool modified) {
-  clean_ = modified ? kNoClean : done_;
+  text_.setModified(modified);
   UpdateModified();
 }
 
 void LineEditor::UpdateModified() {
-  const bool modified = clean_ != done_;
+  const bool modified = text_.isModified();
   if (modified == modified_) return;
   modified_ = modified;
   emit modificationChanged(modified_);
@@ -401,38 +189,7 @@ void LineEditor::paste() {
 
 // ---- Caret and selection ----
 
-QString LineEditor::selectedText() const { return TextBetween(selectionStartPos(), selectionEndPos()); }
-
-TextPos LineEditor::Clamp(TextPos pos) const {
-  pos.line = std::clamp<qsizetype>(pos.line, 0, lineCount() - 1);
-  const auto length = static_cast<qsizetype>(lines_[static_cast<std::size_t>(pos.line)].length);
-  // A byte length bounds the units; the exact length is needed only past that bound.
-  if (pos.column > 0 && pos.column >= length / 3) {
-    pos.column = std::min(pos.column, lineText(pos.line).size());
-  }
-  pos.column = std::max<qsizetype>(pos.column, 0);
-  return pos;
-}
-
-qsizetype LineEditor::OffsetOf(TextPos pos) const {
-  qsizetype offset = 0;
-  for (qsizetype line = 0; line < pos.line; ++line) {
-    const Span& span = lines_[static_cast<std::size_t>(line)];
-    offset += Utf16Length(buffer_.data() + span.offset, span.length) + 1;
-  }
-  return offset + pos.column;
-}
-
-TextPos LineEditor::PosOf(qsizetype offset) const {
-  for (qsizetype line = 0; line < lineCount(); ++line) {
-    const Span& span = lines_[static_cast<std::size_t>(line)];
-    const qsizetype length = Utf16Length(buffer_.data() + span.offset, span.length);
-    if (offset <= length) return {line, std::max<qsizetype>(offset, 0)};
-    offset -= length + 1;
-  }
-  const qsizetype last = lineCount() - 1;
-  return {last, lineText(last).size()};
-}
+QString LineEditor::selectedText() const { return text_.TextBetween(selectionStartPos(), selectionEndPos()); }
 
 void LineEditor::setCursorPosition(qsizetype offset, bool keep_anchor) { MoveCaret(PosOf(offset), keep_anchor); }
 
@@ -445,7 +202,7 @@ void LineEditor::selectAll() {
 }
 
 void LineEditor::MoveCaret(TextPos pos, bool keep_anchor, bool keep_goal_column) {
-  caret_ = Clamp(pos);
+  caret_ = text_.Clamp(pos);
   if (!keep_anchor) anchor_ = caret_;
   if (!keep_goal_column) goal_cell_ = -1;
   EnsureCaretVisible();
@@ -750,7 +507,7 @@ void LineEditor::UpdateScrollBars() {
   vertical->setPageStep(visible);
   vertical->setSingleStep(1);
   QScrollBar* horizontal = horizontalScrollBar();
-  const qreal content = static_cast<qreal>(widest_ + 1) * CellWidth() + 2 * kMargin;
+  const qreal content = static_cast<qreal>(text_.widestBytes() + 1) * CellWidth() + 2 * kMargin;
   const qreal range = std::min<qreal>(content - viewport()->width(), 1 << 30);
   horizontal->setRange(0, std::max(0, static_cast<int>(std::ceil(range))));
   horizontal->setPageStep(viewport()->width());
@@ -840,7 +597,7 @@ void LineEditor::paintEvent(QPaintEvent* event) {
       painter.restore();
     }
   }
-  if (lineCount() == 1 && lines_.front().length == 0 && !placeholder_.isEmpty()) {
+  if (lineCount() == 1 && lineUtf8(0).empty() && !placeholder_.isEmpty()) {
     painter.setPen(colors.color(QPalette::PlaceholderText));
     painter.drawText(QPointF(kMargin - scroll_x, kMargin + metrics.ascent()), placeholder_);
   }

@@ -14,46 +14,21 @@
 #include <QBasicTimer>
 #include <QString>
 
+#include "app/line_buffer.h"
+
 namespace tamsel {
 
-// A place in the text: a line and a column in UTF-16 units within it.
-struct TextPos {
-  qsizetype line = 0;
-  qsizetype column = 0;
-  friend bool operator==(const TextPos&, const TextPos&) = default;
-  friend auto operator<=>(const TextPos&, const TextPos&) = default;  // NOLINT(modernize-use-nullptr): no pointer
-};
-
+// The text is a LineBuffer; the widget adds the caret, the selection, keys, mouse, painting,
+// the input method, scrolling and the signals.
 class LineEditor : public QAbstractScrollArea {
   Q_OBJECT
-
-  // A line's bytes in buffer_, its line break not included.
-  struct Span {
-    std::size_t offset;
-    std::size_t length;
-  };
 
  public:
   explicit LineEditor(QWidget* parent = nullptr);
   ~LineEditor() override;
 
-  // A UTF-8 text split into lines at CR LF, LF and CR, as the editor holds it. Made on any
-  // thread: splitting a file of a million lines takes a while, and the window's thread then
-  // only takes the result.
-  class SplitText {
-   public:
-    SplitText() : SplitText(std::string()) {}
-    explicit SplitText(std::string text);
-    // Lines as a file counts them: the empty line after a final line break is none.
-    std::size_t fileLineCount() const { return lines_.size() - (lines_.back().length == 0 ? 1 : 0); }
-
-   private:
-    friend class LineEditor;
-    std::string buffer_;
-    std::vector<Span> lines_;  // at least one
-    std::size_t widest_ = 0;
-    std::size_t live_bytes_ = 0;
-  };
+  // A UTF-8 text split into lines, made on any thread and then taken by setSplitText.
+  using SplitText = LineBuffer::SplitText;
 
   // The whole text, lines split at CR LF, LF and CR. Setting it clears the undo history and
   // the modified flag and puts the caret at the start.
@@ -62,30 +37,27 @@ class LineEditor : public QAbstractScrollArea {
   void setSplitText(SplitText text);
   QString toPlainText() const;
   // The text as UTF-8 with "\n" between the lines.
-  std::string toUtf8() const;
+  std::string toUtf8() const { return text_.toUtf8(); }
   void clear() { setPlainText(QString()); }
   // Appends text at the very end (a line break in it starts a new line); not undoable, and
   // the undo history is dropped, so a long output costs no memory twice.
   void appendUtf8(std::string_view text);
 
   // Lines held, an empty last one included (an empty text is one empty line).
-  qsizetype lineCount() const { return static_cast<qsizetype>(lines_.size()); }
-  QString lineText(qsizetype line) const;
+  qsizetype lineCount() const { return text_.lineCount(); }
+  QString lineText(qsizetype line) const { return text_.lineText(line); }
   // Every line's UTF-8 bytes, without the empty line after a final line break, as a file's
   // lines are counted; valid until the next change of the text.
-  std::vector<std::string_view> fileLinesUtf8() const;
+  std::vector<std::string_view> fileLinesUtf8() const { return text_.fileLinesUtf8(); }
   // Lines as a file counts them: the empty line after a final line break is none.
-  qsizetype fileLineCount() const { return lineCount() - (lines_.back().length == 0 ? 1 : 0); }
+  qsizetype fileLineCount() const { return text_.fileLineCount(); }
   // The whole text with CR LF between the lines when the editor holds it that way in one
   // piece, as after loading a file with CR LF line ends; valid until the next change.
-  std::optional<std::string_view> heldWithCrLf() const;
+  std::optional<std::string_view> heldWithCrLf() const { return text_.heldWithCrLf(); }
   // Bytes held for the text, with what earlier edits left behind.
-  std::size_t heldBytes() const { return buffer_.size(); }
+  std::size_t heldBytes() const { return text_.heldBytes(); }
   // A line's UTF-8 bytes, valid until the next change of the text.
-  std::string_view lineUtf8(qsizetype line) const {
-    const Span& span = lines_[static_cast<std::size_t>(line)];
-    return std::string_view(buffer_).substr(span.offset, span.length);
-  }
+  std::string_view lineUtf8(qsizetype line) const { return text_.lineUtf8(line); }
 
   // A hint shown greyed while the editor holds no text; it is no part of the text.
   void setPlaceholderText(const QString& text);
@@ -98,8 +70,8 @@ class LineEditor : public QAbstractScrollArea {
   // Tab moves the focus on (as in a dialog) instead of typing a tab character.
   void setTabChangesFocus(bool changes) { tab_changes_focus_ = changes; }
   void setUndoRedoEnabled(bool enabled);
-  bool isUndoAvailable() const { return done_ > 0; }
-  bool isRedoAvailable() const { return done_ < undo_.size(); }
+  bool isUndoAvailable() const { return text_.isUndoAvailable(); }
+  bool isRedoAvailable() const { return text_.isRedoAvailable(); }
 
   // The caret and the other end of the selection; both equal when nothing is selected.
   TextPos cursorPos() const { return caret_; }
@@ -116,8 +88,8 @@ class LineEditor : public QAbstractScrollArea {
   qsizetype selectionStart() const { return OffsetOf(selectionStartPos()); }
   qsizetype selectionEnd() const { return OffsetOf(selectionEndPos()); }
   void setCursorPosition(qsizetype offset, bool keep_anchor = false);
-  qsizetype OffsetOf(TextPos pos) const;
-  TextPos PosOf(qsizetype offset) const;
+  qsizetype OffsetOf(TextPos pos) const { return text_.OffsetOf(pos); }
+  TextPos PosOf(qsizetype offset) const { return text_.PosOf(offset); }
 
   // Types text over the selection, as a user would; sets the modified flag.
   void insertText(const QString& text);
@@ -158,29 +130,12 @@ class LineEditor : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
-  // One replacement of a range by a text, and what it replaced, for undo and redo.
-  struct Edit {
-    TextPos from;
-    QString removed;
-    QString inserted;
-    TextPos caret_before, anchor_before;
-    TextPos caret_after, anchor_after;
-  };
-
-  // The lines packed into a new buffer with CR LF between them, the edits' leftovers gone.
-  void Compact();
-  // The lines of buffer[from, to), spans into buffer, appended to out.
-  static void SplitInto(const std::string& buffer, std::size_t from, std::size_t to, std::vector<Span>& out);
-  // Replaces [from, to) by text (breaks "\n"); returns the end of the inserted text.
-  TextPos Replace(TextPos from, TextPos to, const QString& text);
-  QString TextBetween(TextPos from, TextPos to) const;
   // A user's edit: replaced, recorded for undo, modified flag and signals.
   void Perform(TextPos from, TextPos to, const QString& text, bool caret_to_end);
-  void ApplyUndoEntry(const Edit& edit, bool forward);
+  // After an undo or a redo: the selection it gives back, and the signals.
+  void Restore(Selection selection);
   void UpdateModified();
-  void DropHistory();
 
-  TextPos Clamp(TextPos pos) const;
   TextPos NextChar(TextPos pos) const;
   TextPos PreviousChar(TextPos pos) const;
   TextPos NextWord(TextPos pos) const;
@@ -203,21 +158,11 @@ class LineEditor : public QAbstractScrollArea {
   void TextEdited();
   void RestartBlink();
 
-  std::string buffer_;          // the text as loaded, then every edited line appended behind it
-  std::vector<Span> lines_;     // at least one
-  std::size_t widest_ = 0;      // the longest line in bytes: an upper bound of its cells
-  std::size_t live_bytes_ = 0;  // bytes of the lines themselves, the rest being leftovers
-  static constexpr std::size_t kCompactSlack = std::size_t{1} << 20;
+  LineBuffer text_;
   TextPos caret_;
   TextPos anchor_;
   qsizetype goal_cell_ = -1;  // the cell that Up and Down aim at
-  std::vector<Edit> undo_;
-  std::size_t done_ = 0;   // entries of undo_ in effect
-  std::size_t clean_ = 0;  // done_ at the last unmodified state
-  static constexpr std::size_t kNoClean = static_cast<std::size_t>(-1);
-  static constexpr std::size_t kUndoLimit = 1000;
-  bool undo_enabled_ = true;
-  bool modified_ = false;
+  bool modified_ = false;     // as last told by modificationChanged
   bool read_only_ = false;
   bool tab_changes_focus_ = false;
   bool caret_shown_ = true;

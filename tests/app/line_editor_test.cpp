@@ -1,5 +1,6 @@
-// The line editor: its text as lines, keyboard and mouse editing, selection, clipboard, undo,
-// the modified flag, insertion beside the caret, and a large text painted only where it shows.
+// The line editor over its text: keyboard and mouse editing, selection, clipboard, the caret
+// through undo and redo, the modified flag's signal, insertion beside the caret, and a large
+// text painted only where it shows.
 #include "app/line_editor.h"
 
 #include <QApplication>
@@ -36,33 +37,18 @@ struct Key {
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
-TEST(LineEditor, SplitsLinesAtEveryLineEndAndJoinsThemWithLineFeeds) {
-  struct Case {
-    std::string text;
-    qsizetype lines;
-    QString plain;
-  };
-  const Case cases[] = {
-      {"", 1, ""},
-      {"a\r\nb\nc\rd", 4, "a\nb\nc\nd"},
-      {"a\r\n", 2, "a\n"},
-      {"\r\r\n\n", 4, "\n\n\n"},
-      {"x\r", 2, "x\n"},
-      {"Grad \xC2\xB0", 1, QStringLiteral("Grad \u00B0")},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    LineEditor editor;
-    editor.setModified(true);
-    QSignalSpy modification(&editor, &LineEditor::modificationChanged);
-    editor.setUtf8Text(c.text);
-    EXPECT_EQ(editor.lineCount(), c.lines);
-    EXPECT_EQ(editor.toPlainText(), c.plain);
-    EXPECT_EQ(QString::fromStdString(editor.toUtf8()), c.plain);
-    EXPECT_FALSE(editor.isModified());
-    EXPECT_EQ(modification.count(), 1);
-    EXPECT_EQ(editor.cursorPosition(), 0);
-  }
+TEST(LineEditor, SettingTheTextClearsTheModifiedFlagAndPutsTheCaretAtTheStart) {
+  LineEditor editor;
+  editor.setPlainText("ab");
+  editor.setCursorPosition(2);
+  editor.setModified(true);
+  QSignalSpy modification(&editor, &LineEditor::modificationChanged);
+  editor.setUtf8Text("a\r\nGrad \xC2\xB0\rc");
+  EXPECT_EQ(editor.lineCount(), 3);
+  EXPECT_EQ(editor.toPlainText(), QStringLiteral("a\nGrad \u00B0\nc"));
+  EXPECT_FALSE(editor.isModified());
+  EXPECT_EQ(modification.count(), 1);
+  EXPECT_EQ(editor.cursorPosition(), 0);
 }
 
 TEST(LineEditor, KeysEditAndMoveAsInATextEditor) {
@@ -209,29 +195,10 @@ TEST(LineEditor, UndoAndRedoFollowTheEditsAndTheModifiedFlagFollowsThem) {
   EXPECT_TRUE(editor.isModified());
   EXPECT_EQ(modification.count(), 3);
 
-  // Saved here; undoing past the save is a change again, and a new edit ends the redo.
-  editor.setModified(false);
-  editor.undo();
-  EXPECT_TRUE(editor.isModified());
-  QTest::keyClicks(&editor, "X");
-  editor.redo();
-  EXPECT_EQ(editor.toPlainText(), "abX");
-  EXPECT_FALSE(editor.isRedoAvailable());
-
   // Setting the whole text is no edit: nothing to undo, and the flag is clear.
   editor.setPlainText("new");
   EXPECT_FALSE(editor.isUndoAvailable());
   EXPECT_FALSE(editor.isModified());
-}
-
-TEST(LineEditor, WithoutUndoAnEditStillSetsTheModifiedFlag) {
-  LineEditor editor;
-  editor.setPlainText("ab");
-  editor.setUndoRedoEnabled(false);
-  editor.insertText("x");
-  EXPECT_TRUE(editor.isModified());
-  editor.undo();
-  EXPECT_EQ(editor.toPlainText(), "xab");
 }
 
 TEST(LineEditor, InsertionBesideTheCaretKeepsTheSelectionOnItsText) {
@@ -257,41 +224,19 @@ TEST(LineEditor, InsertionBesideTheCaretKeepsTheSelectionOnItsText) {
     editor.undo();
     EXPECT_EQ(editor.toPlainText(), "A\nB");
     EXPECT_EQ(editor.cursorPosition(), c.caret);
+    editor.redo();
+    EXPECT_EQ(Marked(editor), c.expected) << "redone, the selection is on its text again";
   }
 }
 
-TEST(LineEditor, OffsetsCountUtf16UnitsAndOneForEachLineBreak) {
+TEST(LineEditor, TheCaretTakesASurrogatePairAsOneCharacter) {
   LineEditor editor;
   editor.setPlainText(QStringLiteral("\u00B0a\n\U0001F600b\nc"));
-  const struct {
-    qsizetype offset;
-    TextPos pos;
-  } places[] = {{0, {0, 0}}, {2, {0, 2}}, {3, {1, 0}}, {5, {1, 2}}, {7, {2, 0}}, {8, {2, 1}}};
-  for (const auto& place : places) {
-    EXPECT_EQ(editor.PosOf(place.offset), place.pos) << place.offset;
-    EXPECT_EQ(editor.OffsetOf(place.pos), place.offset) << place.offset;
-  }
   editor.setCursorPosition(3);
   QTest::keyClick(&editor, Qt::Key_Right);
   EXPECT_EQ(editor.cursorPosition(), 5) << "a surrogate pair is one character";
   QTest::keyClick(&editor, Qt::Key_Backspace);
   EXPECT_EQ(editor.toPlainText(), QStringLiteral("\u00B0a\nb\nc"));
-}
-
-TEST(LineEditor, AppendedTextContinuesTheLastLineAndIsNoEdit) {
-  LineEditor editor;
-  editor.setPlainText("x");
-  editor.insertText("y");
-  editor.appendUtf8("1\n2\r\n");
-  editor.appendUtf8("3");
-  EXPECT_EQ(editor.toPlainText(), "yx1\n2\n3");
-  EXPECT_TRUE(editor.isModified()) << "appending leaves the flag as it was";
-  EXPECT_FALSE(editor.isUndoAvailable());
-
-  LineEditor output;
-  output.appendUtf8("a\nb");
-  EXPECT_EQ(output.lineCount(), 2);
-  EXPECT_FALSE(output.isModified());
 }
 
 TEST(LineEditor, MouseSetsTheCaretExtendsWithShiftAndSelectsByDragAndWord) {
@@ -336,23 +281,6 @@ TEST(LineEditor, MouseSetsTheCaretExtendsWithShiftAndSelectsByDragAndWord) {
   QTest::keyClick(editor, Qt::Key_Tab);
   EXPECT_TRUE(button->hasFocus());
   EXPECT_EQ(editor->toPlainText(), "GPS,PN10\nLS,HR2.000\nshort");
-}
-
-TEST(LineEditor, EditsInALongLineLeaveNoGrowingLeftoversAndTheTextStaysWhole) {
-  // Every edit writes its line anew; the old copies are dropped once they outweigh the text.
-  const std::string long_line(100000, 'x');
-  LineEditor editor;
-  editor.setUtf8Text("first\r\n" + long_line + "\r\nlast");
-  editor.setCursorPos({1, 50000});
-  for (int i = 0; i < 200; ++i) QTest::keyClick(&editor, Qt::Key_A);
-  const std::string expected =
-      "first\n" + long_line.substr(0, 50000) + std::string(200, 'a') + long_line.substr(50000) + "\nlast";
-  EXPECT_EQ(editor.toUtf8(), expected);
-  // Some 20 MB without the clean-up.
-  EXPECT_LT(editor.heldBytes(), 3 * expected.size() + (std::size_t{1} << 20));
-  editor.undo();
-  EXPECT_EQ(editor.lineText(1).size(), 100199);
-  EXPECT_EQ(editor.lineText(2), "last");
 }
 
 TEST(LineEditor, AMillionLinesLoadWholeAndAPaintTouchesOnlyTheLinesInView) {
