@@ -38,6 +38,28 @@ std::uint64_t HeadOf(std::string_view kind) {
 
 bool StartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
 
+// The first eight bytes of a text as one number, zeros past its end: every line is looked at,
+// and the prefixes this looks for then compare as one integer each rather than a call.
+std::uint64_t FirstEight(std::string_view text) {
+  std::uint64_t head = 0;
+  std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 8));
+  return head;
+}
+
+// A prefix's first eight bytes in the same form.
+constexpr std::uint64_t Packed(std::string_view prefix) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8 && i < prefix.size(); ++i) {
+    head |= static_cast<std::uint64_t>(static_cast<unsigned char>(prefix[i])) << (8 * i);
+  }
+  return head;
+}
+
+// Whether line begins with prefix, its first eight bytes being head.
+bool Begins(std::uint64_t head, std::string_view line, std::string_view prefix) {
+  return head == Packed(prefix) && (prefix.size() <= 8 || StartsWith(line, prefix));
+}
+
 bool SameApartFromCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -63,14 +85,32 @@ QualityCollector::QualityCollector(std::string file, CheckOptions options)
 void QualityCollector::StartPass() {
   const std::string file = std::move(file_);
   const CheckOptions options = options_;
+  // The network's room stays: a pass again over the same job fills as much of it.
+  Network network = std::move(network_);
+  network.Clear();
   *this = QualityCollector(file, options);
+  network_ = std::move(network);
 }
 
 QualityCollector::KindCount* QualityCollector::CountKind(std::string_view line) {
+  // A kind met before is found by its text and comma at the line's start, compared as one
+  // number under its mask: the last one first, as records come in runs.
+  if (line.size() >= 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, line.data(), 8);
+    if (last_kind_ < kinds_.size() && (eight & kinds_[last_kind_].mask) == kinds_[last_kind_].head) {
+      return &kinds_[last_kind_];
+    }
+    for (std::size_t i = 0; i < kinds_.size(); ++i) {
+      if ((eight & kinds_[i].mask) == kinds_[i].head) {
+        last_kind_ = i;
+        return &kinds_[i];
+      }
+    }
+  }
   const std::string_view kind = KindOf(line);
   if (kind.empty()) return nullptr;
   const std::uint64_t head = HeadOf(kind);
-  if (last_kind_ < kinds_.size() && kinds_[last_kind_].head == head) return &kinds_[last_kind_];
   for (std::size_t i = 0; i < kinds_.size(); ++i) {
     if (kinds_[i].head == head) {
       last_kind_ = i;
@@ -79,6 +119,7 @@ QualityCollector::KindCount* QualityCollector::CountKind(std::string_view line) 
   }
   KindCount added;
   added.head = head;
+  added.mask = kind.size() >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * kind.size())) - 1;
   added.kind.assign(kind.substr(0, kind.size() - 1));
   using Role = KindCount::Role;
   constexpr std::pair<std::string_view, Role> kRoles[] = {
@@ -91,49 +132,66 @@ QualityCollector::KindCount* QualityCollector::CountKind(std::string_view line) 
   return &kinds_.back();
 }
 
+void QualityCollector::CheckOffset(std::int64_t line, std::string_view field) {
+  // The offset is read from the field's digits and points alone (as the rules read it); they
+  // are gathered on the stack, as antenna records come with every occupation.
+  char kept[64];
+  std::size_t size = 0;
+  for (const char c : field) {
+    if ((c >= '0' && c <= '9') || c == '.') {
+      if (size == sizeof kept) {
+        CheckNumber(line, "--Antenna Type:", "L1", KeepOnlyChars(field, "0123456789."), {});
+        return;
+      }
+      kept[size++] = c;
+    }
+  }
+  CheckNumber(line, "--Antenna Type:", "L1", std::string_view(kept, size), {});
+}
+
 void QualityCollector::CheckNumber(std::int64_t line, std::string_view record_kind, std::string_view code,
                                    std::string_view text, std::string_view point) {
   if (ReadsAsNumber(text)) return;
   findings_.push_back(UnreadNumberFinding(line, record_kind, code, !text.empty(), text, point));
 }
 
-void QualityCollector::Line(std::int64_t index, std::string_view line, bool taken) {
+void QualityCollector::CommentLine(std::int64_t index, std::string_view line, bool taken) {
   const std::int64_t number = index + 1;
-  if (line.size() > 2 && line[0] == '-' && line[1] == '-') {
-    // Comment lines: heights, and the statistics' precision lines.
-    switch (line[2]) {
-      case 'A':
-        if (taken && StartsWith(line, "--Antenna Type:")) {
-          height_record_seen_ = true;
-          const std::string_view offset = FieldIndex(line).Get("L1");
-          CheckNumber(number, "--Antenna Type:", "L1", KeepOnlyChars(offset, "0123456789."), {});
+  const std::uint64_t head = FirstEight(line);
+  switch (line[2]) {
+    case 'A':
+      if (taken && Begins(head, line, "--Antenna Type:")) {
+        height_record_seen_ = true;
+        CheckOffset(number, FieldIndex(line).Get("L1"));
+      }
+      break;
+    case 'E':
+      if (taken && Begins(head, line, "--Entered Rover HR")) height_record_seen_ = true;
+      if (Begins(head, line, "--ERMS Avg:")) block_read_rms_ = true;
+      break;
+    case 'N':
+      if (Begins(head, line, "--NRMS Avg:")) block_read_rms_ = true;
+      break;
+    case 'H':
+    case 'V':
+      if (line[3] == 'R' && line[4] == 'M' && line[5] == 'S') {
+        if (!block_unread_rms_) block_rms_line_ = number;
+        block_unread_rms_ = true;
+        const std::string_view label = line.substr(0, 6);  // "--HRMS", "--VRMS"
+        if (std::find(unread_labels_.begin(), unread_labels_.end(), label) == unread_labels_.end()) {
+          unread_labels_.emplace_back(label);
         }
-        break;
-      case 'E':
-        if (taken && StartsWith(line, "--Entered Rover HR")) height_record_seen_ = true;
-        if (StartsWith(line, "--ERMS Avg:")) block_read_rms_ = true;
-        break;
-      case 'N':
-        if (StartsWith(line, "--NRMS Avg:")) block_read_rms_ = true;
-        break;
-      case 'H':
-      case 'V':
-        if (StartsWith(line.substr(3), "RMS")) {
-          if (!block_unread_rms_) block_rms_line_ = number;
-          block_unread_rms_ = true;
-          const std::string_view label = line.substr(0, 6);  // "--HRMS", "--VRMS"
-          if (std::find(unread_labels_.begin(), unread_labels_.end(), label) == unread_labels_.end()) {
-            unread_labels_.emplace_back(label);
-          }
-        } else if (StartsWith(line, "--VSIG Avg:")) {
-          block_read_rms_ = true;
-        }
-        break;
-      default:
-        break;
-    }
-    return;
+      } else if (Begins(head, line, "--VSIG Avg:")) {
+        block_read_rms_ = true;
+      }
+      break;
+    default:
+      break;
   }
+}
+
+void QualityCollector::RecordLine(std::int64_t index, std::string_view line, bool taken) {
+  const std::int64_t number = index + 1;
   KindCount* kind = CountKind(line);
   if (kind == nullptr) return;
   ++kind->count;
@@ -192,8 +250,8 @@ void QualityCollector::CheckStationNumbers(std::int64_t line, std::string_view r
 
 namespace {
 
-NetworkPoint PointOf(const tGPS& p, PointRole role, std::int64_t line) {
-  NetworkPoint point;
+// Filled in place: a point is a few hundred bytes, and rovers come by the ten thousand.
+void Fill(NetworkPoint& point, const tGPS& p, PointRole role, std::int64_t line) {
   point.name = p.PID;
   point.role = role;
   point.line = line;
@@ -206,14 +264,14 @@ NetworkPoint PointOf(const tGPS& p, PointRole role, std::int64_t line) {
   point.gm_h = p.GMH;
   point.ground_mark = {p.X, p.Y, p.Z};
   point.antenna_height = p.HR;
-  return point;
 }
 
 }  // namespace
 
 void QualityCollector::Base(std::int64_t index, std::string_view line, const tGPS& base) {
   const std::int64_t number = index + 1;
-  base_point_ = network_.AddPoint(PointOf(base, PointRole::kBase, number));
+  base_point_ = network_.AddPoint();
+  Fill(network_.points.back(), base, PointRole::kBase, number);
   // Bases are few: every field is looked at.
   CheckStationNumbers(number, line, "BP", base, true);
 }
@@ -221,7 +279,8 @@ void QualityCollector::Base(std::int64_t index, std::string_view line, const tGP
 void QualityCollector::Rover(std::int64_t index, std::string_view line, const tGPS& rover) {
   EndOccupation();
   const std::int64_t number = index + 1;
-  rover_point_ = network_.AddPoint(PointOf(rover, PointRole::kRover, number));
+  rover_point_ = network_.AddPoint();
+  Fill(network_.points.back(), rover, PointRole::kRover, number);
   // A number that read is not 0: only a 0 may be a field that did not read.
   if (rover.Lat == 0 || rover.Lon == 0 || rover.H == 0) CheckStationNumbers(number, line, "GPS", rover, false);
 }
@@ -230,7 +289,7 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
                               std::string_view dy, std::string_view dz, const tGPS& base, const tGPS& rover,
                               bool ground_mark) {
   const std::int64_t number = index + 1;
-  NetworkVector vector;
+  NetworkVector& vector = network_.vectors.emplace_back();
   vector.from.assign(from);
   vector.to.assign(to);
   vector.line = number;
@@ -263,7 +322,6 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
     }
     findings_.push_back(CopiedVectorFinding(number, reason, from, to, base.PID, rover.PID));
   }
-  network_.AddVector(std::move(vector));
   if (read[0] != read[0] || read[1] != read[1] || read[2] != read[2]) {
     const std::string name = std::string(from) + "-" + std::string(to);
     const std::string_view codes[3] = {"DX", "DY", "DZ"}, texts[3] = {dx, dy, dz};
@@ -276,7 +334,7 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
 }
 
 void QualityCollector::DerivedVector(const tGPS& base, const tGPS& rover) {
-  NetworkVector vector;
+  NetworkVector& vector = network_.vectors.emplace_back();
   vector.from = base.PID;
   vector.to = rover.PID;
   vector.from_point = base_point_;
@@ -285,7 +343,6 @@ void QualityCollector::DerivedVector(const tGPS& base, const tGPS& rover) {
   if (const NetworkPoint* point = network_.Point(rover_point_)) vector.line = point->line;
   vector.written = {rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z};
   vector.has_covariance = true;
-  network_.AddVector(std::move(vector));
 }
 
 void QualityCollector::EndOccupation() {

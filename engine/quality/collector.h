@@ -25,7 +25,15 @@ class QualityCollector {
   // At the start of a pass: forgets what an earlier pass fed.
   void StartPass();
   // Every line, after its kind (if any) handled it; taken: whether a kind took it.
-  void Line(std::int64_t index, std::string_view line, bool taken);
+  void Line(std::int64_t index, std::string_view line, bool taken) {
+    if (line.size() > 2 && line[0] == '-' && line[1] == '-') {
+      // Most comment lines are none this looks at, and their third and fourth characters say
+      // so: decided here, without a call, as every line of a job comes this way.
+      if (line.size() >= 6 && CommentMayCount(line[2], line[3])) CommentLine(index, line, taken);
+      return;
+    }
+    RecordLine(index, line, taken);
+  }
   // A base or rover record, with the point its handler derived.
   void Base(std::int64_t index, std::string_view line, const tGPS& base);
   void Rover(std::int64_t index, std::string_view line, const tGPS& rover);
@@ -52,6 +60,7 @@ class QualityCollector {
   // A record kind met, as it stands before its comma.
   struct KindCount {
     std::uint64_t head = 0;  // its text and comma as one number, for the comparison
+    std::uint64_t mask = 0;  // the bytes of a line's first eight that head is compared with
     std::string kind;
     std::int64_t count = 0;
     std::int64_t passed_over = 0;
@@ -61,6 +70,17 @@ class QualityCollector {
     enum class Role : std::uint8_t { kOther, kG1, kG2, kG3, kLS, kMO } role = Role::kOther;
   };
   KindCount* CountKind(std::string_view line);
+  // "--Antenna Type:", "--Entered Rover HR", and the statistics' "--ERMS Avg:", "--NRMS Avg:",
+  // "--VSIG Avg:", "--HRMS", "--VRMS" lines.
+  static bool CommentMayCount(char third, char fourth) {
+    return (third == 'A' && fourth == 'n') || (third == 'E' && (fourth == 'n' || fourth == 'R')) ||
+           (third == 'N' && fourth == 'R') || ((third == 'H' || third == 'V') && fourth == 'R') ||
+           (third == 'V' && fourth == 'S');
+  }
+  void CommentLine(std::int64_t index, std::string_view line, bool taken);
+  void RecordLine(std::int64_t index, std::string_view line, bool taken);
+  // The antenna record's L1 offset field.
+  void CheckOffset(std::int64_t line, std::string_view field);
   void CheckNumber(std::int64_t line, std::string_view record_kind, std::string_view code, std::string_view text,
                    std::string_view point);
   void CheckStationNumbers(std::int64_t line, std::string_view record, std::string_view record_kind, const tGPS& point,

@@ -6,9 +6,9 @@
 #include <numeric>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/quality/frames.h"
+#include "engine/quality/name_numbers.h"
 
 namespace tamsel {
 namespace {
@@ -30,16 +30,16 @@ struct Graph {
 
 Graph BuildGraph(const Network& network) {
   Graph g;
-  std::unordered_map<std::string_view, std::size_t> node_of;
+  NameNumbers node_of(network.points.size());
   auto node = [&](std::string_view name, std::int64_t point) {
-    const auto [at, added] = node_of.emplace(name, g.names.size());
-    if (added) {
+    const std::size_t n = node_of.Number(name);
+    if (n == g.names.size()) {
       g.names.push_back(name);
       g.point.push_back(point);
-    } else if (g.point[at->second] == kNoPoint) {
-      g.point[at->second] = point;
+    } else if (g.point[n] == kNoPoint) {
+      g.point[n] = point;
     }
-    return at->second;
+    return n;
   };
   for (std::size_t i = 0; i < network.vectors.size(); ++i) {
     const NetworkVector& v = network.vectors[i];

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <numeric>
 #include <span>
 #include <string_view>
 #include <utility>
 
+#include "engine/quality/name_numbers.h"
 #include "engine/quality/spread.h"
 #include "geodesy/ellipsoid.h"
 
@@ -67,32 +67,73 @@ Axes AxesAt(const NetworkPoint& point) {
 
 real Dot(const Ecef& a, const Ecef& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
 
+// The search for marks near one another works in double precision: a nanometre is ample for a
+// search radius of centimetres, and extended reals would double the memory it sorts and
+// slow every distance test.
+struct Xyz {
+  double x = 0, y = 0, z = 0;
+};
+
+Xyz ToXyz(const Ecef& p) { return {static_cast<double>(p.X), static_cast<double>(p.Y), static_cast<double>(p.Z)}; }
+
+bool Finite(const Xyz& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
 // Whether two ground marks lie within radius of each other horizontally: their difference less
-// its part along up. Squares compared: hypot on extended reals costs more than all the rest.
-bool WithinHorizontally(const Ecef& from, const Ecef& to, const Ecef& up, real radius) {
-  const Ecef d{to.X - from.X, to.Y - from.Y, to.Z - from.Z};
-  const real along = Dot(d, up);
-  const real x = d.X - along * up.X, y = d.Y - along * up.Y, z = d.Z - along * up.Z;
+// its part along up. Squares compared, as hypot costs more than all the rest.
+bool WithinHorizontally(const Xyz& from, const Xyz& to, const Xyz& up, double radius) {
+  const Xyz d{to.x - from.x, to.y - from.y, to.z - from.z};
+  const double along = d.x * up.x + d.y * up.y + d.z * up.z;
+  const double x = d.x - along * up.x, y = d.y - along * up.y, z = d.z - along * up.z;
   return x * x + y * y + z * z <= radius * radius;
+}
+
+// The up axis at a ground mark, as the ellipsoid's gradient there: no sines, on every mark of
+// the job. It leans from the normal through the mark's foot by less than a millionth of a
+// radian below a few kilometres of height, which moves a mark's foot by millimetres against
+// cells of twice the search radius, and a horizontal distance of a few centimetres by less
+// than a micrometre. WGS84's and GRS80's shapes differ by a tenth of a millimetre.
+Xyz UpAt(const Xyz& mark) {
+  static const double inverse_a2 = [] {
+    real a = 0, b = 0, e = 0, e2 = 0;
+    WGS84Params(a, b, e, e2);
+    return static_cast<double>(1 / (a * a));
+  }();
+  static const double inverse_b2 = [] {
+    real a = 0, b = 0, e = 0, e2 = 0;
+    WGS84Params(a, b, e, e2);
+    return static_cast<double>(1 / (b * b));
+  }();
+  const Xyz gradient{mark.x * inverse_a2, mark.y * inverse_a2, mark.z * inverse_b2};
+  const double length = std::sqrt(gradient.x * gradient.x + gradient.y * gradient.y + gradient.z * gradient.z);
+  if (!(length > 0)) return {0, 0, 1};
+  return {gradient.x / length, gradient.y / length, gradient.z / length};
 }
 
 struct Hashed {
   std::size_t point;
   Cell cell;
-  Ecef foot;  // the ground mark's foot on the ellipsoid, along its normal
+  Xyz foot;  // the ground mark's foot on the ellipsoid, along its normal
 };
 
 // Every mark in the frame at the first one's ground mark.
 Spread SpreadOfPoints(const Network& network, std::span<const std::int64_t> members) {
   const NetworkPoint& first = network.points[static_cast<std::size_t>(members.front())];
   const Axes axes = AxesAt(first);
-  std::vector<Enu> local;
-  local.reserve(members.size());
-  for (const std::int64_t m : members) {
+  const auto offset = [&](std::int64_t m) {
     const Ecef& g = network.points[static_cast<std::size_t>(m)].ground_mark;
     const Ecef d{g.X - first.ground_mark.X, g.Y - first.ground_mark.Y, g.Z - first.ground_mark.Z};
-    local.push_back({Dot(d, axes.east), Dot(d, axes.north), Dot(d, axes.up)});
+    return Enu{Dot(d, axes.east), Dot(d, axes.north), Dot(d, axes.up)};
+  };
+  // Most groups are a mark observed a few times: their offsets stay on the stack.
+  constexpr std::size_t kOnStack = 8;
+  if (members.size() <= kOnStack) {
+    Enu local[kOnStack];
+    for (std::size_t k = 0; k < members.size(); ++k) local[k] = offset(members[k]);
+    return SpreadOf(std::span<const Enu>(local, members.size()));
   }
+  std::vector<Enu> local;
+  local.reserve(members.size());
+  for (const std::int64_t m : members) local.push_back(offset(m));
   return SpreadOf(local);
 }
 
@@ -100,25 +141,26 @@ Spread SpreadOfPoints(const Network& network, std::span<const std::int64_t> memb
 
 std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOptions& options) {
   const std::vector<NetworkPoint>& points = network.points;
-  const real radius = std::max<real>(0, options.repeat_search_radius);
+  const double radius = static_cast<double>(std::max<real>(0, options.repeat_search_radius));
   // Twice the radius, a little widened: a mark's distance from another measured at the
   // ellipsoid is shorter or longer than at the marks' height by the height over the earth's
   // radius. A mark then finds every mark within the radius in the 2 x 2 x 2 cells on the side of
   // the half of its cell it lies in.
-  const real cell_size = 2 * (radius * 1.01L + 1e-6L);
-  constexpr real kLargestCell = 9e15L;
+  const double cell_size = 2 * (radius * 1.01 + 1e-6);
+  constexpr double kLargestCell = 9e15;
 
-  std::vector<Ecef> up(points.size());
+  std::vector<Xyz> mark(points.size()), up(points.size());
   std::vector<Hashed> hashed;
   hashed.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
     if (!Finite(p.ground_mark) || !std::isfinite(p.gm_h)) continue;
-    up[i] = AxesAt(p).up;
-    const Ecef foot{
-        p.ground_mark.X - p.gm_h * up[i].X, p.ground_mark.Y - p.gm_h * up[i].Y, p.ground_mark.Z - p.gm_h * up[i].Z};
-    const real cx = std::floor(foot.X / cell_size), cy = std::floor(foot.Y / cell_size),
-               cz = std::floor(foot.Z / cell_size);
+    mark[i] = ToXyz(p.ground_mark);
+    up[i] = UpAt(mark[i]);
+    const double h = static_cast<double>(p.gm_h);
+    const Xyz foot{mark[i].x - h * up[i].x, mark[i].y - h * up[i].y, mark[i].z - h * up[i].z};
+    const double cx = std::floor(foot.x / cell_size), cy = std::floor(foot.y / cell_size),
+                 cz = std::floor(foot.z / cell_size);
     if (!Finite(foot) || std::fabs(cx) > kLargestCell || std::fabs(cy) > kLargestCell || std::fabs(cz) > kLargestCell)
       continue;
     hashed.push_back(
@@ -131,22 +173,30 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     if (a.cell.x != b.cell.x) return a.cell.x < b.cell.x;
     if (a.cell.y != b.cell.y) return a.cell.y < b.cell.y;
     if (a.cell.z != b.cell.z) return a.cell.z < b.cell.z;
-    if (a.foot.X != b.foot.X) return a.foot.X < b.foot.X;
-    if (a.foot.Y != b.foot.Y) return a.foot.Y < b.foot.Y;
-    if (a.foot.Z != b.foot.Z) return a.foot.Z < b.foot.Z;
+    if (a.foot.x != b.foot.x) return a.foot.x < b.foot.x;
+    if (a.foot.y != b.foot.y) return a.foot.y < b.foot.y;
+    if (a.foot.z != b.foot.z) return a.foot.z < b.foot.z;
     return a.point < b.point;
   });
-  DisjointSets sets(points.size());
+  // The search runs over the distinct marks in their sorted order, with their positions copied
+  // beside them: looking a neighbour up by its point's index would jump about memory.
+  constexpr std::size_t kNotHashed = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> distinct_of(points.size(), kNotHashed);
   std::vector<Hashed> distinct;
   distinct.reserve(hashed.size());
   for (const Hashed& h : hashed) {
-    if (!distinct.empty() && distinct.back().cell == h.cell && distinct.back().foot.X == h.foot.X &&
-        distinct.back().foot.Y == h.foot.Y && distinct.back().foot.Z == h.foot.Z) {
-      sets.Unite(distinct.back().point, h.point);
-    } else {
+    if (distinct.empty() || !(distinct.back().cell == h.cell && distinct.back().foot.x == h.foot.x &&
+                              distinct.back().foot.y == h.foot.y && distinct.back().foot.z == h.foot.z)) {
       distinct.push_back(h);
     }
+    distinct_of[h.point] = distinct.size() - 1;
   }
+  std::vector<Xyz> distinct_mark(distinct.size()), distinct_up(distinct.size());
+  for (std::size_t k = 0; k < distinct.size(); ++k) {
+    distinct_mark[k] = mark[distinct[k].point];
+    distinct_up[k] = up[distinct[k].point];
+  }
+  DisjointSets sets(distinct.size());
 
   // The occupied cells in order, each with its run of marks. The marks come in the order of
   // their cells, so the cells a mark looks into lie, for each step east and north, at a place
@@ -172,12 +222,12 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   // current mark's cell.
   std::array<std::size_t, 9> cursor{};
   // The neighbouring cell on each axis: below when the mark lies in the lower half of its cell.
-  auto side = [&](real coordinate, std::int64_t cell) {
-    return coordinate - static_cast<real>(cell) * cell_size < cell_size / 2 ? std::int64_t{-1} : std::int64_t{1};
+  auto side = [&](double coordinate, std::int64_t cell) {
+    return coordinate - static_cast<double>(cell) * cell_size < cell_size / 2 ? std::int64_t{-1} : std::int64_t{1};
   };
   for (std::size_t k = 0; k < distinct.size(); ++k) {
     const Hashed& a = distinct[k];
-    const std::int64_t sx = side(a.foot.X, a.cell.x), sy = side(a.foot.Y, a.cell.y), sz = side(a.foot.Z, a.cell.z);
+    const std::int64_t sx = side(a.foot.x, a.cell.x), sy = side(a.foot.y, a.cell.y), sz = side(a.foot.z, a.cell.z);
     for (const std::int64_t dx : {std::int64_t{0}, sx}) {
       for (const std::int64_t dy : {std::int64_t{0}, sy}) {
         std::size_t& at = cursor[static_cast<std::size_t>((dx + 1) * 3 + dy + 1)];
@@ -188,40 +238,46 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
           if (c.x != lowest.x || c.y != lowest.y || c.z > a.cell.z + 1) break;
           if (c.z != a.cell.z && c.z != a.cell.z + sz) continue;
           for (std::size_t m = runs[r].begin; m < runs[r].end; ++m) {
-            const Hashed& b = distinct[m];
-            if (b.point <= a.point || sets.Find(a.point) == sets.Find(b.point)) continue;
-            if (WithinHorizontally(points[a.point].ground_mark, points[b.point].ground_mark, up[a.point], radius)) {
-              sets.Unite(a.point, b.point);
-            }
+            if (m <= k || sets.Find(k) == sets.Find(m)) continue;
+            if (WithinHorizontally(distinct_mark[k], distinct_mark[m], distinct_up[k], radius)) sets.Unite(k, m);
           }
         }
       }
     }
   }
 
-  // Members by root, in the order of the points (appended as the lines came).
-  constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> group_of_root(points.size(), kNoGroup);
-  std::vector<std::vector<std::int64_t>> members;
-  std::vector<bool> hashed_point(points.size(), false);
-  for (const Hashed& h : hashed) hashed_point[h.point] = true;
+  // Members by root, in the order of the points (appended as the lines came). Most marks are
+  // alone: only roots with company get a list.
+  std::vector<std::uint32_t> marks_at_root(distinct.size(), 0);
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (!hashed_point[i]) continue;
-    std::size_t& group = group_of_root[sets.Find(i)];
+    if (distinct_of[i] != kNotHashed) ++marks_at_root[sets.Find(distinct_of[i])];
+  }
+  constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> group_of_root(distinct.size(), kNoGroup);
+  std::vector<std::vector<std::int64_t>> members;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (distinct_of[i] == kNotHashed) continue;
+    const std::size_t root = sets.Find(distinct_of[i]);
+    if (marks_at_root[root] < 2) continue;
+    std::size_t& group = group_of_root[root];
     if (group == kNoGroup) {
       group = members.size();
-      members.emplace_back();
+      members.emplace_back().reserve(marks_at_root[root]);
     }
     members[group].push_back(static_cast<std::int64_t>(i));
   }
 
   std::vector<RepeatGroup> groups;
   for (std::vector<std::int64_t>& m : members) {
-    if (m.size() < 2) continue;
-    std::stable_sort(m.begin(), m.end(), [&](std::int64_t a, std::int64_t b) {
+    // In the order of the points, which is that of their lines unless the network was put
+    // together otherwise.
+    const auto by_line = [&](std::int64_t a, std::int64_t b) {
       return points[static_cast<std::size_t>(a)].line < points[static_cast<std::size_t>(b)].line;
-    });
+    };
+    if (!std::is_sorted(m.begin(), m.end(), by_line)) std::stable_sort(m.begin(), m.end(), by_line);
     RepeatGroup group;
+    group.points.reserve(m.size());
+    group.lines.reserve(m.size());
     for (const std::int64_t i : m) {
       group.points.push_back(points[static_cast<std::size_t>(i)].name);
       group.lines.push_back(points[static_cast<std::size_t>(i)].line);
@@ -234,9 +290,12 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     group.members = std::move(m);
     groups.push_back(std::move(group));
   }
-  std::stable_sort(groups.begin(), groups.end(), [](const RepeatGroup& a, const RepeatGroup& b) {
+  const auto by_first_line = [](const RepeatGroup& a, const RepeatGroup& b) {
     return a.lines.front() < b.lines.front();
-  });
+  };
+  if (!std::is_sorted(groups.begin(), groups.end(), by_first_line)) {
+    std::stable_sort(groups.begin(), groups.end(), by_first_line);
+  }
   return groups;
 }
 
@@ -245,27 +304,15 @@ std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions&
   // Each name's number in the order names first came, then the marks of every name in one
   // array (a counting sort): most names are given once, and a list for each would cost an
   // allocation per point.
-  // The names' table is open addressing in one array: a node per name would cost an
-  // allocation per point. slot: 1 + the index of a point of that name, 0 when free.
-  std::size_t slots = 16;
-  while (slots < 2 * points.size()) slots *= 2;
-  std::vector<std::size_t> slot(slots, 0);
+  NameNumbers names(points.size());
   constexpr std::size_t kUnnamed = static_cast<std::size_t>(-1);
   std::vector<std::size_t> name_of(points.size(), kUnnamed);
   std::vector<std::size_t> start;  // per name: its count, then where its marks begin
-  const std::hash<std::string_view> hash;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
     if (p.name.empty() || !Finite(p.ground_mark)) continue;
-    std::size_t at = hash(p.name) & (slots - 1);
-    while (slot[at] != 0 && points[slot[at] - 1].name != p.name) at = (at + 1) & (slots - 1);
-    if (slot[at] == 0) {
-      slot[at] = i + 1;
-      name_of[i] = start.size();
-      start.push_back(0);
-    } else {
-      name_of[i] = name_of[slot[at] - 1];
-    }
+    name_of[i] = names.Number(p.name);
+    if (name_of[i] == start.size()) start.push_back(0);
     ++start[name_of[i]];
   }
   std::size_t total = 0;

@@ -2,6 +2,7 @@
 #include "engine/quality/report.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string_view>
 #include <unordered_set>
 
@@ -15,6 +16,22 @@ std::string Count(std::int64_t n, std::string_view one, std::string_view many) {
 std::int64_t CountOf(const QualityReport& report, const std::string& kind) {
   const auto found = report.counts.find(kind);
   return found == report.counts.end() ? 0 : found->second;
+}
+
+// Stable, by line. The pass's findings come in line order and the network's few follow them;
+// their order is found on the lines alone and each finding then moved once, as a job with a
+// copied vector on every other line has a finding per vector.
+void SortByLine(std::vector<Finding>& findings) {
+  const auto by_line = [](const Finding& a, const Finding& b) { return a.line < b.line; };
+  if (std::is_sorted(findings.begin(), findings.end(), by_line)) return;
+  std::vector<std::size_t> order(findings.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(
+      order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return findings[a].line < findings[b].line; });
+  std::vector<Finding> sorted;
+  sorted.reserve(findings.size());
+  for (const std::size_t i : order) sorted.push_back(std::move(findings[i]));
+  findings = std::move(sorted);
 }
 
 }  // namespace
@@ -73,9 +90,7 @@ void CompleteReport(const Network& network, const CheckOptions& options, Quality
     report.findings.insert(
         report.findings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   }
-  std::stable_sort(report.findings.begin(), report.findings.end(), [](const Finding& a, const Finding& b) {
-    return a.line < b.line;
-  });
+  SortByLine(report.findings);
   report.repeats = FindRepeatGroups(network, options);
   report.vector_checks = CheckVectorsAgainstPositions(network, options);
   report.loops = CloseLoops(network, options);

@@ -20,33 +20,36 @@ real Cross(const Planar& o, const Planar& a, const Planar& b) {
 
 real Distance(const Planar& a, const Planar& b) { return std::hypot(a.e - b.e, a.n - b.n); }
 
-// Counter-clockwise, without collinear points (monotone chain).
-std::vector<Planar> Hull(std::vector<Planar> points) {
+// Counter-clockwise, without collinear points (monotone chain): points sorted and made
+// unique in place, the hull written to hull (room for twice as many as the points); returns
+// how many points the hull has.
+std::size_t Hull(std::span<Planar> points, Planar* hull) {
   std::sort(points.begin(), points.end(), [](const Planar& a, const Planar& b) {
     return a.e < b.e || (a.e == b.e && a.n < b.n);
   });
-  points.erase(
+  const std::size_t n = static_cast<std::size_t>(
       std::unique(
-          points.begin(), points.end(), [](const Planar& a, const Planar& b) { return a.e == b.e && a.n == b.n; }),
-      points.end());
-  if (points.size() < 3) return points;
-  std::vector<Planar> hull(2 * points.size());
+          points.begin(), points.end(), [](const Planar& a, const Planar& b) { return a.e == b.e && a.n == b.n; }) -
+      points.begin());
+  if (n < 3) {
+    std::copy(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n), hull);
+    return n;
+  }
   std::size_t k = 0;
-  for (const Planar& p : points) {
-    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
-    hull[k++] = p;
+  for (std::size_t i = 0; i < n; ++i) {
+    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
   }
   const std::size_t lower = k + 1;
-  for (std::size_t i = points.size() - 1; i-- > 0;) {
+  for (std::size_t i = n - 1; i-- > 0;) {
     while (k >= lower && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
     hull[k++] = points[i];
   }
-  hull.resize(k - 1);
-  return hull;
+  return k - 1;
 }
 
 // Rotating calipers: for each edge the vertex farthest from it, advanced monotonically.
-real Diameter(const std::vector<Planar>& hull) {
+real Diameter(std::span<const Planar> hull) {
   const std::size_t h = hull.size();
   if (h < 2) return 0;
   if (h == 2) return Distance(hull[0], hull[1]);
@@ -63,21 +66,41 @@ real Diameter(const std::vector<Planar>& hull) {
 }  // namespace
 
 Spread SpreadOf(std::span<const Enu> marks) {
+  // Two marks, the most common group, need no hull: the figures are the same.
+  if (marks.size() == 2) {
+    const Enu& a = marks[0];
+    const Enu& b = marks[1];
+    const auto finite = [](const Enu& m) { return std::isfinite(m.e) && std::isfinite(m.n) && std::isfinite(m.u); };
+    if (!finite(a) || !finite(b)) return {};
+    return {std::hypot(a.e - b.e, a.n - b.n), std::fabs(a.u - b.u)};
+  }
   // Absurd input can give positions that are not finite; they have no place in a plane, and a
   // sort must not see them.
-  std::vector<Planar> planar;
-  planar.reserve(marks.size());
+  // A few marks, as most groups have, are worked on the stack.
+  constexpr std::size_t kOnStack = 16;
+  Planar planar_on_stack[kOnStack], hull_on_stack[2 * kOnStack];
+  std::vector<Planar> planar_on_heap, hull_on_heap;
+  Planar* planar = planar_on_stack;
+  Planar* hull = hull_on_stack;
+  if (marks.size() > kOnStack) {
+    planar_on_heap.resize(marks.size());
+    hull_on_heap.resize(2 * marks.size());
+    planar = planar_on_heap.data();
+    hull = hull_on_heap.data();
+  }
+  std::size_t n = 0;
   real low = 0, high = 0;
   for (const Enu& m : marks) {
     if (!std::isfinite(m.e) || !std::isfinite(m.n) || !std::isfinite(m.u)) continue;
-    low = planar.empty() ? m.u : std::min(low, m.u);
-    high = planar.empty() ? m.u : std::max(high, m.u);
-    planar.push_back({m.e, m.n});
+    low = n == 0 ? m.u : std::min(low, m.u);
+    high = n == 0 ? m.u : std::max(high, m.u);
+    planar[n++] = {m.e, m.n};
   }
   Spread spread;
-  if (planar.size() < 2) return spread;
+  if (n < 2) return spread;
   spread.vertical = high - low;
-  spread.horizontal = Diameter(Hull(std::move(planar)));
+  const std::size_t corners = Hull(std::span<Planar>(planar, n), hull);
+  spread.horizontal = Diameter(std::span<const Planar>(hull, corners));
   return spread;
 }
 
