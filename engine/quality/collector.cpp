@@ -36,30 +36,6 @@ std::uint64_t HeadOf(std::string_view kind) {
   return head;
 }
 
-bool StartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
-
-// The first eight bytes of a text as one number, zeros past its end: every line is looked at,
-// and the prefixes this looks for then compare as one integer each rather than a call.
-std::uint64_t FirstEight(std::string_view text) {
-  std::uint64_t head = 0;
-  std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 8));
-  return head;
-}
-
-// A prefix's first eight bytes in the same form.
-constexpr std::uint64_t Packed(std::string_view prefix) {
-  std::uint64_t head = 0;
-  for (std::size_t i = 0; i < 8 && i < prefix.size(); ++i) {
-    head |= static_cast<std::uint64_t>(static_cast<unsigned char>(prefix[i])) << (8 * i);
-  }
-  return head;
-}
-
-// Whether line begins with prefix, its first eight bytes being head.
-bool Begins(std::uint64_t head, std::string_view line, std::string_view prefix) {
-  return head == Packed(prefix) && (prefix.size() <= 8 || StartsWith(line, prefix));
-}
-
 bool SameApartFromCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -132,23 +108,6 @@ QualityCollector::KindCount* QualityCollector::CountKind(std::string_view line) 
   return &kinds_.back();
 }
 
-void QualityCollector::CheckOffset(std::int64_t line, std::string_view field) {
-  // The offset is read from the field's digits and points alone (as the rules read it); they
-  // are gathered on the stack, as antenna records come with every occupation.
-  char kept[64];
-  std::size_t size = 0;
-  for (const char c : field) {
-    if ((c >= '0' && c <= '9') || c == '.') {
-      if (size == sizeof kept) {
-        CheckNumber(line, "--Antenna Type:", "L1", KeepOnlyChars(field, "0123456789."), {});
-        return;
-      }
-      kept[size++] = c;
-    }
-  }
-  CheckNumber(line, "--Antenna Type:", "L1", std::string_view(kept, size), {});
-}
-
 void QualityCollector::CheckNumber(std::int64_t line, std::string_view record_kind, std::string_view code,
                                    std::string_view text, std::string_view point) {
   if (ReadsAsNumber(text)) return;
@@ -157,20 +116,20 @@ void QualityCollector::CheckNumber(std::int64_t line, std::string_view record_ki
 
 void QualityCollector::CommentLine(std::int64_t index, std::string_view line, bool taken) {
   const std::int64_t number = index + 1;
-  const std::uint64_t head = FirstEight(line);
   switch (line[2]) {
     case 'A':
-      if (taken && Begins(head, line, "--Antenna Type:")) {
+      if (taken && line.starts_with("--Antenna Type:")) {
         height_record_seen_ = true;
-        CheckOffset(number, FieldIndex(line).Get("L1"));
+        const std::string_view offset = FieldIndex(line).Get("L1");
+        CheckNumber(number, "--Antenna Type:", "L1", KeepOnlyChars(offset, "0123456789."), {});
       }
       break;
     case 'E':
-      if (taken && Begins(head, line, "--Entered Rover HR")) height_record_seen_ = true;
-      if (Begins(head, line, "--ERMS Avg:")) block_read_rms_ = true;
+      if (taken && line.starts_with("--Entered Rover HR")) height_record_seen_ = true;
+      if (line.starts_with("--ERMS Avg:")) block_read_rms_ = true;
       break;
     case 'N':
-      if (Begins(head, line, "--NRMS Avg:")) block_read_rms_ = true;
+      if (line.starts_with("--NRMS Avg:")) block_read_rms_ = true;
       break;
     case 'H':
     case 'V':
@@ -181,7 +140,7 @@ void QualityCollector::CommentLine(std::int64_t index, std::string_view line, bo
         if (std::find(unread_labels_.begin(), unread_labels_.end(), label) == unread_labels_.end()) {
           unread_labels_.emplace_back(label);
         }
-      } else if (Begins(head, line, "--VSIG Avg:")) {
+      } else if (line.starts_with("--VSIG Avg:")) {
         block_read_rms_ = true;
       }
       break;

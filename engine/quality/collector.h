@@ -79,8 +79,6 @@ class QualityCollector {
   }
   void CommentLine(std::int64_t index, std::string_view line, bool taken);
   void RecordLine(std::int64_t index, std::string_view line, bool taken);
-  // The antenna record's L1 offset field.
-  void CheckOffset(std::int64_t line, std::string_view field);
   void CheckNumber(std::int64_t line, std::string_view record_kind, std::string_view code, std::string_view text,
                    std::string_view point);
   void CheckStationNumbers(std::int64_t line, std::string_view record, std::string_view record_kind, const tGPS& point,

@@ -93,17 +93,15 @@ bool WithinHorizontally(const Xyz& from, const Xyz& to, const Xyz& up, double ra
 // cells of twice the search radius, and a horizontal distance of a few centimetres by less
 // than a micrometre. WGS84's and GRS80's shapes differ by a tenth of a millimetre.
 Xyz UpAt(const Xyz& mark) {
-  static const double inverse_a2 = [] {
+  struct InverseSquares {
+    double a2, b2;
+  };
+  static const InverseSquares inverse = [] {
     real a = 0, b = 0, e = 0, e2 = 0;
     WGS84Params(a, b, e, e2);
-    return static_cast<double>(1 / (a * a));
+    return InverseSquares{static_cast<double>(1 / (a * a)), static_cast<double>(1 / (b * b))};
   }();
-  static const double inverse_b2 = [] {
-    real a = 0, b = 0, e = 0, e2 = 0;
-    WGS84Params(a, b, e, e2);
-    return static_cast<double>(1 / (b * b));
-  }();
-  const Xyz gradient{mark.x * inverse_a2, mark.y * inverse_a2, mark.z * inverse_b2};
+  const Xyz gradient{mark.x * inverse.a2, mark.y * inverse.a2, mark.z * inverse.b2};
   const double length = std::sqrt(gradient.x * gradient.x + gradient.y * gradient.y + gradient.z * gradient.z);
   if (!(length > 0)) return {0, 0, 1};
   return {gradient.x / length, gradient.y / length, gradient.z / length};

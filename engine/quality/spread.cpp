@@ -66,16 +66,6 @@ real Diameter(std::span<const Planar> hull) {
 }  // namespace
 
 Spread SpreadOf(std::span<const Enu> marks) {
-  // Two marks, the most common group, need no hull: the figures are the same.
-  if (marks.size() == 2) {
-    const Enu& a = marks[0];
-    const Enu& b = marks[1];
-    const auto finite = [](const Enu& m) { return std::isfinite(m.e) && std::isfinite(m.n) && std::isfinite(m.u); };
-    if (!finite(a) || !finite(b)) return {};
-    return {std::hypot(a.e - b.e, a.n - b.n), std::fabs(a.u - b.u)};
-  }
-  // Absurd input can give positions that are not finite; they have no place in a plane, and a
-  // sort must not see them.
   // A few marks, as most groups have, are worked on the stack.
   constexpr std::size_t kOnStack = 16;
   Planar planar_on_stack[kOnStack], hull_on_stack[2 * kOnStack];
