@@ -3,6 +3,7 @@
 #include "engine/quality/findings.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -247,12 +248,19 @@ Finding VectorWithoutCovarianceFinding(std::int64_t line, std::string_view from,
 }
 
 NameTrouble NameTroubleOf(std::string_view name) {
+  // One look-up per character: every point name and vector end of a job is asked.
+  static constexpr std::array<NameTrouble, 256> kTroubleOf = [] {
+    std::array<NameTrouble, 256> trouble{};
+    for (std::size_t c = 0; c <= 0x20; ++c) trouble[c] = NameTrouble::kBlank;
+    trouble['-'] = NameTrouble::kHyphen;
+    trouble['#'] = NameTrouble::kHash;
+    trouble['\''] = NameTrouble::kQuote;
+    return trouble;
+  }();
   if (name.empty()) return NameTrouble::kEmpty;
   for (const char c : name) {
-    if (static_cast<unsigned char>(c) <= 0x20) return NameTrouble::kBlank;
-    if (c == '-') return NameTrouble::kHyphen;
-    if (c == '#') return NameTrouble::kHash;
-    if (c == '\'') return NameTrouble::kQuote;
+    const NameTrouble trouble = kTroubleOf[static_cast<unsigned char>(c)];
+    if (trouble != NameTrouble::kNone) return trouble;
   }
   return NameTrouble::kNone;
 }

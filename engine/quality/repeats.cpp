@@ -226,8 +226,12 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   for (std::size_t k = 0; k < distinct.size(); ++k) {
     const Hashed& a = distinct[k];
     const std::int64_t sx = side(a.foot.x, a.cell.x), sy = side(a.foot.y, a.cell.y), sz = side(a.foot.z, a.cell.z);
+    // Only marks after this one in the order are tested, and the columns of cells before its
+    // own (x - 1, or x and y - 1) hold only marks before it: they are not looked into.
     for (const std::int64_t dx : {std::int64_t{0}, sx}) {
+      if (dx < 0) continue;
       for (const std::int64_t dy : {std::int64_t{0}, sy}) {
+        if (dx == 0 && dy < 0) continue;
         std::size_t& at = cursor[static_cast<std::size_t>((dx + 1) * 3 + dy + 1)];
         const Cell lowest{a.cell.x + dx, a.cell.y + dy, a.cell.z - 1};
         while (at < runs.size() && before(runs[at].cell, lowest)) ++at;
