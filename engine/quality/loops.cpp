@@ -28,13 +28,15 @@ struct Graph {
   std::vector<std::size_t> offset, incident;
 };
 
-Graph BuildGraph(const Network& network) {
+Graph BuildGraph(const Network& network, const NetworkNames& names) {
   Graph g;
-  NameNumbers node_of(network.points.size());
-  auto node = [&](std::string_view name, std::int64_t point) {
-    const std::size_t n = node_of.Number(name);
-    if (n == g.names.size()) {
-      g.names.push_back(name);
+  // A node for each name, numbered in the order the vectors first name it.
+  std::vector<std::size_t> node_of(names.numbers.size(), kNone);
+  auto node = [&](std::size_t number, std::int64_t point) {
+    std::size_t& n = node_of[number];
+    if (n == kNone) {
+      n = g.names.size();
+      g.names.push_back(names.numbers.Name(number));
       g.point.push_back(point);
     } else if (g.point[n] == kNoPoint) {
       g.point[n] = point;
@@ -44,8 +46,8 @@ Graph BuildGraph(const Network& network) {
   for (std::size_t i = 0; i < network.vectors.size(); ++i) {
     const NetworkVector& v = network.vectors[i];
     if (!TakesPartInLoops(v.kind)) continue;
-    const std::size_t from = node(v.from, network.Point(v.from_point) ? v.from_point : kNoPoint);
-    const std::size_t to = node(v.to, network.Point(v.to_point) ? v.to_point : kNoPoint);
+    const std::size_t from = node(names.from[i], network.Point(v.from_point) ? v.from_point : kNoPoint);
+    const std::size_t to = node(names.to[i], network.Point(v.to_point) ? v.to_point : kNoPoint);
     g.edges.push_back({from, to, i});
   }
   g.offset.assign(g.names.size() + 1, 0);
@@ -80,11 +82,16 @@ Forest GrowForest(const Graph& g) {
   f.parent_edge.assign(n, kNone);
   f.depth.assign(n, kNone);
   f.tree_edge.assign(g.edges.size(), false);
+  // The nodes by falling degree, in the order of their numbers among equal degrees: a counting
+  // sort, as stable as a stable sort.
+  const auto degree = [&](std::size_t node) { return g.offset[node + 1] - g.offset[node]; };
+  std::size_t most = 0;
+  for (std::size_t node = 0; node < n; ++node) most = std::max(most, degree(node));
+  std::vector<std::size_t> at(most + 2, 0);
+  for (std::size_t node = 0; node < n; ++node) ++at[most - degree(node) + 1];
+  std::partial_sum(at.begin(), at.end(), at.begin());
   std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return g.offset[a + 1] - g.offset[a] > g.offset[b + 1] - g.offset[b];
-  });
+  for (std::size_t node = 0; node < n; ++node) order[at[most - degree(node)]++] = node;
   std::vector<std::size_t> queue;
   queue.reserve(n);
   for (const std::size_t root : order) {
@@ -167,7 +174,11 @@ Loop MakeLoop(const Network& network, const Graph& g, Frames& frames, const std:
 bool TakesPartInLoops(VectorKind kind) { return kind == VectorKind::kGroundMark || kind == VectorKind::kDerived; }
 
 std::vector<Loop> CloseLoops(const Network& network, const CheckOptions& options) {
-  const Graph g = BuildGraph(network);
+  return CloseLoops(network, NumberNetworkNames(network), options);
+}
+
+std::vector<Loop> CloseLoops(const Network& network, const NetworkNames& names, const CheckOptions& options) {
+  const Graph g = BuildGraph(network, names);
   const Forest f = GrowForest(g);
   Frames frames(network, g);
   std::vector<Loop> loops;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/quality/network.h"
+
 namespace tamsel {
 
 // An open-addressing table in one array: a node per name, as a standard hash map keeps, would
@@ -28,5 +30,16 @@ class NameNumbers {
   std::vector<std::string_view> names_;
   std::vector<std::size_t> hashes_;  // of each name, for growing without hashing again
 };
+
+// The number of every point's name and of both ends of every vector, in one table, so that
+// the checks joining points and vectors by name, or looking at each name once, hash each name
+// once. A vector's end that names its point as the point itself is named takes the point's
+// number without hashing.
+struct NetworkNames {
+  NameNumbers numbers;
+  std::vector<std::size_t> point;     // per point of the network
+  std::vector<std::size_t> from, to;  // per vector
+};
+NetworkNames NumberNetworkNames(const Network& network);
 
 }  // namespace tamsel

@@ -302,20 +302,28 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
 }
 
 std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions& options) {
+  return FindReusedNames(network, NumberNetworkNames(network), options);
+}
+
+std::vector<Finding> FindReusedNames(const Network& network, const NetworkNames& names, const CheckOptions& options) {
   const std::vector<NetworkPoint>& points = network.points;
-  // Each name's number in the order names first came, then the marks of every name in one
-  // array (a counting sort): most names are given once, and a list for each would cost an
-  // allocation per point.
-  NameNumbers names(points.size());
+  // Each name's number among the marks in the order names first came, then the marks of every
+  // name in one array (a counting sort): most names are given once, and a list for each would
+  // cost an allocation per point.
   constexpr std::size_t kUnnamed = static_cast<std::size_t>(-1);
   std::vector<std::size_t> name_of(points.size(), kUnnamed);
+  std::vector<std::size_t> mark_name(names.numbers.size(), kUnnamed);
   std::vector<std::size_t> start;  // per name: its count, then where its marks begin
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
     if (p.name.empty() || !Finite(p.ground_mark)) continue;
-    name_of[i] = names.Number(p.name);
-    if (name_of[i] == start.size()) start.push_back(0);
-    ++start[name_of[i]];
+    std::size_t& n = mark_name[names.point[i]];
+    if (n == kUnnamed) {
+      n = start.size();
+      start.push_back(0);
+    }
+    name_of[i] = n;
+    ++start[n];
   }
   std::size_t total = 0;
   for (std::size_t& s : start) total += std::exchange(s, total);

@@ -8,6 +8,7 @@
 
 #include "engine/quality/check_options.h"
 #include "engine/quality/findings.h"
+#include "engine/quality/name_numbers.h"
 #include "engine/quality/network.h"
 #include "util/real.h"
 
@@ -35,5 +36,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
 // Its line is that of the first mark beyond the tolerance from the name's first mark, or of
 // the name's second mark when it is their spread among themselves that exceeds it.
 std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions& options);
+// The same with the network's names numbered already.
+std::vector<Finding> FindReusedNames(const Network& network, const NetworkNames& names, const CheckOptions& options);
 
 }  // namespace tamsel

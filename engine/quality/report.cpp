@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <numeric>
 #include <string_view>
-#include <unordered_set>
 
 namespace tamsel {
 namespace {
@@ -37,26 +36,43 @@ void SortByLine(std::vector<Finding>& findings) {
 }  // namespace
 
 std::vector<Finding> FindNamesBreakingSyntax(const Network& network) {
+  return FindNamesBreakingSyntax(network, NumberNetworkNames(network));
+}
+
+std::vector<Finding> FindNamesBreakingSyntax(const Network& network, const NetworkNames& names) {
   struct Use {
     std::int64_t line;
-    std::string_view name, role;
+    std::size_t name;
+    std::string_view role;
   };
   std::vector<Use> uses;
-  // Only the names in trouble are gathered: most names are not, and sorting them all by line
-  // would cost more than every other check of the names.
-  const auto use = [&uses](std::int64_t line, std::string_view name, std::string_view role) {
-    if (NameTroubleOf(name) != NameTrouble::kNone) uses.push_back({line, name, role});
+  // Each name is looked at once, however often it is used. Only the uses of names in trouble
+  // are gathered: most names are not, and sorting them all by line would cost more than every
+  // other check of the names.
+  enum class Looked : std::uint8_t { kNot, kFine, kInTrouble };
+  std::vector<Looked> looked(names.numbers.size(), Looked::kNot);
+  const auto use = [&](std::int64_t line, std::size_t name, std::string_view role) {
+    Looked& state = looked[name];
+    if (state == Looked::kNot) {
+      state = NameTroubleOf(names.numbers.Name(name)) == NameTrouble::kNone ? Looked::kFine : Looked::kInTrouble;
+    }
+    if (state == Looked::kInTrouble) uses.push_back({line, name, role});
   };
-  for (const NetworkPoint& p : network.points) use(p.line, p.name, p.role == PointRole::kBase ? "base" : "rover");
-  for (const NetworkVector& v : network.vectors) {
-    use(v.line, v.from, "vector's base");
-    use(v.line, v.to, "vector's rover");
+  for (std::size_t i = 0; i < network.points.size(); ++i) {
+    const NetworkPoint& p = network.points[i];
+    use(p.line, names.point[i], p.role == PointRole::kBase ? "base" : "rover");
+  }
+  for (std::size_t i = 0; i < network.vectors.size(); ++i) {
+    use(network.vectors[i].line, names.from[i], "vector's base");
+    use(network.vectors[i].line, names.to[i], "vector's rover");
   }
   std::stable_sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.line < b.line; });
   std::vector<Finding> findings;
-  std::unordered_set<std::string_view> named;
+  std::vector<bool> named(names.numbers.size(), false);
   for (const Use& use : uses) {
-    if (named.insert(use.name).second) findings.push_back(NameBreaksSyntaxFinding(use.line, use.name, use.role));
+    if (named[use.name]) continue;
+    named[use.name] = true;
+    findings.push_back(NameBreaksSyntaxFinding(use.line, names.numbers.Name(use.name), use.role));
   }
   return findings;
 }
@@ -85,15 +101,17 @@ void CompleteReport(const Network& network, const CheckOptions& options, Quality
         break;
     }
   }
-  for (std::vector<Finding> more :
-       {FindNamesBreakingSyntax(network), FindVectorsWithoutCovariance(network), FindReusedNames(network, options)}) {
+  const NetworkNames names = NumberNetworkNames(network);
+  for (std::vector<Finding> more : {FindNamesBreakingSyntax(network, names),
+                                    FindVectorsWithoutCovariance(network),
+                                    FindReusedNames(network, names, options)}) {
     report.findings.insert(
         report.findings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   }
   SortByLine(report.findings);
   report.repeats = FindRepeatGroups(network, options);
   report.vector_checks = CheckVectorsAgainstPositions(network, options);
-  report.loops = CloseLoops(network, options);
+  report.loops = CloseLoops(network, names, options);
 }
 
 std::int64_t CountFindings(const QualityReport& report, Severity severity) {

@@ -12,6 +12,7 @@
 #include "engine/quality/check_options.h"
 #include "engine/quality/findings.h"
 #include "engine/quality/loops.h"
+#include "engine/quality/name_numbers.h"
 #include "engine/quality/network.h"
 #include "engine/quality/repeats.h"
 #include "engine/quality/vector_checks.h"
@@ -48,6 +49,8 @@ void CompleteReport(const Network& network, const CheckOptions& options, Quality
 // The name-breaks-syntax findings of the network: one per name, at its first line, for the
 // points' names and the vectors' ends.
 std::vector<Finding> FindNamesBreakingSyntax(const Network& network);
+// The same with the network's names numbered already.
+std::vector<Finding> FindNamesBreakingSyntax(const Network& network, const NetworkNames& names);
 // A vector-without-covariance finding for each vector without its G2 and G3.
 std::vector<Finding> FindVectorsWithoutCovariance(const Network& network);
 
