@@ -1,4 +1,4 @@
-// Repeat groups by sorting the marks' feet on the ellipsoid into cells, so that marks over one
+// Repeat groups by putting the marks' feet on the ellipsoid into cells, so that marks over one
 // another (a wrong rod height) fall in one cell however far apart in height; reused names by
 // the spread of each name's marks.
 #include "engine/quality/repeats.h"
@@ -108,9 +108,54 @@ Xyz UpAt(const Xyz& mark) {
 }
 
 struct Hashed {
-  std::size_t point;
   Cell cell;
   Xyz foot;  // the ground mark's foot on the ellipsoid, along its normal
+};
+
+bool SameFoot(const Xyz& a, const Xyz& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool FootBefore(const Xyz& a, const Xyz& b) {
+  if (a.x != b.x) return a.x < b.x;
+  if (a.y != b.y) return a.y < b.y;
+  return a.z < b.z;
+}
+
+// The occupied cells, each with the first of its distinct marks (an index into the distinct
+// marks, whose cells the table compares): open addressing in one array, a power of two kept
+// at most half full.
+class CellTable {
+ public:
+  static constexpr std::uint32_t kEmpty = static_cast<std::uint32_t>(-1);
+
+  explicit CellTable(std::size_t marks) {
+    std::size_t size = 16;
+    while (size < 2 * marks) size *= 2;
+    slots_.assign(size, kEmpty);
+  }
+
+  // The cell's slot, holding the first of its marks or kEmpty, made when it is new; at most as
+  // many cells as the table was made for.
+  std::uint32_t& Slot(const Cell& cell, const std::vector<Hashed>& marks) {
+    for (std::size_t at = HashOf(cell) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at] == kEmpty || marks[slots_[at]].cell == cell) return slots_[at];
+    }
+  }
+  // The first mark of the cell, or kEmpty.
+  std::uint32_t Find(const Cell& cell, const std::vector<Hashed>& marks) const {
+    for (std::size_t at = HashOf(cell) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at] == kEmpty || marks[slots_[at]].cell == cell) return slots_[at];
+    }
+  }
+
+ private:
+  static std::size_t HashOf(const Cell& cell) {
+    std::uint64_t h = static_cast<std::uint64_t>(cell.x) * 0x9e3779b97f4a7c15ULL;
+    h = (h ^ static_cast<std::uint64_t>(cell.y)) * 0xc2b2ae3d27d4eb4fULL;
+    h = (h ^ static_cast<std::uint64_t>(cell.z)) * 0x165667b19e3779f9ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+
+  std::vector<std::uint32_t> slots_;
 };
 
 // Every mark in the frame at the first one's ground mark.
@@ -147,100 +192,68 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   const double cell_size = 2 * (radius * 1.01 + 1e-6);
   constexpr double kLargestCell = 9e15;
 
-  std::vector<Xyz> mark(points.size()), up(points.size());
-  std::vector<Hashed> hashed;
-  hashed.reserve(points.size());
+  // The distinct marks: marks on one normal (the same foot) are one mark, the first of them in
+  // the order of the points; only it looks around, so that a crowd on one spot (positions that
+  // did not read, all at 0, 0) costs no pairs. The marks of a cell are chained, from the cell's
+  // slot in a table of the occupied cells.
+  constexpr std::size_t kNotHashed = static_cast<std::size_t>(-1);
+  constexpr std::uint32_t kEnd = CellTable::kEmpty;
+  std::vector<std::size_t> distinct_of(points.size(), kNotHashed);
+  std::vector<Hashed> distinct;
+  std::vector<Xyz> distinct_mark, distinct_up;
+  std::vector<std::uint32_t> next_in_cell;
+  // Room for every point: the links followed below point into next_in_cell as it grows.
+  distinct.reserve(points.size());
+  distinct_mark.reserve(points.size());
+  distinct_up.reserve(points.size());
+  next_in_cell.reserve(points.size());
+  CellTable cells(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
     if (!Finite(p.ground_mark) || !std::isfinite(p.gm_h)) continue;
-    mark[i] = ToXyz(p.ground_mark);
-    up[i] = UpAt(mark[i]);
+    const Xyz mark = ToXyz(p.ground_mark);
+    const Xyz up = UpAt(mark);
     const double h = static_cast<double>(p.gm_h);
-    const Xyz foot{mark[i].x - h * up[i].x, mark[i].y - h * up[i].y, mark[i].z - h * up[i].z};
+    const Xyz foot{mark.x - h * up.x, mark.y - h * up.y, mark.z - h * up.z};
     const double cx = std::floor(foot.x / cell_size), cy = std::floor(foot.y / cell_size),
                  cz = std::floor(foot.z / cell_size);
     if (!Finite(foot) || std::fabs(cx) > kLargestCell || std::fabs(cy) > kLargestCell || std::fabs(cz) > kLargestCell)
       continue;
-    hashed.push_back(
-        {i, {static_cast<std::int64_t>(cx), static_cast<std::int64_t>(cy), static_cast<std::int64_t>(cz)}, foot});
-  }
-
-  // Marks on one normal (the same foot) are one mark; only one of them needs to look around,
-  // so that a crowd on one spot (positions that did not read, all at 0, 0) costs no pairs.
-  std::sort(hashed.begin(), hashed.end(), [](const Hashed& a, const Hashed& b) {
-    if (a.cell.x != b.cell.x) return a.cell.x < b.cell.x;
-    if (a.cell.y != b.cell.y) return a.cell.y < b.cell.y;
-    if (a.cell.z != b.cell.z) return a.cell.z < b.cell.z;
-    if (a.foot.x != b.foot.x) return a.foot.x < b.foot.x;
-    if (a.foot.y != b.foot.y) return a.foot.y < b.foot.y;
-    if (a.foot.z != b.foot.z) return a.foot.z < b.foot.z;
-    return a.point < b.point;
-  });
-  // The search runs over the distinct marks in their sorted order, with their positions copied
-  // beside them: looking a neighbour up by its point's index would jump about memory.
-  constexpr std::size_t kNotHashed = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> distinct_of(points.size(), kNotHashed);
-  std::vector<Hashed> distinct;
-  distinct.reserve(hashed.size());
-  for (const Hashed& h : hashed) {
-    if (distinct.empty() || !(distinct.back().cell == h.cell && distinct.back().foot.x == h.foot.x &&
-                              distinct.back().foot.y == h.foot.y && distinct.back().foot.z == h.foot.z)) {
-      distinct.push_back(h);
+    const Cell cell{static_cast<std::int64_t>(cx), static_cast<std::int64_t>(cy), static_cast<std::int64_t>(cz)};
+    std::uint32_t& slot = cells.Slot(cell, distinct);
+    std::uint32_t* link = &slot;
+    while (*link != kEnd && !SameFoot(distinct[*link].foot, foot)) link = &next_in_cell[*link];
+    if (*link == kEnd) {
+      *link = static_cast<std::uint32_t>(distinct.size());
+      distinct.push_back({cell, foot});
+      distinct_mark.push_back(mark);
+      distinct_up.push_back(up);
+      next_in_cell.push_back(kEnd);
     }
-    distinct_of[h.point] = distinct.size() - 1;
-  }
-  std::vector<Xyz> distinct_mark(distinct.size()), distinct_up(distinct.size());
-  for (std::size_t k = 0; k < distinct.size(); ++k) {
-    distinct_mark[k] = mark[distinct[k].point];
-    distinct_up[k] = up[distinct[k].point];
+    distinct_of[i] = *link;
   }
   DisjointSets sets(distinct.size());
 
-  // The occupied cells in order, each with its run of marks. The marks come in the order of
-  // their cells, so the cells a mark looks into lie, for each step east and north, at a place
-  // in this list that only moves forward: a cursor per step finds them without a hash table,
-  // whose scattered look-ups cost more than all the distance tests.
-  struct Run {
-    Cell cell;
-    std::size_t begin, end;
-  };
-  std::vector<Run> runs;
-  for (std::size_t k = 0; k < distinct.size();) {
-    std::size_t end = k + 1;
-    while (end < distinct.size() && distinct[end].cell == distinct[k].cell) ++end;
-    runs.push_back({distinct[k].cell, k, end});
-    k = end;
-  }
-  const auto before = [](const Cell& a, const Cell& b) {
-    if (a.x != b.x) return a.x < b.x;
-    if (a.y != b.y) return a.y < b.y;
-    return a.z < b.z;
-  };
-  // cursor[(dx + 1) * 3 + dy + 1]: the first run not before (x + dx, y + dy, z - 1) of the
-  // current mark's cell.
-  std::array<std::size_t, 9> cursor{};
-  // The neighbouring cell on each axis: below when the mark lies in the lower half of its cell.
+  // Each distinct mark tests, with its own up axis, the marks after it in the order of their
+  // cells (x, then y, then z) and then of their feet, in the 2 x 2 x 2 cells on its side: the
+  // cells before its own hold only marks before it, and a pair is tested from its earlier mark.
   auto side = [&](double coordinate, std::int64_t cell) {
     return coordinate - static_cast<double>(cell) * cell_size < cell_size / 2 ? std::int64_t{-1} : std::int64_t{1};
   };
   for (std::size_t k = 0; k < distinct.size(); ++k) {
     const Hashed& a = distinct[k];
     const std::int64_t sx = side(a.foot.x, a.cell.x), sy = side(a.foot.y, a.cell.y), sz = side(a.foot.z, a.cell.z);
-    // Only marks after this one in the order are tested, and the columns of cells before its
-    // own (x - 1, or x and y - 1) hold only marks before it: they are not looked into.
     for (const std::int64_t dx : {std::int64_t{0}, sx}) {
       if (dx < 0) continue;
       for (const std::int64_t dy : {std::int64_t{0}, sy}) {
         if (dx == 0 && dy < 0) continue;
-        std::size_t& at = cursor[static_cast<std::size_t>((dx + 1) * 3 + dy + 1)];
-        const Cell lowest{a.cell.x + dx, a.cell.y + dy, a.cell.z - 1};
-        while (at < runs.size() && before(runs[at].cell, lowest)) ++at;
-        for (std::size_t r = at; r < runs.size() && r < at + 3; ++r) {
-          const Cell& c = runs[r].cell;
-          if (c.x != lowest.x || c.y != lowest.y || c.z > a.cell.z + 1) break;
-          if (c.z != a.cell.z && c.z != a.cell.z + sz) continue;
-          for (std::size_t m = runs[r].begin; m < runs[r].end; ++m) {
-            if (m <= k || sets.Find(k) == sets.Find(m)) continue;
+        for (const std::int64_t dz : {std::int64_t{0}, sz}) {
+          if (dx == 0 && dy == 0 && dz < 0) continue;
+          const bool own = dx == 0 && dy == 0 && dz == 0;
+          for (std::uint32_t m = cells.Find({a.cell.x + dx, a.cell.y + dy, a.cell.z + dz}, distinct); m != kEnd;
+               m = next_in_cell[m]) {
+            if (own && !FootBefore(a.foot, distinct[m].foot)) continue;
+            if (sets.Find(k) == sets.Find(m)) continue;
             if (WithinHorizontally(distinct_mark[k], distinct_mark[m], distinct_up[k], radius)) sets.Unite(k, m);
           }
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,55 @@ TEST(RepeatGroups, GroupsAreTransitiveAndTheirSpreadIsTheWidestPair) {
   // A smaller radius breaks the chain.
   options.repeat_search_radius = 0.05L;
   EXPECT_TRUE(FindRepeatGroups(fixture.network, options).empty());
+}
+
+TEST(RepeatGroups, AreTheMarksJoinedByPairsWithinTheRadius) {
+  // Marks scattered over many cells each way, so that pairs straddle the cells' borders on
+  // every side, against every pair compared. No pair lies within a tenth of a millimetre of the
+  // radius, where the two measures of a horizontal distance might differ.
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> offset(-1.5, 1.5), height(-0.02, 0.02);
+  constexpr double kRadius = 0.10;
+  std::vector<std::pair<double, double>> at;
+  while (at.size() < 300) {
+    const std::pair<double, double> p{offset(random), offset(random)};
+    bool clear = true;
+    for (const auto& q : at)
+      clear = clear && std::fabs(std::hypot(p.first - q.first, p.second - q.second) - kRadius) > 1e-4;
+    if (clear) at.push_back(p);
+  }
+  NetworkBuilder fixture;
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    fixture.Rover(testing::Numbered("R", static_cast<int>(k)),
+                  Moved(kMonument, at[k].first, at[k].second, height(random)));
+  }
+  // Components by every pair: each mark labelled with the least mark it is joined to.
+  std::vector<std::size_t> label(at.size());
+  for (std::size_t k = 0; k < at.size(); ++k) label[k] = k;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t a = 0; a < at.size(); ++a) {
+      for (std::size_t b = 0; b < at.size(); ++b) {
+        if (label[b] < label[a] && std::hypot(at[a].first - at[b].first, at[a].second - at[b].second) <= kRadius) {
+          label[a] = label[b];
+          changed = true;
+        }
+      }
+    }
+  }
+  std::vector<std::size_t> size(at.size(), 0);
+  for (const std::size_t l : label) ++size[l];
+  std::size_t expected = 0;
+  for (const std::size_t s : size) expected += s > 1 ? 1 : 0;
+
+  const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, {});
+  EXPECT_GT(expected, 20u);
+  ASSERT_EQ(groups.size(), expected);
+  for (const RepeatGroup& group : groups) {
+    const std::size_t first = label[static_cast<std::size_t>(group.members.front())];
+    EXPECT_EQ(group.members.size(), size[first]);
+    for (const std::int64_t m : group.members) EXPECT_EQ(label[static_cast<std::size_t>(m)], first);
+  }
 }
 
 TEST(RepeatGroups, AMovedPointFlagsItsGroupAndReusesItsName) {
