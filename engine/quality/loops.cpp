@@ -32,6 +32,7 @@ Graph BuildGraph(const Network& network, const NetworkNames& names) {
   Graph g;
   // A node for each name, numbered in the order the vectors first name it.
   std::vector<std::size_t> node_of(names.numbers.size(), kNone);
+  g.edges.reserve(network.vectors.size());
   auto node = [&](std::size_t number, std::int64_t point) {
     std::size_t& n = node_of[number];
     if (n == kNone) {

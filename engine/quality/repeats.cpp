@@ -76,8 +76,6 @@ struct Xyz {
 
 Xyz ToXyz(const Ecef& p) { return {static_cast<double>(p.X), static_cast<double>(p.Y), static_cast<double>(p.Z)}; }
 
-bool Finite(const Xyz& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-
 // Whether two ground marks lie within radius of each other horizontally: their difference less
 // its part along up. Squares compared, as hypot costs more than all the rest.
 bool WithinHorizontally(const Xyz& from, const Xyz& to, const Xyz& up, double radius) {
@@ -191,6 +189,16 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   // the half of its cell it lies in.
   const double cell_size = 2 * (radius * 1.01 + 1e-6);
   constexpr double kLargestCell = 9e15;
+  // The cell along one axis, floor(coordinate / cell_size), or false where it is not finite or
+  // lies beyond kLargestCell. By truncation: std::floor costs several times as much, on every
+  // mark.
+  const auto cell_of = [cell_size](double coordinate, std::int64_t& cell) {
+    const double q = coordinate / cell_size;
+    if (!(std::fabs(q) < 0x1p62)) return false;
+    const auto truncated = static_cast<std::int64_t>(q);
+    cell = truncated - (q < static_cast<double>(truncated) ? 1 : 0);
+    return std::fabs(static_cast<double>(cell)) <= kLargestCell;
+  };
 
   // The distinct marks: marks on one normal (the same foot) are one mark, the first of them in
   // the order of the points; only it looks around, so that a crowd on one spot (positions that
@@ -215,11 +223,8 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     const Xyz up = UpAt(mark);
     const double h = static_cast<double>(p.gm_h);
     const Xyz foot{mark.x - h * up.x, mark.y - h * up.y, mark.z - h * up.z};
-    const double cx = std::floor(foot.x / cell_size), cy = std::floor(foot.y / cell_size),
-                 cz = std::floor(foot.z / cell_size);
-    if (!Finite(foot) || std::fabs(cx) > kLargestCell || std::fabs(cy) > kLargestCell || std::fabs(cz) > kLargestCell)
-      continue;
-    const Cell cell{static_cast<std::int64_t>(cx), static_cast<std::int64_t>(cy), static_cast<std::int64_t>(cz)};
+    Cell cell;
+    if (!cell_of(foot.x, cell.x) || !cell_of(foot.y, cell.y) || !cell_of(foot.z, cell.z)) continue;
     std::uint32_t& slot = cells.Slot(cell, distinct);
     std::uint32_t* link = &slot;
     while (*link != kEnd && !SameFoot(distinct[*link].foot, foot)) link = &next_in_cell[*link];
@@ -283,6 +288,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   }
 
   std::vector<RepeatGroup> groups;
+  groups.reserve(members.size());
   for (std::vector<std::int64_t>& m : members) {
     // In the order of the points, which is that of their lines unless the network was put
     // together otherwise.

@@ -10,6 +10,7 @@ namespace tamsel {
 
 std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, const CheckOptions& options) {
   std::vector<VectorCheck> checks;
+  checks.reserve(network.vectors.size());
   std::optional<LocalFrame> frame;
   std::int64_t frame_point = kNoPoint;
   for (std::size_t i = 0; i < network.vectors.size(); ++i) {
