@@ -89,6 +89,16 @@ Spread SpreadOf(std::span<const Enu> marks) {
   Spread spread;
   if (n < 2) return spread;
   spread.vertical = high - low;
+  // A mark observed a few times, as most groups are: every pair compared, which is the widest
+  // pair by its definition and costs less than a hull.
+  constexpr std::size_t kEveryPair = 4;
+  if (n <= kEveryPair) {
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = i + 1; j < n; ++j)
+        spread.horizontal = std::max(spread.horizontal, Distance(planar[i], planar[j]));
+    }
+    return spread;
+  }
   const std::size_t corners = Hull(std::span<Planar>(planar, n), hull);
   spread.horizontal = Diameter(std::span<const Planar>(hull, corners));
   return spread;

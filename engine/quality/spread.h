@@ -15,8 +15,9 @@ struct Spread {
   real vertical = 0;
 };
 
-// marks: offsets in one local frame; marks that are not finite are left out. Linear after a
-// sort (a convex hull and its calipers), so a group of any size costs little.
+// marks: offsets in one local frame; marks that are not finite are left out. Up to four marks,
+// every pair compared; more, linear after a sort (a convex hull and its calipers), so a group
+// of any size costs little.
 Spread SpreadOf(std::span<const Enu> marks);
 
 }  // namespace tamsel
