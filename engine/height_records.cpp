@@ -3,6 +3,7 @@
 
 #include "engine/field_index.h"
 #include "engine/pass_context.h"
+#include "engine/quality/collector.h"
 #include "geodesy/units.h"
 #include "util/numbers.h"
 #include "util/text.h"
@@ -53,6 +54,7 @@ std::string_view HeightsLineFor(PassContext& pass, const tGPS& point) {
 real ReadRodHeight(std::string_view line) { return ParseFloatDef(FieldIndex(line).Get("HR"), 0); }
 
 void HandleRodHeight(PassContext& pass, std::string_view line, real height) {
+  if (pass.options.quality != nullptr) pass.options.quality->RodHeight(pass.line_index, line, height);
   tGPS& rover = pass.state.Rover;
   const bool debug = pass.options.debug;
   rover.HR = ToMeters(pass.state.HeightUnit, height);
@@ -107,6 +109,7 @@ real ReadAntennaOffset(std::string_view line) {
 }
 
 void HandleAntennaType(PassContext& pass, std::string_view line, real offset) {
+  if (pass.options.quality != nullptr) pass.options.quality->AntennaOffset(pass.line_index, line, offset);
   tGPS& rover = pass.state.Rover;
   rover.L1 = offset;
   rover.HR = rover.HI + rover.L1;

@@ -36,8 +36,8 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
       const std::string_view line = run[in_run];
       pass.AtLine(in_run, index);
       if ((index & progress_mask) == 0) sinks.Progress(index);
-      const bool taken = dispatch.Dispatch(pass, line);
-      if (quality != nullptr) quality->Line(index, line, taken);
+      const std::uint32_t kind = dispatch.Dispatch(pass, line);
+      if (quality != nullptr) quality->Line(index, line, kind);
       // Every "--" line, after what its kind wrote, whether a kind took it or not.
       if (options.keep_stats && StartsWith("--", line)) OutputLine(output) << "#  " << line;
       // What the line wrote goes on now, the handler having returned.

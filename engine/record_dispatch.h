@@ -26,16 +26,19 @@ class RecordDispatch {
   // The kinds among those that read ahead.
   static const RecordDispatch& ForReadAhead(const PassOptions& options);
 
+  // What Dispatch returns for a line no kind took.
+  static constexpr std::uint32_t kNotTaken = static_cast<std::uint32_t>(-1);
+
   // Hands the line to the first kind that takes it; nothing happens when none does. Returns
-  // whether one did.
-  bool Dispatch(PassContext& pass, std::string_view line) const {
+  // the index in the table (RecordKinds()) of the kind that took it, or kNotTaken.
+  std::uint32_t Dispatch(PassContext& pass, std::string_view line) const {
     const Candidates& candidates = CandidatesFor(line);
-    if (candidates.empty()) return false;  // most lines
+    if (candidates.empty()) return kNotTaken;  // most lines
     const std::uint64_t head = Head(line);
     for (const Candidate& candidate : candidates) {
-      if (Matches(candidate, head, line) && candidate.take(pass, line, candidate.kind)) return true;
+      if (Matches(candidate, head, line) && candidate.take(pass, line, candidate.kind)) return candidate.kind;
     }
-    return false;
+    return kNotTaken;
   }
   // Reads the line ahead into the cache with the first kind that takes it.
   void ReadAhead(std::string_view line, const RecordReading& reading, RecordCache& cache,

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/field_index.h"
 #include "engine/height_records.h"
+#include "engine/record_kind.h"
 #include "util/numbers.h"
 #include "util/text.h"
 
@@ -55,8 +57,30 @@ constexpr std::string_view kOtherHeightCodes[] = {"ET", "EH", "HT"};
 
 }  // namespace
 
-QualityCollector::QualityCollector(std::string file, CheckOptions options)
-    : file_(std::move(file)), options_(options) {}
+QualityCollector::QualityCollector(std::string file, CheckOptions options) : file_(std::move(file)), options_(options) {
+  const std::span<const RecordKind> kinds = RecordKinds();
+  if (kinds.size() > kUntaken) throw std::logic_error("the quality collector has no room for every record kind");
+  taken_[kUntaken].role = TakenRole::kUntaken;
+  constexpr std::uint8_t kEnds[4] = {0, 0, 0, 0}, kG2[4] = {0, 0, 3, 0};
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const std::string_view prefix = kinds[i].prefix;
+    TakenKind& taken = taken_[i];
+    if (!prefix.starts_with("--")) {
+      // G1's Vector() call starts the wait its covariance records end.
+      if (prefix != "G1,") std::copy(std::begin(kEnds), std::end(kEnds), taken.awaited_after);
+      if (prefix == "G2,") std::copy(std::begin(kG2), std::end(kG2), taken.awaited_after);
+      taken.role = prefix == "G3," ? TakenRole::kG3 : prefix == "MO," ? TakenRole::kMO : TakenRole::kNone;
+    } else if (prefix.starts_with("--Entered Rover HR")) {
+      taken.role = TakenRole::kEnteredHeight;
+    } else if (prefix.starts_with("--ERMS Avg:") || prefix.starts_with("--NRMS Avg:") ||
+               prefix.starts_with("--VSIG Avg:")) {
+      taken.role = TakenRole::kReadRms;
+    } else if (prefix.starts_with("--HRMS") || prefix.starts_with("--VRMS")) {
+      taken.role = TakenRole::kUnreadRms;
+    }
+    // "--Antenna Type:" comes through AntennaOffset(); the other statistics are not looked at.
+  }
+}
 
 void QualityCollector::StartPass() {
   const std::string file = std::move(file_);
@@ -98,8 +122,7 @@ QualityCollector::KindCount* QualityCollector::CountKind(std::string_view line) 
   added.mask = kind.size() >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * kind.size())) - 1;
   added.kind.assign(kind.substr(0, kind.size() - 1));
   using Role = KindCount::Role;
-  constexpr std::pair<std::string_view, Role> kRoles[] = {
-      {"G1", Role::kG1}, {"G2", Role::kG2}, {"G3", Role::kG3}, {"LS", Role::kLS}, {"MO", Role::kMO}};
+  constexpr std::pair<std::string_view, Role> kRoles[] = {{"G1", Role::kG1}, {"G2", Role::kG2}, {"G3", Role::kG3}};
   for (const auto& [text, role] : kRoles) {
     if (added.kind == text) added.role = role;
   }
@@ -114,18 +137,43 @@ void QualityCollector::CheckNumber(std::int64_t line, std::string_view record_ki
   findings_.push_back(UnreadNumberFinding(line, record_kind, code, !text.empty(), text, point));
 }
 
-void QualityCollector::CommentLine(std::int64_t index, std::string_view line, bool taken) {
+void QualityCollector::TakenLine(std::int64_t index, std::string_view line, TakenRole role, std::uint8_t awaited) {
+  switch (role) {
+    case TakenRole::kG3:
+      CovarianceEnds(awaited);
+      break;
+    case TakenRole::kMO:
+      if (ReadHeightUnit(line) != 0) unit_seen_ = true;
+      break;
+    case TakenRole::kEnteredHeight:
+      height_record_seen_ = true;
+      break;
+    case TakenRole::kReadRms:
+      block_read_rms_ = true;
+      break;
+    case TakenRole::kUnreadRms:
+      UnreadRmsLine(index + 1, line);
+      break;
+    default:
+      break;
+  }
+}
+
+void QualityCollector::UnreadRmsLine(std::int64_t number, std::string_view line) {
+  if (!block_unread_rms_) block_rms_line_ = number;
+  block_unread_rms_ = true;
+  // "--HRMS" or "--VRMS", kept in the order first met.
+  const unsigned label = line[2] == 'H' ? 1 : 2;
+  if ((labels_met_ & label) == 0) {
+    labels_met_ |= label;
+    unread_labels_.emplace_back(line.substr(0, 6));
+  }
+}
+
+void QualityCollector::CommentLine(std::int64_t index, std::string_view line) {
   const std::int64_t number = index + 1;
   switch (line[2]) {
-    case 'A':
-      if (taken && line.starts_with("--Antenna Type:")) {
-        height_record_seen_ = true;
-        const std::string_view offset = FieldIndex(line).Get("L1");
-        CheckNumber(number, "--Antenna Type:", "L1", KeepOnlyChars(offset, "0123456789."), {});
-      }
-      break;
     case 'E':
-      if (taken && line.starts_with("--Entered Rover HR")) height_record_seen_ = true;
       if (line.starts_with("--ERMS Avg:")) block_read_rms_ = true;
       break;
     case 'N':
@@ -134,12 +182,7 @@ void QualityCollector::CommentLine(std::int64_t index, std::string_view line, bo
     case 'H':
     case 'V':
       if (line[3] == 'R' && line[4] == 'M' && line[5] == 'S') {
-        if (!block_unread_rms_) block_rms_line_ = number;
-        block_unread_rms_ = true;
-        const std::string_view label = line.substr(0, 6);  // "--HRMS", "--VRMS"
-        if (std::find(unread_labels_.begin(), unread_labels_.end(), label) == unread_labels_.end()) {
-          unread_labels_.emplace_back(label);
-        }
+        UnreadRmsLine(number, line);
       } else if (line.starts_with("--VSIG Avg:")) {
         block_read_rms_ = true;
       }
@@ -149,38 +192,44 @@ void QualityCollector::CommentLine(std::int64_t index, std::string_view line, bo
   }
 }
 
-void QualityCollector::RecordLine(std::int64_t index, std::string_view line, bool taken) {
-  const std::int64_t number = index + 1;
+void QualityCollector::RecordLine(std::int64_t index, std::string_view line) {
   KindCount* kind = CountKind(line);
   if (kind == nullptr) return;
-  ++kind->count;
-  if (!taken) {
-    ++kind->passed_over;
-    if (kind->first_passed_over.size() < kLinesListed) kind->first_passed_over.push_back(number);
-  }
+  ++kind->passed_over;
+  if (kind->first_passed_over.size() < kLinesListed) kind->first_passed_over.push_back(index + 1);
   using Role = KindCount::Role;
-  const Role role = kind->role;
-  if (role == Role::kG1) return;  // Vector() awaits its covariance records
-  if (role == Role::kG2) {
-    awaited_ = awaited_ == 2 ? 3 : 0;
-    return;
+  switch (kind->role) {
+    case Role::kG1:
+      return;
+    case Role::kG2:
+      awaited_ = awaited_ == 2 ? 3 : 0;
+      return;
+    case Role::kG3:
+      CovarianceEnds(awaited_);
+      awaited_ = 0;
+      return;
+    case Role::kOther:
+      awaited_ = 0;
+      return;
   }
-  if (role == Role::kG3) {
-    if (awaited_ == 3 && !network_.vectors.empty()) network_.vectors.back().has_covariance = true;
-    awaited_ = 0;
-    return;
+}
+
+void QualityCollector::RodHeight(std::int64_t index, std::string_view line, real height) {
+  const std::int64_t number = index + 1;
+  height_record_seen_ = true;
+  // A height that read is not 0: only a 0 may be a field that did not read.
+  if (height == 0) CheckNumber(number, "LS", "HR", FieldIndex(line).Get("HR"), {});
+  if (!unit_seen_ && !no_unit_reported_) {
+    findings_.push_back(NoHeightUnitFinding(number));
+    no_unit_reported_ = true;
   }
-  awaited_ = 0;
-  if (!taken) return;
-  if (role == Role::kLS) {
-    height_record_seen_ = true;
-    CheckNumber(number, "LS", "HR", FieldIndex(line).Get("HR"), {});
-    if (!unit_seen_ && !no_unit_reported_) {
-      findings_.push_back(NoHeightUnitFinding(number));
-      no_unit_reported_ = true;
-    }
-  } else if (role == Role::kMO) {
-    if (ReadHeightUnit(line) != 0) unit_seen_ = true;
+}
+
+void QualityCollector::AntennaOffset(std::int64_t index, std::string_view line, real offset) {
+  height_record_seen_ = true;
+  if (offset == 0) {
+    const std::string_view text = FieldIndex(line).Get("L1");
+    CheckNumber(index + 1, "--Antenna Type:", "L1", KeepOnlyChars(text, "0123456789."), {});
   }
 }
 
@@ -322,12 +371,17 @@ QualityReport QualityCollector::Finish() const {
   report.file = file_;
   report.findings = findings_;
   bool gnss = false;
+  const std::span<const RecordKind> table = RecordKinds();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::string_view prefix = table[i].prefix;
+    if (taken_[i].count == 0 || prefix.starts_with("--")) continue;
+    const std::string_view kind = prefix.substr(0, prefix.size() - 1);  // before the comma
+    report.counts[std::string(kind)] += taken_[i].count;
+    gnss = gnss || kind == "BP" || kind == "GPS" || kind == "G1";
+  }
   for (const KindCount& kind : kinds_) {
-    report.counts[kind.kind] += kind.count;
-    if (kind.kind == "BP" || kind.kind == "GPS" || kind.kind == "G1") gnss = gnss || kind.count > kind.passed_over;
-    if (kind.passed_over > 0) {
-      report.findings.push_back(PassedOverFinding(kind.kind, kind.passed_over, kind.first_passed_over));
-    }
+    report.counts[kind.kind] += kind.passed_over;
+    report.findings.push_back(PassedOverFinding(kind.kind, kind.passed_over, kind.first_passed_over));
   }
   if (!gnss) report.findings.push_back(NoGnssRecordsFinding(lines_));
   if (unread_blocks_ > 0) {

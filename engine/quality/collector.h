@@ -4,6 +4,7 @@
 // output, in line order. Finish() then gives the whole report.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,19 +25,38 @@ class QualityCollector {
   // The pass's own calls. index: the line's 0-based index in the input.
   // At the start of a pass: forgets what an earlier pass fed.
   void StartPass();
-  // Every line, after its kind (if any) handled it; taken: whether a kind took it.
-  void Line(std::int64_t index, std::string_view line, bool taken) {
-    if (line.size() > 2 && line[0] == '-' && line[1] == '-') {
-      // Most comment lines are none this looks at, and their third and fourth characters say
-      // so: decided here, without a call, as every line of a job comes this way.
-      if (line.size() >= 6 && CommentMayCount(line[2], line[3])) CommentLine(index, line, taken);
+  // Every line, after its kind (if any) handled it. kind: the index in the dispatch table
+  // (RecordKinds()) of the kind that took it, or kNotTaken.
+  static constexpr std::uint32_t kNotTaken = static_cast<std::uint32_t>(-1);
+  void Line(std::int64_t index, std::string_view line, std::uint32_t kind) {
+    // Most lines: what their kind means here was found once, from its prefix, and they are
+    // counted by it; the wait for a vector's covariance records moves on by a table, without
+    // a branch on the kind.
+    TakenKind& taken = taken_[kind < kUntaken ? kind : kUntaken];
+    ++taken.count;
+    const std::uint8_t awaited = awaited_;
+    awaited_ = taken.awaited_after[awaited];
+    if (taken.role == TakenRole::kNone) return;
+    if (taken.role == TakenRole::kUntaken) {
+      if (line.size() > 2 && line[0] == '-' && line[1] == '-') {
+        // Only RMS lines are looked at here ("--ERMS Avg:", "--HRMS", "--VSIG Avg:" ...), and
+        // their fourth character says so: decided without a call, as half the lines of a job
+        // come this way.
+        if (line.size() >= 6 && (line[3] == 'R' || (line[3] == 'S' && line[2] == 'V'))) CommentLine(index, line);
+        return;
+      }
+      RecordLine(index, line);
       return;
     }
-    RecordLine(index, line, taken);
+    TakenLine(index, line, taken.role, awaited);
   }
   // A base or rover record, with the point its handler derived.
   void Base(std::int64_t index, std::string_view line, const tGPS& base);
   void Rover(std::int64_t index, std::string_view line, const tGPS& rover);
+  // An "LS," record's rod height and an "--Antenna Type:" line's offset, as the pass read them
+  // (0 where they did not read).
+  void RodHeight(std::int64_t index, std::string_view line, real height);
+  void AntennaOffset(std::int64_t index, std::string_view line, real offset);
   // A "G1,": from and to its "BP" and "PN", dx, dy, dz its texts; base and rover the current
   // points; ground_mark whether it was written ground mark to ground mark.
   void Vector(std::int64_t index, std::string_view from, std::string_view to, std::string_view dx, std::string_view dy,
@@ -62,23 +82,40 @@ class QualityCollector {
     std::uint64_t head = 0;  // its text and comma as one number, for the comparison
     std::uint64_t mask = 0;  // the bytes of a line's first eight that head is compared with
     std::string kind;
-    std::int64_t count = 0;
     std::int64_t passed_over = 0;
     std::vector<std::int64_t> first_passed_over;  // 1-based lines, kLinesListed at most
     // What Line() does with the kind, found once when the kind is first met rather than by
     // comparing its text on every line.
-    enum class Role : std::uint8_t { kOther, kG1, kG2, kG3, kLS, kMO } role = Role::kOther;
+    enum class Role : std::uint8_t { kOther, kG1, kG2, kG3 } role = Role::kOther;
   };
   KindCount* CountKind(std::string_view line);
-  // "--Antenna Type:", "--Entered Rover HR", and the statistics' "--ERMS Avg:", "--NRMS Avg:",
-  // "--VSIG Avg:", "--HRMS", "--VRMS" lines.
-  static bool CommentMayCount(char third, char fourth) {
-    return (third == 'A' && fourth == 'n') || (third == 'E' && (fourth == 'n' || fourth == 'R')) ||
-           (third == 'N' && fourth == 'R') || ((third == 'H' || third == 'V') && fourth == 'R') ||
-           (third == 'V' && fourth == 'S');
+  // What a kind of the dispatch table means here, and how many lines it took.
+  enum class TakenRole : std::uint8_t {
+    kNone,           // a line only counted: statistics, and records other than these
+    kUntaken,        // the lines no kind took
+    kG3,             // a vector's covariance records may end here
+    kMO,             // may name the height unit
+    kEnteredHeight,  // "--Entered Rover HR"
+    kReadRms,        // "--ERMS Avg:", "--NRMS Avg:", "--VSIG Avg:": RMS lines the summary reads
+    kUnreadRms,      // "--HRMS", "--VRMS" lines, which it does not
+  };
+  struct TakenKind {
+    std::int64_t count = 0;
+    TakenRole role = TakenRole::kNone;
+    // awaited_ after such a line, by awaited_ before it: a record ends the wait for a vector's
+    // covariance records, a "G2," turns 2 into 3; a comment line leaves it.
+    std::uint8_t awaited_after[4] = {0, 1, 2, 3};
+  };
+  void TakenLine(std::int64_t index, std::string_view line, TakenRole role, std::uint8_t awaited);
+  // A "G3," line, awaited: what awaited_ was before it. The last vector has its covariance
+  // when its "G2," came just before.
+  void CovarianceEnds(std::uint8_t awaited) {
+    if (awaited == 3 && !network_.vectors.empty()) network_.vectors.back().has_covariance = true;
   }
-  void CommentLine(std::int64_t index, std::string_view line, bool taken);
-  void RecordLine(std::int64_t index, std::string_view line, bool taken);
+  void UnreadRmsLine(std::int64_t number, std::string_view line);
+  // Lines no kind took.
+  void CommentLine(std::int64_t index, std::string_view line);
+  void RecordLine(std::int64_t index, std::string_view line);
   void CheckNumber(std::int64_t line, std::string_view record_kind, std::string_view code, std::string_view text,
                    std::string_view point);
   void CheckStationNumbers(std::int64_t line, std::string_view record, std::string_view record_kind, const tGPS& point,
@@ -89,21 +126,27 @@ class QualityCollector {
   CheckOptions options_;
   Network network_;
   std::vector<Finding> findings_;
-  std::vector<KindCount> kinds_;
-  std::size_t last_kind_ = 0;  // where the last lookup found its kind: records come in runs
+  // By index in the dispatch table; room for more kinds than it has, so that a line's kind is
+  // checked against a constant.
+  // The last place is for the lines no kind took.
+  static constexpr std::uint32_t kUntaken = 31;
+  std::array<TakenKind, kUntaken + 1> taken_{};
+  std::vector<KindCount> kinds_;  // kinds no kind of the table took
+  std::size_t last_kind_ = 0;     // where the last lookup found its kind: records come in runs
   std::int64_t lines_ = 0;
   std::int64_t base_point_ = kNoPoint, rover_point_ = kNoPoint;
   bool height_record_seen_ = false;  // "LS,", "--Entered Rover HR" or "--Antenna Type:"
   bool unit_seen_ = false;           // an "MO," naming a unit
   bool no_unit_reported_ = false;
   // The covariance records awaited after the last vector: 2 for its "G2,", 3 for its "G3,".
-  int awaited_ = 0;
+  std::uint8_t awaited_ = 0;
   // The statistics of the current occupation, and the blocks whose RMS lines the summary
   // does not read.
   bool block_unread_rms_ = false, block_read_rms_ = false;
   std::int64_t block_rms_line_ = 0;
   std::int64_t unread_blocks_ = 0, first_unread_block_ = 0;
   std::vector<std::string> unread_labels_;
+  unsigned labels_met_ = 0;  // of unread_labels_: 1 for "--HRMS", 2 for "--VRMS"
 };
 
 }  // namespace tamsel
