@@ -31,12 +31,16 @@ struct Graph {
 Graph BuildGraph(const Network& network, const NetworkNames& names) {
   Graph g;
   // A node for each name, numbered in the order the vectors first name it.
-  std::vector<std::size_t> node_of(names.numbers.size(), kNone);
+  // Of 32 bits, as long as the names are many: filling it costs by its bytes.
+  constexpr std::uint32_t kNoNode = static_cast<std::uint32_t>(-1);
+  std::vector<std::uint32_t> node_of(names.numbers.size(), kNoNode);
   g.edges.reserve(network.vectors.size());
-  auto node = [&](std::size_t number, std::int64_t point) {
-    std::size_t& n = node_of[number];
-    if (n == kNone) {
-      n = g.names.size();
+  g.names.reserve(names.numbers.size());
+  g.point.reserve(names.numbers.size());
+  auto node = [&](std::size_t number, std::int64_t point) -> std::size_t {
+    std::uint32_t& n = node_of[number];
+    if (n == kNoNode) {
+      n = static_cast<std::uint32_t>(g.names.size());
       g.names.push_back(names.numbers.Name(number));
       g.point.push_back(point);
     } else if (g.point[n] == kNoPoint) {

@@ -23,17 +23,21 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// Indices of 32 bits: the tables below are as long as the job has points, and filling them
+// costs by their bytes.
 class DisjointSets {
  public:
-  explicit DisjointSets(std::size_t n) : parent_(n), size_(n, 1) { std::iota(parent_.begin(), parent_.end(), 0); }
-  std::size_t Find(std::size_t i) {
+  explicit DisjointSets(std::size_t n) : parent_(n), size_(n, 1) {
+    std::iota(parent_.begin(), parent_.end(), std::uint32_t{0});
+  }
+  std::uint32_t Find(std::uint32_t i) {
     while (parent_[i] != i) {
       parent_[i] = parent_[parent_[i]];
       i = parent_[i];
     }
     return i;
   }
-  void Unite(std::size_t a, std::size_t b) {
+  void Unite(std::uint32_t a, std::uint32_t b) {
     a = Find(a);
     b = Find(b);
     if (a == b) return;
@@ -43,8 +47,8 @@ class DisjointSets {
   }
 
  private:
-  std::vector<std::size_t> parent_;
-  std::vector<std::size_t> size_;
+  std::vector<std::uint32_t> parent_;
+  std::vector<std::uint32_t> size_;
 };
 
 bool Finite(const Ecef& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
@@ -204,9 +208,9 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   // the order of the points; only it looks around, so that a crowd on one spot (positions that
   // did not read, all at 0, 0) costs no pairs. The marks of a cell are chained, from the cell's
   // slot in a table of the occupied cells.
-  constexpr std::size_t kNotHashed = static_cast<std::size_t>(-1);
+  constexpr std::uint32_t kNotHashed = CellTable::kEmpty;
   constexpr std::uint32_t kEnd = CellTable::kEmpty;
-  std::vector<std::size_t> distinct_of(points.size(), kNotHashed);
+  std::vector<std::uint32_t> distinct_of(points.size(), kNotHashed);
   std::vector<Hashed> distinct;
   std::vector<Xyz> distinct_mark, distinct_up;
   std::vector<std::uint32_t> next_in_cell;
@@ -245,7 +249,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   auto side = [&](double coordinate, std::int64_t cell) {
     return coordinate - static_cast<double>(cell) * cell_size < cell_size / 2 ? std::int64_t{-1} : std::int64_t{1};
   };
-  for (std::size_t k = 0; k < distinct.size(); ++k) {
+  for (std::uint32_t k = 0; k < distinct.size(); ++k) {
     const Hashed& a = distinct[k];
     const std::int64_t sx = side(a.foot.x, a.cell.x), sy = side(a.foot.y, a.cell.y), sz = side(a.foot.z, a.cell.z);
     for (const std::int64_t dx : {std::int64_t{0}, sx}) {
@@ -272,16 +276,16 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (distinct_of[i] != kNotHashed) ++marks_at_root[sets.Find(distinct_of[i])];
   }
-  constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> group_of_root(distinct.size(), kNoGroup);
+  constexpr std::uint32_t kNoGroup = static_cast<std::uint32_t>(-1);
+  std::vector<std::uint32_t> group_of_root(distinct.size(), kNoGroup);
   std::vector<std::vector<std::int64_t>> members;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (distinct_of[i] == kNotHashed) continue;
-    const std::size_t root = sets.Find(distinct_of[i]);
+    const std::uint32_t root = sets.Find(distinct_of[i]);
     if (marks_at_root[root] < 2) continue;
-    std::size_t& group = group_of_root[root];
+    std::uint32_t& group = group_of_root[root];
     if (group == kNoGroup) {
-      group = members.size();
+      group = static_cast<std::uint32_t>(members.size());
       members.emplace_back().reserve(marks_at_root[root]);
     }
     members[group].push_back(static_cast<std::int64_t>(i));
@@ -329,16 +333,17 @@ std::vector<Finding> FindReusedNames(const Network& network, const NetworkNames&
   // Each name's number among the marks in the order names first came, then the marks of every
   // name in one array (a counting sort): most names are given once, and a list for each would
   // cost an allocation per point.
-  constexpr std::size_t kUnnamed = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> name_of(points.size(), kUnnamed);
-  std::vector<std::size_t> mark_name(names.numbers.size(), kUnnamed);
+  constexpr std::uint32_t kUnnamed = static_cast<std::uint32_t>(-1);
+  std::vector<std::uint32_t> name_of(points.size(), kUnnamed);
+  std::vector<std::uint32_t> mark_name(names.numbers.size(), kUnnamed);
   std::vector<std::size_t> start;  // per name: its count, then where its marks begin
+  start.reserve(names.numbers.size() + 1);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
     if (p.name.empty() || !Finite(p.ground_mark)) continue;
-    std::size_t& n = mark_name[names.point[i]];
+    std::uint32_t& n = mark_name[names.point[i]];
     if (n == kUnnamed) {
-      n = start.size();
+      n = static_cast<std::uint32_t>(start.size());
       start.push_back(0);
     }
     name_of[i] = n;
