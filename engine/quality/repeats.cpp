@@ -112,6 +112,8 @@ Xyz UpAt(const Xyz& mark) {
 struct Hashed {
   Cell cell;
   Xyz foot;  // the ground mark's foot on the ellipsoid, along its normal
+  Xyz mark;  // the ground mark
+  Xyz up;    // the up axis at it
 };
 
 bool SameFoot(const Xyz& a, const Xyz& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -212,12 +214,9 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   constexpr std::uint32_t kEnd = CellTable::kEmpty;
   std::vector<std::uint32_t> distinct_of(points.size(), kNotHashed);
   std::vector<Hashed> distinct;
-  std::vector<Xyz> distinct_mark, distinct_up;
   std::vector<std::uint32_t> next_in_cell;
   // Room for every point: the links followed below point into next_in_cell as it grows.
   distinct.reserve(points.size());
-  distinct_mark.reserve(points.size());
-  distinct_up.reserve(points.size());
   next_in_cell.reserve(points.size());
   CellTable cells(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -234,9 +233,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     while (*link != kEnd && !SameFoot(distinct[*link].foot, foot)) link = &next_in_cell[*link];
     if (*link == kEnd) {
       *link = static_cast<std::uint32_t>(distinct.size());
-      distinct.push_back({cell, foot});
-      distinct_mark.push_back(mark);
-      distinct_up.push_back(up);
+      distinct.push_back({cell, foot, mark, up});
       next_in_cell.push_back(kEnd);
     }
     distinct_of[i] = *link;
@@ -263,7 +260,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
                m = next_in_cell[m]) {
             if (own && !FootBefore(a.foot, distinct[m].foot)) continue;
             if (sets.Find(k) == sets.Find(m)) continue;
-            if (WithinHorizontally(distinct_mark[k], distinct_mark[m], distinct_up[k], radius)) sets.Unite(k, m);
+            if (WithinHorizontally(a.mark, distinct[m].mark, a.up, radius)) sets.Unite(k, m);
           }
         }
       }
