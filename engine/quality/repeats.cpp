@@ -297,7 +297,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
       return points[static_cast<std::size_t>(a)].line < points[static_cast<std::size_t>(b)].line;
     };
     if (!std::is_sorted(m.begin(), m.end(), by_line)) std::stable_sort(m.begin(), m.end(), by_line);
-    RepeatGroup group;
+    RepeatGroup& group = groups.emplace_back();
     group.points.reserve(m.size());
     group.lines.reserve(m.size());
     for (const std::int64_t i : m) {
@@ -310,7 +310,6 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     group.flagged =
         spread.horizontal > options.repeat_horizontal_tolerance || spread.vertical > options.repeat_vertical_tolerance;
     group.members = std::move(m);
-    groups.push_back(std::move(group));
   }
   const auto by_first_line = [](const RepeatGroup& a, const RepeatGroup& b) {
     return a.lines.front() < b.lines.front();

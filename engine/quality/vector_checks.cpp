@@ -25,7 +25,8 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
       frame = from ? FrameAtPhaseCentre(*from) : FrameAtPosition(v.from_phase_centre);
       frame_point = v.from_point;
     }
-    VectorCheck check;
+    // Filled in place: a check moved into the list would move its two names once more.
+    VectorCheck& check = checks.emplace_back();
     check.vector = static_cast<std::int64_t>(i);
     check.from = v.from;
     check.to = v.to;
@@ -34,7 +35,6 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     check.residual = std::hypot(difference.X, difference.Y, difference.Z);
     // Not finite (absurd input) is flagged too: "not above the tolerance" must not read as fine.
     check.flagged = !(check.residual <= options.vector_tolerance);
-    checks.push_back(std::move(check));
   }
   return checks;
 }
