@@ -13,11 +13,14 @@
 namespace tamsel {
 namespace {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// Nodes and edges numbered in 32 bits: the tables of the graph and of its forest are as long as
+// the job has names and vectors, and filling them costs by their bytes.
+using Index = std::uint32_t;
+constexpr Index kNone = static_cast<Index>(-1);
 
 struct Edge {
-  std::size_t from, to;  // nodes
-  std::size_t vector;    // index into Network::vectors
+  Index from, to;  // nodes
+  Index vector;    // index into Network::vectors
 };
 
 struct Graph {
@@ -25,7 +28,7 @@ struct Graph {
   std::vector<std::int64_t> point;  // a point of the network each node names, or kNoPoint
   std::vector<Edge> edges;
   // Adjacency, compressed: the edges at node n are incident[offset[n]] to incident[offset[n + 1]].
-  std::vector<std::size_t> offset, incident;
+  std::vector<Index> offset, incident;
 };
 
 Graph BuildGraph(const Network& network, const NetworkNames& names) {
@@ -53,7 +56,7 @@ Graph BuildGraph(const Network& network, const NetworkNames& names) {
     if (!TakesPartInLoops(v.kind)) continue;
     const std::size_t from = node(names.from[i], network.Point(v.from_point) ? v.from_point : kNoPoint);
     const std::size_t to = node(names.to[i], network.Point(v.to_point) ? v.to_point : kNoPoint);
-    g.edges.push_back({from, to, i});
+    g.edges.push_back({static_cast<Index>(from), static_cast<Index>(to), static_cast<Index>(i)});
   }
   g.offset.assign(g.names.size() + 1, 0);
   for (const Edge& e : g.edges) {
@@ -63,7 +66,7 @@ Graph BuildGraph(const Network& network, const NetworkNames& names) {
   }
   std::partial_sum(g.offset.begin(), g.offset.end(), g.offset.begin());
   g.incident.resize(g.offset.back());
-  std::vector<std::size_t> fill(g.offset.begin(), g.offset.end() - 1);
+  std::vector<Index> fill(g.offset.begin(), g.offset.end() - 1);
   for (std::size_t k = 0; k < g.edges.size(); ++k) {
     const Edge& e = g.edges[k];
     if (e.from == e.to) continue;
@@ -74,8 +77,8 @@ Graph BuildGraph(const Network& network, const NetworkNames& names) {
 }
 
 struct Forest {
-  std::vector<std::size_t> parent_edge;  // kNone at a root
-  std::vector<std::size_t> depth;
+  std::vector<Index> parent_edge;  // kNone at a root
+  std::vector<Index> depth;
   std::vector<bool> tree_edge;
 };
 
@@ -89,15 +92,15 @@ Forest GrowForest(const Graph& g) {
   f.tree_edge.assign(g.edges.size(), false);
   // The nodes by falling degree, in the order of their numbers among equal degrees: a counting
   // sort, as stable as a stable sort.
-  const auto degree = [&](std::size_t node) { return g.offset[node + 1] - g.offset[node]; };
+  const auto degree = [&](std::size_t node) -> std::size_t { return g.offset[node + 1] - g.offset[node]; };
   std::size_t most = 0;
   for (std::size_t node = 0; node < n; ++node) most = std::max(most, degree(node));
   std::vector<std::size_t> at(most + 2, 0);
   for (std::size_t node = 0; node < n; ++node) ++at[most - degree(node) + 1];
   std::partial_sum(at.begin(), at.end(), at.begin());
-  std::vector<std::size_t> order(n);
-  for (std::size_t node = 0; node < n; ++node) order[at[most - degree(node)]++] = node;
-  std::vector<std::size_t> queue;
+  std::vector<Index> order(n);
+  for (std::size_t node = 0; node < n; ++node) order[at[most - degree(node)]++] = static_cast<Index>(node);
+  std::vector<Index> queue;
   queue.reserve(n);
   for (const std::size_t root : order) {
     if (f.depth[root] != kNone) continue;
