@@ -162,6 +162,34 @@ class CellTable {
   std::vector<std::uint32_t> slots_;
 };
 
+// The cells a mark looks into, by the side of its cell it lies in (4: the upper half along x,
+// 2: along y, 1: along z): of the 2 x 2 x 2 cells on that side, those not before its own in
+// the order of x, then y, then z, its own first.
+struct Step {
+  std::int8_t dx, dy, dz;
+};
+struct Steps {
+  std::array<Step, 8> step;
+  std::size_t count;
+};
+constexpr std::array<Steps, 8> kSteps = [] {
+  std::array<Steps, 8> all{};
+  for (int side = 0; side < 8; ++side) {
+    const int sx = side & 4 ? 1 : -1, sy = side & 2 ? 1 : -1, sz = side & 1 ? 1 : -1;
+    Steps& steps = all[static_cast<std::size_t>(side)];
+    for (const int dx : {0, sx}) {
+      for (const int dy : {0, sy}) {
+        for (const int dz : {0, sz}) {
+          if (dx < 0 || (dx == 0 && dy < 0) || (dx == 0 && dy == 0 && dz < 0)) continue;
+          steps.step[steps.count++] = {
+              static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy), static_cast<std::int8_t>(dz)};
+        }
+      }
+    }
+  }
+  return all;
+}();
+
 // Every mark in the frame at the first one's ground mark.
 Spread SpreadOfPoints(const Network& network, std::span<const std::int64_t> members) {
   const NetworkPoint& first = network.points[static_cast<std::size_t>(members.front())];
@@ -243,26 +271,22 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   // Each distinct mark tests, with its own up axis, the marks after it in the order of their
   // cells (x, then y, then z) and then of their feet, in the 2 x 2 x 2 cells on its side: the
   // cells before its own hold only marks before it, and a pair is tested from its earlier mark.
-  auto side = [&](double coordinate, std::int64_t cell) {
-    return coordinate - static_cast<double>(cell) * cell_size < cell_size / 2 ? std::int64_t{-1} : std::int64_t{1};
+  // upper: whether a mark lies in the upper half of its cell along an axis.
+  auto upper = [&](double coordinate, std::int64_t cell) {
+    return !(coordinate - static_cast<double>(cell) * cell_size < cell_size / 2);
   };
   for (std::uint32_t k = 0; k < distinct.size(); ++k) {
     const Hashed& a = distinct[k];
-    const std::int64_t sx = side(a.foot.x, a.cell.x), sy = side(a.foot.y, a.cell.y), sz = side(a.foot.z, a.cell.z);
-    for (const std::int64_t dx : {std::int64_t{0}, sx}) {
-      if (dx < 0) continue;
-      for (const std::int64_t dy : {std::int64_t{0}, sy}) {
-        if (dx == 0 && dy < 0) continue;
-        for (const std::int64_t dz : {std::int64_t{0}, sz}) {
-          if (dx == 0 && dy == 0 && dz < 0) continue;
-          const bool own = dx == 0 && dy == 0 && dz == 0;
-          for (std::uint32_t m = cells.Find({a.cell.x + dx, a.cell.y + dy, a.cell.z + dz}, distinct); m != kEnd;
-               m = next_in_cell[m]) {
-            if (own && !FootBefore(a.foot, distinct[m].foot)) continue;
-            if (sets.Find(k) == sets.Find(m)) continue;
-            if (WithinHorizontally(a.mark, distinct[m].mark, a.up, radius)) sets.Unite(k, m);
-          }
-        }
+    const Steps& steps = kSteps[(upper(a.foot.x, a.cell.x) ? 4 : 0) + (upper(a.foot.y, a.cell.y) ? 2 : 0) +
+                                (upper(a.foot.z, a.cell.z) ? 1 : 0)];
+    for (std::size_t s = 0; s < steps.count; ++s) {
+      const Step& d = steps.step[s];
+      for (std::uint32_t m = cells.Find({a.cell.x + d.dx, a.cell.y + d.dy, a.cell.z + d.dz}, distinct); m != kEnd;
+           m = next_in_cell[m]) {
+        // Its own cell (the first step) holds marks before it too.
+        if (s == 0 && !FootBefore(a.foot, distinct[m].foot)) continue;
+        if (sets.Find(k) == sets.Find(m)) continue;
+        if (WithinHorizontally(a.mark, distinct[m].mark, a.up, radius)) sets.Unite(k, m);
       }
     }
   }
