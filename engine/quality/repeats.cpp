@@ -249,7 +249,8 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   CellTable cells(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
-    if (!Finite(p.ground_mark) || !std::isfinite(p.gm_h)) continue;
+    // A mark or height that is not finite (or beyond a double) gives a foot that is not, which
+    // takes no cell.
     const Xyz mark = ToXyz(p.ground_mark);
     const Xyz up = UpAt(mark);
     const double h = static_cast<double>(p.gm_h);
