@@ -100,8 +100,6 @@ void AddVector(tamsel::Network& n, std::int64_t from, std::int64_t to, tamsel::V
   v.recorded = {b.phase_centre.X - a.phase_centre.X + noise(random),
                 b.phase_centre.Y - a.phase_centre.Y + noise(random),
                 b.phase_centre.Z - a.phase_centre.Z + noise(random)};
-  v.from_phase_centre = a.phase_centre;
-  v.to_phase_centre = b.phase_centre;
   v.has_covariance = true;
   n.AddVector(std::move(v));
 }

@@ -311,8 +311,6 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
     vector.to_point = rover_point_;
     vector.written = {rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z};
     vector.recorded = recorded;
-    vector.from_phase_centre = {base.pcX, base.pcY, base.pcZ};
-    vector.to_phase_centre = {rover.pcX, rover.pcY, rover.pcZ};
     if (rover.HR == 0 && !height_record_seen_) findings_.push_back(ZeroRodHeightFinding(number, from, to));
   } else {
     vector.kind = VectorKind::kCopied;

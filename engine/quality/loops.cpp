@@ -131,16 +131,17 @@ class Frames {
  public:
   Frames(const Network& network, const Graph& g) : network_(network), g_(g), frames_(g.names.size()) {}
 
-  // At the first node of the loop that names a point; where none does, at the first vector's
-  // phase centre.
-  const LocalFrame& For(const std::vector<std::size_t>& nodes, std::size_t first_vector) {
+  // At the first node of the loop that names a point. Where none does (vectors copied as
+  // recorded join no point), the loop has no place of its own and is read in the frame at
+  // latitude and longitude 0.
+  const LocalFrame& For(const std::vector<std::size_t>& nodes) {
     for (const std::size_t n : nodes) {
       if (const NetworkPoint* point = network_.Point(g_.point[n])) {
         if (!frames_[n]) frames_[n] = FrameAtGroundMark(*point);
         return *frames_[n];
       }
     }
-    fallback_ = FrameAtPosition(network_.vectors[first_vector].from_phase_centre);
+    fallback_ = FrameAtPosition(Ecef{});
     return *fallback_;
   }
 
@@ -170,7 +171,7 @@ Loop MakeLoop(const Network& network, const Graph& g, Frames& frames, const std:
   }
   loop.points.reserve(nodes.size());
   for (const std::size_t n : nodes) loop.points.emplace_back(g.names[n]);
-  loop.misclosure_enu = frames.For(nodes, g.edges[edges.front()].vector).Rotate(sum);
+  loop.misclosure_enu = frames.For(nodes).Rotate(sum);
   loop.misclosure = std::hypot(sum.X, sum.Y, sum.Z);
   loop.ppm = loop.length > 0 ? loop.misclosure / loop.length * 1e6L : 0;
   loop.flagged = !(loop.misclosure <= options.loop_tolerance + options.loop_ppm * 1e-6L * loop.length);

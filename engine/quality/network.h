@@ -45,10 +45,10 @@ struct NetworkVector {
   VectorKind kind = VectorKind::kCopied;
   std::int64_t line = 0;  // 1-based line of the "G1," record (of the rover record for a derived one)
   Ecef written;           // dX, dY, dZ written, metres (to - from)
-  // A ground-mark vector only: the phase-centre DX, DY, DZ the record gave and the two
-  // phase-centre positions it joins, for the check of the one against the other.
+  // A ground-mark vector only: the phase-centre DX, DY, DZ the record gave, for the check
+  // against the phase centres of the two points it joins (which the pass leaves as they were
+  // read until the next station record).
   Ecef recorded;
-  Ecef from_phase_centre, to_phase_centre;
   bool has_covariance = false;  // its "G2," and "G3," followed (always true for a derived one)
 };
 

@@ -15,14 +15,16 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
   std::int64_t frame_point = kNoPoint;
   for (std::size_t i = 0; i < network.vectors.size(); ++i) {
     const NetworkVector& v = network.vectors[i];
-    if (v.kind != VectorKind::kGroundMark) continue;
-    const Ecef difference{v.recorded.X - (v.to_phase_centre.X - v.from_phase_centre.X),
-                          v.recorded.Y - (v.to_phase_centre.Y - v.from_phase_centre.Y),
-                          v.recorded.Z - (v.to_phase_centre.Z - v.from_phase_centre.Z)};
+    // A ground-mark vector joins the points of the base and rover it was written from.
+    const NetworkPoint* from = network.Point(v.from_point);
+    const NetworkPoint* to = network.Point(v.to_point);
+    if (v.kind != VectorKind::kGroundMark || from == nullptr || to == nullptr) continue;
+    const Ecef difference{v.recorded.X - (to->phase_centre.X - from->phase_centre.X),
+                          v.recorded.Y - (to->phase_centre.Y - from->phase_centre.Y),
+                          v.recorded.Z - (to->phase_centre.Z - from->phase_centre.Z)};
     // The vectors of one set-up follow one another: their base's frame is made once.
-    if (!frame || v.from_point != frame_point || v.from_point == kNoPoint) {
-      const NetworkPoint* from = network.Point(v.from_point);
-      frame = from ? FrameAtPhaseCentre(*from) : FrameAtPosition(v.from_phase_centre);
+    if (!frame || v.from_point != frame_point) {
+      frame = FrameAtPhaseCentre(*from);
       frame_point = v.from_point;
     }
     // Filled in place: a check moved into the list would move its two names once more.

@@ -117,7 +117,6 @@ TEST(QualityCollector, NetworkHoldsThePointsAndTheVectorsAsWritten) {
   const NetworkPoint& p = n.points[1];
   EXPECT_EQ(v.written.X, p.ground_mark.X - b.ground_mark.X);
   EXPECT_EQ(v.recorded.X, 3.501L);
-  EXPECT_EQ(v.to_phase_centre.Z, p.phase_centre.Z);
 }
 
 TEST(QualityCollector, FilesWithoutGnssRecords) {

@@ -88,8 +88,6 @@ class NetworkBuilder {
     v.line = ++line_;
     v.written = Plus(Minus(r.ground_mark, b.ground_mark), written_error);
     v.recorded = Plus(Minus(r.phase_centre, b.phase_centre), recorded_error);
-    v.from_phase_centre = b.phase_centre;
-    v.to_phase_centre = r.phase_centre;
     v.has_covariance = true;
     line_ += 2;  // its G2 and G3
     return network.AddVector(v);

@@ -21,7 +21,6 @@ TEST(VectorAgainstPositions, AGoodVectorPassesAndAWrongBaseHeightShowsUp) {
   ASSERT_EQ(b2.name, "B2");
   const Ecef up = LocalFrame(b2.lat, b2.lon, {}).RotateBack({0, 0, error});
   b2.phase_centre = testing::Plus(b2.phase_centre, up);
-  for (std::size_t v = 4; v < 8; ++v) fixture.network.vectors[v].from_phase_centre = b2.phase_centre;
 
   const std::vector<VectorCheck> checks = CheckVectorsAgainstPositions(fixture.network, {});
   ASSERT_EQ(checks.size(), 12u);
