@@ -59,24 +59,23 @@ constexpr std::string_view kOtherHeightCodes[] = {"ET", "EH", "HT"};
 
 QualityCollector::QualityCollector(std::string file, CheckOptions options) : file_(std::move(file)), options_(options) {
   const std::span<const RecordKind> kinds = RecordKinds();
-  if (kinds.size() > kUntaken) throw std::logic_error("the quality collector has no room for every record kind");
-  taken_[kUntaken].role = TakenRole::kUntaken;
-  constexpr std::uint8_t kEnds[4] = {0, 0, 0, 0}, kG2[4] = {0, 0, 3, 0};
+  if (kinds.size() > kTableRoom) throw std::logic_error("the quality collector has no room for every record kind");
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const std::string_view prefix = kinds[i].prefix;
-    TakenKind& taken = taken_[i];
+    TakenRole& role = taken_[i].role;
     if (!prefix.starts_with("--")) {
-      // G1's Vector() call starts the wait its covariance records end.
-      if (prefix != "G1,") std::copy(std::begin(kEnds), std::end(kEnds), taken.awaited_after);
-      if (prefix == "G2,") std::copy(std::begin(kG2), std::end(kG2), taken.awaited_after);
-      taken.role = prefix == "G3," ? TakenRole::kG3 : prefix == "MO," ? TakenRole::kMO : TakenRole::kNone;
+      role = prefix == "G1,"   ? TakenRole::kG1
+             : prefix == "G2," ? TakenRole::kG2
+             : prefix == "G3," ? TakenRole::kG3
+             : prefix == "MO," ? TakenRole::kMO
+                               : TakenRole::kRecord;
     } else if (prefix.starts_with("--Entered Rover HR")) {
-      taken.role = TakenRole::kEnteredHeight;
+      role = TakenRole::kEnteredHeight;
     } else if (prefix.starts_with("--ERMS Avg:") || prefix.starts_with("--NRMS Avg:") ||
                prefix.starts_with("--VSIG Avg:")) {
-      taken.role = TakenRole::kReadRms;
+      role = TakenRole::kReadRms;
     } else if (prefix.starts_with("--HRMS") || prefix.starts_with("--VRMS")) {
-      taken.role = TakenRole::kUnreadRms;
+      role = TakenRole::kUnreadRms;
     }
     // "--Antenna Type:" comes through AntennaOffset(); the other statistics are not looked at.
   }
@@ -137,12 +136,10 @@ void QualityCollector::CheckNumber(std::int64_t line, std::string_view record_ki
   findings_.push_back(UnreadNumberFinding(line, record_kind, code, !text.empty(), text, point));
 }
 
-void QualityCollector::TakenLine(std::int64_t index, std::string_view line, TakenRole role, std::uint8_t awaited) {
+void QualityCollector::TakenLine(std::int64_t index, std::string_view line, TakenRole role) {
   switch (role) {
-    case TakenRole::kG3:
-      CovarianceEnds(awaited);
-      break;
     case TakenRole::kMO:
+      awaited_ = 0;
       if (ReadHeightUnit(line) != 0) unit_seen_ = true;
       break;
     case TakenRole::kEnteredHeight:
@@ -205,8 +202,7 @@ void QualityCollector::RecordLine(std::int64_t index, std::string_view line) {
       awaited_ = awaited_ == 2 ? 3 : 0;
       return;
     case Role::kG3:
-      CovarianceEnds(awaited_);
-      awaited_ = 0;
+      CovarianceEnds();
       return;
     case Role::kOther:
       awaited_ = 0;

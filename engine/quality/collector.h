@@ -29,26 +29,36 @@ class QualityCollector {
   // (RecordKinds()) of the kind that took it, or kNotTaken.
   static constexpr std::uint32_t kNotTaken = static_cast<std::uint32_t>(-1);
   void Line(std::int64_t index, std::string_view line, std::uint32_t kind) {
-    // Most lines: what their kind means here was found once, from its prefix, and they are
-    // counted by it; the wait for a vector's covariance records moves on by a table, without
-    // a branch on the kind.
-    TakenKind& taken = taken_[kind < kUntaken ? kind : kUntaken];
-    ++taken.count;
-    const std::uint8_t awaited = awaited_;
-    awaited_ = taken.awaited_after[awaited];
-    if (taken.role == TakenRole::kNone) return;
-    if (taken.role == TakenRole::kUntaken) {
-      if (line.size() > 2 && line[0] == '-' && line[1] == '-') {
-        // Only RMS lines are looked at here ("--ERMS Avg:", "--HRMS", "--VSIG Avg:" ...), and
-        // their fourth character says so: decided without a call, as half the lines of a job
-        // come this way.
-        if (line.size() >= 6 && (line[3] == 'R' || (line[3] == 'S' && line[2] == 'V'))) CommentLine(index, line);
-        return;
+    if (kind < kTableRoom) {
+      // Most records and statistics lines: what their kind means here was found once, from its
+      // prefix, and they are counted by it.
+      TakenKind& taken = taken_[kind];
+      ++taken.count;
+      switch (taken.role) {
+        case TakenRole::kNone:
+          return;
+        case TakenRole::kRecord:
+          awaited_ = 0;
+          return;
+        case TakenRole::kG2:
+          awaited_ = awaited_ == 2 ? 3 : 0;
+          return;
+        case TakenRole::kG3:
+          CovarianceEnds();
+          return;
+        default:
+          TakenLine(index, line, taken.role);
+          return;
       }
-      RecordLine(index, line);
+    }
+    if (line.size() > 2 && line[0] == '-' && line[1] == '-') {
+      // Only RMS lines are looked at here ("--ERMS Avg:", "--HRMS", "--VSIG Avg:" ...), and
+      // their fourth character says so: decided without a call, as half the lines of a job
+      // come this way.
+      if (line.size() >= 6 && (line[3] == 'R' || (line[3] == 'S' && line[2] == 'V'))) CommentLine(index, line);
       return;
     }
-    TakenLine(index, line, taken.role, awaited);
+    RecordLine(index, line);
   }
   // A base or rover record, with the point its handler derived.
   void Base(std::int64_t index, std::string_view line, const tGPS& base);
@@ -91,10 +101,12 @@ class QualityCollector {
   KindCount* CountKind(std::string_view line);
   // What a kind of the dispatch table means here, and how many lines it took.
   enum class TakenRole : std::uint8_t {
-    kNone,           // a line only counted: statistics, and records other than these
-    kUntaken,        // the lines no kind took
-    kG3,             // a vector's covariance records may end here
-    kMO,             // may name the height unit
+    kNone,    // a statistics line the report does not look at
+    kRecord,  // a record: it ends the wait for a vector's covariance records
+    kG1,      // HandleVector's call to Vector() starts that wait
+    kG2,
+    kG3,
+    kMO,
     kEnteredHeight,  // "--Entered Rover HR"
     kReadRms,        // "--ERMS Avg:", "--NRMS Avg:", "--VSIG Avg:": RMS lines the summary reads
     kUnreadRms,      // "--HRMS", "--VRMS" lines, which it does not
@@ -102,15 +114,12 @@ class QualityCollector {
   struct TakenKind {
     std::int64_t count = 0;
     TakenRole role = TakenRole::kNone;
-    // awaited_ after such a line, by awaited_ before it: a record ends the wait for a vector's
-    // covariance records, a "G2," turns 2 into 3; a comment line leaves it.
-    std::uint8_t awaited_after[4] = {0, 1, 2, 3};
   };
-  void TakenLine(std::int64_t index, std::string_view line, TakenRole role, std::uint8_t awaited);
-  // A "G3," line, awaited: what awaited_ was before it. The last vector has its covariance
-  // when its "G2," came just before.
-  void CovarianceEnds(std::uint8_t awaited) {
-    if (awaited == 3 && !network_.vectors.empty()) network_.vectors.back().has_covariance = true;
+  void TakenLine(std::int64_t index, std::string_view line, TakenRole role);
+  // A "G3," line: the last vector has its covariance when its "G2," came just before.
+  void CovarianceEnds() {
+    if (awaited_ == 3 && !network_.vectors.empty()) network_.vectors.back().has_covariance = true;
+    awaited_ = 0;
   }
   void UnreadRmsLine(std::int64_t number, std::string_view line);
   // Lines no kind took.
@@ -128,9 +137,8 @@ class QualityCollector {
   std::vector<Finding> findings_;
   // By index in the dispatch table; room for more kinds than it has, so that a line's kind is
   // checked against a constant.
-  // The last place is for the lines no kind took.
-  static constexpr std::uint32_t kUntaken = 31;
-  std::array<TakenKind, kUntaken + 1> taken_{};
+  static constexpr std::uint32_t kTableRoom = 32;
+  std::array<TakenKind, kTableRoom> taken_{};
   std::vector<KindCount> kinds_;  // kinds no kind of the table took
   std::size_t last_kind_ = 0;     // where the last lookup found its kind: records come in runs
   std::int64_t lines_ = 0;
@@ -139,7 +147,7 @@ class QualityCollector {
   bool unit_seen_ = false;           // an "MO," naming a unit
   bool no_unit_reported_ = false;
   // The covariance records awaited after the last vector: 2 for its "G2,", 3 for its "G3,".
-  std::uint8_t awaited_ = 0;
+  int awaited_ = 0;
   // The statistics of the current occupation, and the blocks whose RMS lines the summary
   // does not read.
   bool block_unread_rms_ = false, block_read_rms_ = false;
