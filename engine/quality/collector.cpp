@@ -62,20 +62,20 @@ QualityCollector::QualityCollector(std::string file, CheckOptions options) : fil
   if (kinds.size() > kTableRoom) throw std::logic_error("the quality collector has no room for every record kind");
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const std::string_view prefix = kinds[i].prefix;
-    TakenRole& role = taken_[i].role;
+    Role& role = taken_[i].role;
     if (!prefix.starts_with("--")) {
-      role = prefix == "G1,"   ? TakenRole::kG1
-             : prefix == "G2," ? TakenRole::kG2
-             : prefix == "G3," ? TakenRole::kG3
-             : prefix == "MO," ? TakenRole::kMO
-                               : TakenRole::kRecord;
+      role = prefix == "G1,"   ? Role::kG1
+             : prefix == "G2," ? Role::kG2
+             : prefix == "G3," ? Role::kG3
+             : prefix == "MO," ? Role::kMO
+                               : Role::kRecord;
     } else if (prefix.starts_with("--Entered Rover HR")) {
-      role = TakenRole::kEnteredHeight;
+      role = Role::kEnteredHeight;
     } else if (prefix.starts_with("--ERMS Avg:") || prefix.starts_with("--NRMS Avg:") ||
                prefix.starts_with("--VSIG Avg:")) {
-      role = TakenRole::kReadRms;
+      role = Role::kReadRms;
     } else if (prefix.starts_with("--HRMS") || prefix.starts_with("--VRMS")) {
-      role = TakenRole::kUnreadRms;
+      role = Role::kUnreadRms;
     }
     // "--Antenna Type:" comes through AntennaOffset(); the other statistics are not looked at.
   }
@@ -120,7 +120,6 @@ QualityCollector::KindCount* QualityCollector::CountKind(std::string_view line) 
   added.head = head;
   added.mask = kind.size() >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * kind.size())) - 1;
   added.kind.assign(kind.substr(0, kind.size() - 1));
-  using Role = KindCount::Role;
   constexpr std::pair<std::string_view, Role> kRoles[] = {{"G1", Role::kG1}, {"G2", Role::kG2}, {"G3", Role::kG3}};
   for (const auto& [text, role] : kRoles) {
     if (added.kind == text) added.role = role;
@@ -136,19 +135,19 @@ void QualityCollector::CheckNumber(std::int64_t line, std::string_view record_ki
   findings_.push_back(UnreadNumberFinding(line, record_kind, code, !text.empty(), text, point));
 }
 
-void QualityCollector::TakenLine(std::int64_t index, std::string_view line, TakenRole role) {
+void QualityCollector::TakenLine(std::int64_t index, std::string_view line, Role role) {
   switch (role) {
-    case TakenRole::kMO:
+    case Role::kMO:
       awaited_ = 0;
       if (ReadHeightUnit(line) != 0) unit_seen_ = true;
       break;
-    case TakenRole::kEnteredHeight:
+    case Role::kEnteredHeight:
       height_record_seen_ = true;
       break;
-    case TakenRole::kReadRms:
+    case Role::kReadRms:
       block_read_rms_ = true;
       break;
-    case TakenRole::kUnreadRms:
+    case Role::kUnreadRms:
       UnreadRmsLine(index + 1, line);
       break;
     default:
@@ -194,20 +193,7 @@ void QualityCollector::RecordLine(std::int64_t index, std::string_view line) {
   if (kind == nullptr) return;
   ++kind->passed_over;
   if (kind->first_passed_over.size() < kLinesListed) kind->first_passed_over.push_back(index + 1);
-  using Role = KindCount::Role;
-  switch (kind->role) {
-    case Role::kG1:
-      return;
-    case Role::kG2:
-      awaited_ = awaited_ == 2 ? 3 : 0;
-      return;
-    case Role::kG3:
-      CovarianceEnds();
-      return;
-    case Role::kOther:
-      awaited_ = 0;
-      return;
-  }
+  PassRecord(kind->role);
 }
 
 void QualityCollector::RodHeight(std::int64_t index, std::string_view line, real height) {

@@ -34,22 +34,8 @@ class QualityCollector {
       // prefix, and they are counted by it.
       TakenKind& taken = taken_[kind];
       ++taken.count;
-      switch (taken.role) {
-        case TakenRole::kNone:
-          return;
-        case TakenRole::kRecord:
-          awaited_ = 0;
-          return;
-        case TakenRole::kG2:
-          awaited_ = awaited_ == 2 ? 3 : 0;
-          return;
-        case TakenRole::kG3:
-          CovarianceEnds();
-          return;
-        default:
-          TakenLine(index, line, taken.role);
-          return;
-      }
+      if (!PassRecord(taken.role)) TakenLine(index, line, taken.role);
+      return;
     }
     if (line.size() > 2 && line[0] == '-' && line[1] == '-') {
       // Only RMS lines are looked at here ("--ERMS Avg:", "--HRMS", "--VSIG Avg:" ...), and
@@ -87,20 +73,8 @@ class QualityCollector {
   const std::string& file() const { return file_; }
 
  private:
-  // A record kind met, as it stands before its comma.
-  struct KindCount {
-    std::uint64_t head = 0;  // its text and comma as one number, for the comparison
-    std::uint64_t mask = 0;  // the bytes of a line's first eight that head is compared with
-    std::string kind;
-    std::int64_t passed_over = 0;
-    std::vector<std::int64_t> first_passed_over;  // 1-based lines, kLinesListed at most
-    // What Line() does with the kind, found once when the kind is first met rather than by
-    // comparing its text on every line.
-    enum class Role : std::uint8_t { kOther, kG1, kG2, kG3 } role = Role::kOther;
-  };
-  KindCount* CountKind(std::string_view line);
-  // What a kind of the dispatch table means here, and how many lines it took.
-  enum class TakenRole : std::uint8_t {
+  // What a record kind or a kind of the dispatch table means here.
+  enum class Role : std::uint8_t {
     kNone,    // a statistics line the report does not look at
     kRecord,  // a record: it ends the wait for a vector's covariance records
     kG1,      // HandleVector's call to Vector() starts that wait
@@ -111,11 +85,45 @@ class QualityCollector {
     kReadRms,        // "--ERMS Avg:", "--NRMS Avg:", "--VSIG Avg:": RMS lines the summary reads
     kUnreadRms,      // "--HRMS", "--VRMS" lines, which it does not
   };
+  // Moves the wait for a vector's covariance records on past a record line of this role;
+  // false for a role that means more than that (TakenLine()).
+  bool PassRecord(Role role) {
+    switch (role) {
+      case Role::kNone:
+      case Role::kG1:
+        return true;
+      case Role::kRecord:
+        awaited_ = 0;
+        return true;
+      case Role::kG2:
+        awaited_ = awaited_ == 2 ? 3 : 0;
+        return true;
+      case Role::kG3:
+        CovarianceEnds();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // A record kind met, as it stands before its comma.
+  struct KindCount {
+    std::uint64_t head = 0;  // its text and comma as one number, for the comparison
+    std::uint64_t mask = 0;  // the bytes of a line's first eight that head is compared with
+    std::string kind;
+    std::int64_t passed_over = 0;
+    std::vector<std::int64_t> first_passed_over;  // 1-based lines, kLinesListed at most
+    // What Line() does with the kind, found once when the kind is first met rather than by
+    // comparing its text on every line.
+    Role role = Role::kRecord;  // kRecord, kG1, kG2 or kG3
+  };
+  KindCount* CountKind(std::string_view line);
+  // A kind of the dispatch table, and how many lines it took.
   struct TakenKind {
     std::int64_t count = 0;
-    TakenRole role = TakenRole::kNone;
+    Role role = Role::kNone;
   };
-  void TakenLine(std::int64_t index, std::string_view line, TakenRole role);
+  void TakenLine(std::int64_t index, std::string_view line, Role role);
   // A "G3," line: the last vector has its covariance when its "G2," came just before.
   void CovarianceEnds() {
     if (awaited_ == 3 && !network_.vectors.empty()) network_.vectors.back().has_covariance = true;
