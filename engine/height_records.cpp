@@ -51,7 +51,9 @@ std::string_view HeightsLineFor(PassContext& pass, const tGPS& point) {
   return last.text;
 }
 
-real ReadRodHeight(std::string_view line) { return ParseFloatDef(FieldIndex(line).Get("HR"), 0); }
+std::string_view RodHeightText(std::string_view line) { return FieldIndex(line).Get("HR"); }
+
+real ReadRodHeight(std::string_view line) { return ParseFloatDef(RodHeightText(line), 0); }
 
 void HandleRodHeight(PassContext& pass, std::string_view line, real height) {
   if (pass.options.quality != nullptr) pass.options.quality->RodHeight(pass.line_index, line, height);
@@ -103,10 +105,12 @@ void HandleUnits(PassContext& pass, std::string_view line, char unit) {
   if (pass.state.HeightUnit != 0) note << pass.state.HeightUnit;
 }
 
-real ReadAntennaOffset(std::string_view line) {
+std::string AntennaOffsetText(std::string_view line) {
   // The offset stands in a field such as "L10.0620m"; the unit letters and any sign go.
-  return ParseFloatDef(KeepOnlyChars(FieldIndex(line).Get("L1"), "0123456789."), 0);
+  return KeepOnlyChars(FieldIndex(line).Get("L1"), "0123456789.");
 }
+
+real ReadAntennaOffset(std::string_view line) { return ParseFloatDef(AntennaOffsetText(line), 0); }
 
 void HandleAntennaType(PassContext& pass, std::string_view line, real offset) {
   if (pass.options.quality != nullptr) pass.options.quality->AntennaOffset(pass.line_index, line, offset);

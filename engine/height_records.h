@@ -2,6 +2,7 @@
 // HR = HI + L1: each sets one height and derives another.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "geodesy/gps_point.h"
@@ -11,8 +12,9 @@ namespace tamsel {
 
 struct PassContext;
 
-// "LS,": the rod height "HR" as written, in the height unit.
+// "LS,": the rod height "HR" as written, in the height unit; its text.
 real ReadRodHeight(std::string_view line);
+std::string_view RodHeightText(std::string_view line);
 void HandleRodHeight(PassContext& pass, std::string_view line, real height);
 
 // "--Entered Rover HR": the instrument height in metres, read by ParseLabelledLength.
@@ -22,8 +24,10 @@ void HandleEnteredRoverHeight(PassContext& pass, std::string_view line, real hei
 char ReadHeightUnit(std::string_view line);
 void HandleUnits(PassContext& pass, std::string_view line, char unit);
 
-// "--Antenna Type:": the L1 offset in metres, from a field such as "L10.0620m".
+// "--Antenna Type:": the L1 offset in metres, from a field such as "L10.0620m"; the text it is
+// read from (the field's digits and points).
 real ReadAntennaOffset(std::string_view line);
+std::string AntennaOffsetText(std::string_view line);
 void HandleAntennaType(PassContext& pass, std::string_view line, real offset);
 
 // "#               HR h  HI h  L1 h" for the point's heights, five decimals each; written anew

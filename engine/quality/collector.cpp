@@ -57,12 +57,13 @@ constexpr std::string_view kOtherHeightCodes[] = {"ET", "EH", "HT"};
 
 }  // namespace
 
-QualityCollector::QualityCollector(std::string file, CheckOptions options) : file_(std::move(file)), options_(options) {
+const std::array<QualityCollector::Role, QualityCollector::kTableRoom> QualityCollector::kTableRoles = [] {
+  std::array<Role, kTableRoom> roles{};
   const std::span<const RecordKind> kinds = RecordKinds();
   if (kinds.size() > kTableRoom) throw std::logic_error("the quality collector has no room for every record kind");
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const std::string_view prefix = kinds[i].prefix;
-    Role& role = taken_[i].role;
+    Role& role = roles[i];
     if (!prefix.starts_with("--")) {
       role = prefix == "G1,"   ? Role::kG1
              : prefix == "G2," ? Role::kG2
@@ -79,7 +80,11 @@ QualityCollector::QualityCollector(std::string file, CheckOptions options) : fil
     }
     // "--Antenna Type:" comes through AntennaOffset(); the other statistics are not looked at.
   }
-}
+  return roles;
+}();
+
+QualityCollector::QualityCollector(std::string file, CheckOptions options)
+    : file_(std::move(file)), options_(options) {}
 
 void QualityCollector::StartPass() {
   const std::string file = std::move(file_);
@@ -200,7 +205,7 @@ void QualityCollector::RodHeight(std::int64_t index, std::string_view line, real
   const std::int64_t number = index + 1;
   height_record_seen_ = true;
   // A height that read is not 0: only a 0 may be a field that did not read.
-  if (height == 0) CheckNumber(number, "LS", "HR", FieldIndex(line).Get("HR"), {});
+  if (height == 0) CheckNumber(number, "LS", "HR", RodHeightText(line), {});
   if (!unit_seen_ && !no_unit_reported_) {
     findings_.push_back(NoHeightUnitFinding(number));
     no_unit_reported_ = true;
@@ -209,10 +214,7 @@ void QualityCollector::RodHeight(std::int64_t index, std::string_view line, real
 
 void QualityCollector::AntennaOffset(std::int64_t index, std::string_view line, real offset) {
   height_record_seen_ = true;
-  if (offset == 0) {
-    const std::string_view text = FieldIndex(line).Get("L1");
-    CheckNumber(index + 1, "--Antenna Type:", "L1", KeepOnlyChars(text, "0123456789."), {});
-  }
+  if (offset == 0) CheckNumber(index + 1, "--Antenna Type:", "L1", AntennaOffsetText(line), {});
 }
 
 void QualityCollector::CheckStationNumbers(std::int64_t line, std::string_view record, std::string_view record_kind,
@@ -354,9 +356,9 @@ QualityReport QualityCollector::Finish() const {
   const std::span<const RecordKind> table = RecordKinds();
   for (std::size_t i = 0; i < table.size(); ++i) {
     const std::string_view prefix = table[i].prefix;
-    if (taken_[i].count == 0 || prefix.starts_with("--")) continue;
+    if (taken_[i] == 0 || prefix.starts_with("--")) continue;
     const std::string_view kind = prefix.substr(0, prefix.size() - 1);  // before the comma
-    report.counts[std::string(kind)] += taken_[i].count;
+    report.counts[std::string(kind)] += taken_[i];
     gnss = gnss || kind == "BP" || kind == "GPS" || kind == "G1";
   }
   for (const KindCount& kind : kinds_) {

@@ -26,15 +26,14 @@ class QualityCollector {
   // At the start of a pass: forgets what an earlier pass fed.
   void StartPass();
   // Every line, after its kind (if any) handled it. kind: the index in the dispatch table
-  // (RecordKinds()) of the kind that took it, or kNotTaken.
-  static constexpr std::uint32_t kNotTaken = static_cast<std::uint32_t>(-1);
+  // (RecordKinds()) of the kind that took it, or RecordDispatch::kNotTaken.
   void Line(std::int64_t index, std::string_view line, std::uint32_t kind) {
     if (kind < kTableRoom) {
-      // Most records and statistics lines: what their kind means here was found once, from its
-      // prefix, and they are counted by it.
-      TakenKind& taken = taken_[kind];
-      ++taken.count;
-      if (!PassRecord(taken.role)) TakenLine(index, line, taken.role);
+      // Most records and statistics lines: they are counted by their kind, and what the kind
+      // means here was found once, from its prefix.
+      ++taken_[kind];
+      const Role role = kTableRoles[kind];
+      if (!PassRecord(role)) TakenLine(index, line, role);
       return;
     }
     if (line.size() > 2 && line[0] == '-' && line[1] == '-') {
@@ -118,11 +117,6 @@ class QualityCollector {
     Role role = Role::kRecord;  // kRecord, kG1, kG2 or kG3
   };
   KindCount* CountKind(std::string_view line);
-  // A kind of the dispatch table, and how many lines it took.
-  struct TakenKind {
-    std::int64_t count = 0;
-    Role role = Role::kNone;
-  };
   void TakenLine(std::int64_t index, std::string_view line, Role role);
   // A "G3," line: the last vector has its covariance when its "G2," came just before.
   void CovarianceEnds() {
@@ -143,10 +137,11 @@ class QualityCollector {
   CheckOptions options_;
   Network network_;
   std::vector<Finding> findings_;
-  // By index in the dispatch table; room for more kinds than it has, so that a line's kind is
-  // checked against a constant.
+  // By index in the dispatch table, with room for more kinds than it has, so that a line's kind
+  // is checked against a constant: what each kind means here, and how many lines each took.
   static constexpr std::uint32_t kTableRoom = 32;
-  std::array<TakenKind, kTableRoom> taken_{};
+  static const std::array<Role, kTableRoom> kTableRoles;
+  std::array<std::int64_t, kTableRoom> taken_{};
   std::vector<KindCount> kinds_;  // kinds no kind of the table took
   std::size_t last_kind_ = 0;     // where the last lookup found its kind: records come in runs
   std::int64_t lines_ = 0;

@@ -34,16 +34,14 @@ struct Graph {
 Graph BuildGraph(const Network& network, const NetworkNames& names) {
   Graph g;
   // A node for each name, numbered in the order the vectors first name it.
-  // Of 32 bits, as long as the names are many: filling it costs by its bytes.
-  constexpr std::uint32_t kNoNode = static_cast<std::uint32_t>(-1);
-  std::vector<std::uint32_t> node_of(names.numbers.size(), kNoNode);
+  std::vector<Index> node_of(names.numbers.size(), kNone);
   g.edges.reserve(network.vectors.size());
   g.names.reserve(names.numbers.size());
   g.point.reserve(names.numbers.size());
   auto node = [&](std::size_t number, std::int64_t point) -> std::size_t {
-    std::uint32_t& n = node_of[number];
-    if (n == kNoNode) {
-      n = static_cast<std::uint32_t>(g.names.size());
+    Index& n = node_of[number];
+    if (n == kNone) {
+      n = static_cast<Index>(g.names.size());
       g.names.push_back(names.numbers.Name(number));
       g.point.push_back(point);
     } else if (g.point[n] == kNoPoint) {
@@ -131,9 +129,10 @@ class Frames {
  public:
   Frames(const Network& network, const Graph& g) : network_(network), g_(g), frames_(g.names.size()) {}
 
-  // At the first node of the loop that names a point. Where none does (vectors copied as
-  // recorded join no point), the loop has no place of its own and is read in the frame at
-  // latitude and longitude 0.
+  // At the first node of the loop that names a point. Where none does (a network put together
+  // without the points of its vectors: the pass gives every vector that takes part in loops its
+  // two points), the loop has no place of its own and is read in the frame at latitude and
+  // longitude 0.
   const LocalFrame& For(const std::vector<std::size_t>& nodes) {
     for (const std::size_t n : nodes) {
       if (const NetworkPoint* point = network_.Point(g_.point[n])) {

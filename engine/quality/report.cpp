@@ -49,14 +49,14 @@ std::vector<Finding> FindNamesBreakingSyntax(const Network& network, const Netwo
   // Each name is looked at once, however often it is used. Only the uses of names in trouble
   // are gathered: most names are not, and sorting them all by line would cost more than every
   // other check of the names.
-  enum class Looked : std::uint8_t { kNot, kFine, kInTrouble };
+  enum class Looked : std::uint8_t { kNot, kFine, kInTrouble, kReported };
   std::vector<Looked> looked(names.numbers.size(), Looked::kNot);
   const auto use = [&](std::int64_t line, std::size_t name, std::string_view role) {
     Looked& state = looked[name];
     if (state == Looked::kNot) {
       state = NameTroubleOf(names.numbers.Name(name)) == NameTrouble::kNone ? Looked::kFine : Looked::kInTrouble;
     }
-    if (state == Looked::kInTrouble) uses.push_back({line, name, role});
+    if (state != Looked::kFine) uses.push_back({line, name, role});
   };
   for (std::size_t i = 0; i < network.points.size(); ++i) {
     const NetworkPoint& p = network.points[i];
@@ -68,10 +68,10 @@ std::vector<Finding> FindNamesBreakingSyntax(const Network& network, const Netwo
   }
   std::stable_sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.line < b.line; });
   std::vector<Finding> findings;
-  std::vector<bool> named(names.numbers.size(), false);
   for (const Use& use : uses) {
-    if (named[use.name]) continue;
-    named[use.name] = true;
+    Looked& state = looked[use.name];
+    if (state == Looked::kReported) continue;
+    state = Looked::kReported;
     findings.push_back(NameBreaksSyntaxFinding(use.line, names.numbers.Name(use.name), use.role));
   }
   return findings;

@@ -15,10 +15,11 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
   std::int64_t frame_point = kNoPoint;
   for (std::size_t i = 0; i < network.vectors.size(); ++i) {
     const NetworkVector& v = network.vectors[i];
+    if (v.kind != VectorKind::kGroundMark) continue;
     // A ground-mark vector joins the points of the base and rover it was written from.
     const NetworkPoint* from = network.Point(v.from_point);
     const NetworkPoint* to = network.Point(v.to_point);
-    if (v.kind != VectorKind::kGroundMark || from == nullptr || to == nullptr) continue;
+    if (from == nullptr || to == nullptr) continue;
     const Ecef difference{v.recorded.X - (to->phase_centre.X - from->phase_centre.X),
                           v.recorded.Y - (to->phase_centre.Y - from->phase_centre.Y),
                           v.recorded.Z - (to->phase_centre.Z - from->phase_centre.Z)};
