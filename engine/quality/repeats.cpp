@@ -113,16 +113,40 @@ struct Hashed {
   Cell cell;
   Xyz foot;  // the ground mark's foot on the ellipsoid, along its normal
   Xyz mark;  // the ground mark
-  Xyz up;    // the up axis at it
+  // The half of its cell the foot lies in along each axis: 4 the upper along x, 2 along y, 1
+  // along z.
+  std::uint8_t side = 0;
 };
 
 bool SameFoot(const Xyz& a, const Xyz& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-bool FootBefore(const Xyz& a, const Xyz& b) {
-  if (a.x != b.x) return a.x < b.x;
-  if (a.y != b.y) return a.y < b.y;
-  return a.z < b.z;
-}
+// Which cells hold a mark, by the low bits of their coordinates: the cells next to one another
+// are bits near one another, so the few cells a mark looks into are a few cache lines of a
+// table that stays in cache, and most of them prove empty there. A cell whose bit is set (a
+// cell with a mark, or one of the cells sharing its bits) is then looked up in the cell table.
+class OccupiedCells {
+ public:
+  OccupiedCells() : words_(std::size_t{1} << (kXBits + kYBits + kZBits - 6)) {}
+  void Add(const Cell& cell) {
+    const std::uint32_t bit = BitOf(cell);
+    words_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+  }
+  bool MayHold(const Cell& cell) const {
+    const std::uint32_t bit = BitOf(cell);
+    return (words_[bit >> 6] >> (bit & 63) & 1) != 0;
+  }
+
+ private:
+  static constexpr int kXBits = 7, kYBits = 7, kZBits = 6;  // 128 KiB
+  static std::uint32_t BitOf(const Cell& cell) {
+    const auto low = [](std::int64_t c, int bits) {
+      return static_cast<std::uint32_t>(static_cast<std::uint64_t>(c) & ((std::uint64_t{1} << bits) - 1));
+    };
+    return low(cell.x, kXBits) | low(cell.y, kYBits) << kXBits | low(cell.z, kZBits) << (kXBits + kYBits);
+  }
+
+  std::vector<std::uint64_t> words_;
+};
 
 // The occupied cells, each with the first of its distinct marks (an index into the distinct
 // marks, whose cells the table compares): open addressing in one array, a power of two kept
@@ -162,9 +186,9 @@ class CellTable {
   std::vector<std::uint32_t> slots_;
 };
 
-// The cells a mark looks into, by the side of its cell it lies in (4: the upper half along x,
-// 2: along y, 1: along z): of the 2 x 2 x 2 cells on that side, those not before its own in
-// the order of x, then y, then z, its own first.
+// The cells a mark looks into besides its own, by the side of its cell it lies in
+// (Hashed::side): of the 2 x 2 x 2 cells on that side, those after its own in the order of x,
+// then y, then z.
 struct Step {
   std::int8_t dx, dy, dz;
 };
@@ -180,7 +204,7 @@ constexpr std::array<Steps, 8> kSteps = [] {
     for (const int dx : {0, sx}) {
       for (const int dy : {0, sy}) {
         for (const int dz : {0, sz}) {
-          if (dx < 0 || (dx == 0 && dy < 0) || (dx == 0 && dy == 0 && dz < 0)) continue;
+          if (dx < 0 || (dx == 0 && dy < 0) || (dx == 0 && dy == 0 && dz <= 0)) continue;
           steps.step[steps.count++] = {
               static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy), static_cast<std::int8_t>(dz)};
         }
@@ -247,8 +271,17 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   distinct.reserve(points.size());
   next_in_cell.reserve(points.size());
   CellTable cells(points.size());
+  OccupiedCells occupied;
+  // upper: whether a foot lies in the upper half of its cell along an axis.
+  const auto upper = [cell_size](double coordinate, std::int64_t cell) {
+    return !(coordinate - static_cast<double>(cell) * cell_size < cell_size / 2);
+  };
+  // Whether the points come in the order of their lines, as a pass appends them: then so do the
+  // members of every group.
+  bool in_line_order = true;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
+    if (i > 0 && p.line < points[i - 1].line) in_line_order = false;
     // A mark or height that is not finite (or beyond a double) gives a foot that is not, which
     // takes no cell.
     const Xyz mark = ToXyz(p.ground_mark);
@@ -262,33 +295,38 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     while (*link != kEnd && !SameFoot(distinct[*link].foot, foot)) link = &next_in_cell[*link];
     if (*link == kEnd) {
       *link = static_cast<std::uint32_t>(distinct.size());
-      distinct.push_back({cell, foot, mark, up});
+      const auto side = static_cast<std::uint8_t>((upper(foot.x, cell.x) ? 4 : 0) + (upper(foot.y, cell.y) ? 2 : 0) +
+                                                  (upper(foot.z, cell.z) ? 1 : 0));
+      distinct.push_back({cell, foot, mark, side});
       next_in_cell.push_back(kEnd);
+      occupied.Add(cell);
     }
     distinct_of[i] = *link;
   }
   DisjointSets sets(distinct.size());
 
-  // Each distinct mark tests, with its own up axis, the marks after it in the order of their
-  // cells (x, then y, then z) and then of their feet, in the 2 x 2 x 2 cells on its side: the
-  // cells before its own hold only marks before it, and a pair is tested from its earlier mark.
-  // upper: whether a mark lies in the upper half of its cell along an axis.
-  auto upper = [&](double coordinate, std::int64_t cell) {
-    return !(coordinate - static_cast<double>(cell) * cell_size < cell_size / 2);
+  // Each distinct mark tests, with its own up axis, the marks after it in its own cell, and
+  // those in the cells on its side after its own in the order of x, then y, then z: every pair
+  // near enough is tested once, from its earlier mark.
+  const auto test = [&](std::uint32_t k, std::uint32_t m, Xyz& up, bool& up_known) {
+    if (sets.Find(k) == sets.Find(m)) return;
+    if (!up_known) {
+      up = UpAt(distinct[k].mark);
+      up_known = true;
+    }
+    if (WithinHorizontally(distinct[k].mark, distinct[m].mark, up, radius)) sets.Unite(k, m);
   };
   for (std::uint32_t k = 0; k < distinct.size(); ++k) {
     const Hashed& a = distinct[k];
-    const Steps& steps = kSteps[(upper(a.foot.x, a.cell.x) ? 4 : 0) + (upper(a.foot.y, a.cell.y) ? 2 : 0) +
-                                (upper(a.foot.z, a.cell.z) ? 1 : 0)];
+    Xyz up;
+    bool up_known = false;
+    for (std::uint32_t m = next_in_cell[k]; m != kEnd; m = next_in_cell[m]) test(k, m, up, up_known);
+    const Steps& steps = kSteps[a.side];
     for (std::size_t s = 0; s < steps.count; ++s) {
       const Step& d = steps.step[s];
-      for (std::uint32_t m = cells.Find({a.cell.x + d.dx, a.cell.y + d.dy, a.cell.z + d.dz}, distinct); m != kEnd;
-           m = next_in_cell[m]) {
-        // Its own cell (the first step) holds marks before it too.
-        if (s == 0 && !FootBefore(a.foot, distinct[m].foot)) continue;
-        if (sets.Find(k) == sets.Find(m)) continue;
-        if (WithinHorizontally(a.mark, distinct[m].mark, a.up, radius)) sets.Unite(k, m);
-      }
+      const Cell near{a.cell.x + d.dx, a.cell.y + d.dy, a.cell.z + d.dz};
+      if (!occupied.MayHold(near)) continue;
+      for (std::uint32_t m = cells.Find(near, distinct); m != kEnd; m = next_in_cell[m]) test(k, m, up, up_known);
     }
   }
 
@@ -321,7 +359,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     const auto by_line = [&](std::int64_t a, std::int64_t b) {
       return points[static_cast<std::size_t>(a)].line < points[static_cast<std::size_t>(b)].line;
     };
-    if (!std::is_sorted(m.begin(), m.end(), by_line)) std::stable_sort(m.begin(), m.end(), by_line);
+    if (!in_line_order && !std::is_sorted(m.begin(), m.end(), by_line)) std::stable_sort(m.begin(), m.end(), by_line);
     RepeatGroup& group = groups.emplace_back();
     group.points.reserve(m.size());
     group.lines.reserve(m.size());
