@@ -72,13 +72,17 @@ tamsel::NetworkPoint MakePoint(const std::string& name, tamsel::PointRole role, 
   p.name = name;
   p.role = role;
   p.line = line;
-  p.lat = p.gm_lat = lat;
-  p.lon = p.gm_lon = lon;
-  p.gm_h = 300 + up;
-  p.h = p.gm_h + antenna;
-  p.antenna_height = antenna;
-  tamsel::GeodeticToECEF(lat, lon, p.gm_h, tamsel::Ellipsoid::WGS84, p.ground_mark.X, p.ground_mark.Y, p.ground_mark.Z);
-  tamsel::GeodeticToECEF(lat, lon, p.h, tamsel::Ellipsoid::WGS84, p.phase_centre.X, p.phase_centre.Y, p.phase_centre.Z);
+  p.lat = static_cast<double>(lat);
+  p.lon = static_cast<double>(lon);
+  const real gm_h = 300 + up, h = gm_h + antenna;
+  p.gm_h = static_cast<double>(gm_h);
+  p.h = static_cast<double>(h);
+  p.antenna_height = static_cast<double>(antenna);
+  tamsel::Ecef mark, centre;
+  tamsel::GeodeticToECEF(lat, lon, gm_h, tamsel::Ellipsoid::WGS84, mark.X, mark.Y, mark.Z);
+  tamsel::GeodeticToECEF(lat, lon, h, tamsel::Ellipsoid::WGS84, centre.X, centre.Y, centre.Z);
+  p.ground_mark = tamsel::NetworkEcef::Of(mark);
+  p.phase_centre = tamsel::NetworkEcef::Of(centre);
   return p;
 }
 

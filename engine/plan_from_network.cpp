@@ -197,8 +197,8 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
       plan.points.push_back({.name = {},
                              .kind = KindOf(record.role),
                              .mark = record.ground_mark,
-                             .lat = record.gm_lat,
-                             .lon = record.gm_lon,
+                             .lat = record.lat,
+                             .lon = record.lon,
                              .line = record.line});
       first_record.push_back(i);
       if (g != kNone) spots[g]->Add(p, base, *local);
@@ -207,8 +207,8 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
       PlanPoint& point = plan.points[p];
       point.kind = PlanPointKind::kBase;
       point.mark = record.ground_mark;
-      point.lat = record.gm_lat;
-      point.lon = record.gm_lon;
+      point.lat = record.lat;
+      point.lon = record.lon;
       point.line = record.line;
       spots[g]->BecomesBase(p, *local);
     }

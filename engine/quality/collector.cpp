@@ -242,20 +242,19 @@ void QualityCollector::CheckStationNumbers(std::int64_t line, std::string_view r
 
 namespace {
 
-// Filled in place: a point is a few hundred bytes, and rovers come by the ten thousand.
+// Filled in place: rovers come by the ten thousand.
 void Fill(NetworkPoint& point, const tGPS& p, PointRole role, std::int64_t line) {
   point.name = p.PID;
   point.role = role;
   point.line = line;
-  point.lat = p.Lat;
-  point.lon = p.Lon;
-  point.h = p.H;
-  point.phase_centre = {p.pcX, p.pcY, p.pcZ};
-  point.gm_lat = p.GMLat;
-  point.gm_lon = p.GMLon;
-  point.gm_h = p.GMH;
-  point.ground_mark = {p.X, p.Y, p.Z};
-  point.antenna_height = p.HR;
+  // The ground mark's latitude and longitude are the phase centre's.
+  point.lat = static_cast<double>(p.Lat);
+  point.lon = static_cast<double>(p.Lon);
+  point.h = static_cast<double>(p.H);
+  point.phase_centre = NetworkEcef::Of(p.pcX, p.pcY, p.pcZ);
+  point.gm_h = static_cast<double>(p.GMH);
+  point.ground_mark = NetworkEcef::Of(p.X, p.Y, p.Z);
+  point.antenna_height = static_cast<double>(p.HR);
 }
 
 }  // namespace
@@ -288,12 +287,12 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
   // Each text read once: a number, or NaN where it does not read (then counted as 0).
   const real read[3] = {NumberOrNaN(dx), NumberOrNaN(dy), NumberOrNaN(dz)};
   const auto value = [](real x) { return x == x ? x : 0; };
-  const Ecef recorded{value(read[0]), value(read[1]), value(read[2])};
+  const NetworkEcef recorded = NetworkEcef::Of(value(read[0]), value(read[1]), value(read[2]));
   if (ground_mark) {
     vector.kind = VectorKind::kGroundMark;
     vector.from_point = base_point_;
     vector.to_point = rover_point_;
-    vector.written = {rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z};
+    vector.written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z);
     vector.recorded = recorded;
     if (rover.HR == 0 && !height_record_seen_) findings_.push_back(ZeroRodHeightFinding(number, from, to));
   } else {
@@ -331,7 +330,7 @@ void QualityCollector::DerivedVector(const tGPS& base, const tGPS& rover) {
   vector.to_point = rover_point_;
   vector.kind = VectorKind::kDerived;
   if (const NetworkPoint* point = network_.Point(rover_point_)) vector.line = point->line;
-  vector.written = {rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z};
+  vector.written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z);
   vector.has_covariance = true;
 }
 

@@ -9,7 +9,7 @@
 namespace tamsel {
 
 LocalFrame FrameAtGroundMark(const NetworkPoint& point) {
-  return LocalFrame(point.gm_lat, point.gm_lon, point.ground_mark);
+  return LocalFrame(point.lat, point.lon, point.ground_mark);
 }
 
 LocalFrame FrameAtPhaseCentre(const NetworkPoint& point) {

@@ -15,18 +15,35 @@ namespace tamsel {
 
 enum class PointRole : std::uint8_t { kBase, kRover };
 
-// One station record ("BP," or "GPS,") as the pass derived it.
+// A position or a difference of positions in the network: earth-centred, metres, in doubles.
+// That is a nanometre at the earth's radius, for checks that report millimetres, and a job's
+// tens of thousands of points then take half the memory, which the checks walk several times.
+struct NetworkEcef {
+  double X = 0, Y = 0, Z = 0;
+
+  static NetworkEcef Of(real x, real y, real z) {
+    return {static_cast<double>(x), static_cast<double>(y), static_cast<double>(z)};
+  }
+  static NetworkEcef Of(const Ecef& e) { return Of(e.X, e.Y, e.Z); }
+  // For the frames and the geodesy, which work in extended reals.
+  operator Ecef() const { return {X, Y, Z}; }
+};
+
+// One station record ("BP," or "GPS,") as the pass derived it. Its phase centre and ground
+// mark lie on one ellipsoid normal, so they share their latitude and longitude.
 struct NetworkPoint {
   std::string name;  // the record's "PN", as written to the output
-  PointRole role = PointRole::kRover;
   std::int64_t line = 0;  // 1-based line of the record
-  // Phase centre: decimal degrees (north and east positive), metres above the ellipsoid.
-  real lat = 0, lon = 0, h = 0;
-  Ecef phase_centre;  // metres, on the pass's ellipsoid
+  PointRole role = PointRole::kRover;
+  // Decimal degrees, north and east positive.
+  double lat = 0, lon = 0;
+  // Phase centre: metres above the ellipsoid, and its position on the pass's ellipsoid.
+  double h = 0;
+  NetworkEcef phase_centre;
   // Ground mark: the rod height below the phase centre.
-  real gm_lat = 0, gm_lon = 0, gm_h = 0;
-  Ecef ground_mark;
-  real antenna_height = 0;  // the rod height HR used: ground mark to phase centre, metres
+  double gm_h = 0;
+  NetworkEcef ground_mark;
+  double antenna_height = 0;  // the rod height HR used: ground mark to phase centre, metres
 };
 
 enum class VectorKind : std::uint8_t {
@@ -44,11 +61,11 @@ struct NetworkVector {
   std::int64_t from_point = kNoPoint, to_point = kNoPoint;
   VectorKind kind = VectorKind::kCopied;
   std::int64_t line = 0;  // 1-based line of the "G1," record (of the rover record for a derived one)
-  Ecef written;           // dX, dY, dZ written, metres (to - from)
+  NetworkEcef written;    // dX, dY, dZ written, metres (to - from)
   // A ground-mark vector only: the phase-centre DX, DY, DZ the record gave, for the check
   // against the phase centres of the two points it joins (which the pass leaves as they were
   // read until the next station record).
-  Ecef recorded;
+  NetworkEcef recorded;
   bool has_covariance = false;  // its "G2," and "G3," followed (always true for a derived one)
 };
 

@@ -51,7 +51,7 @@ class DisjointSets {
   std::vector<std::uint32_t> size_;
 };
 
-bool Finite(const Ecef& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
+bool Finite(const NetworkEcef& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
 
 // The east, north and up axes at a ground mark. Double precision is ample for offsets of a
 // few kilometres at most, and spares the extended sines' slow argument reduction on every mark.
@@ -60,8 +60,8 @@ struct Axes {
 };
 
 Axes AxesAt(const NetworkPoint& point) {
-  const double phi = static_cast<double>(DegToRad(point.gm_lat));
-  const double lambda = static_cast<double>(DegToRad(point.gm_lon));
+  const double phi = static_cast<double>(DegToRad(point.lat));
+  const double lambda = static_cast<double>(DegToRad(point.lon));
   const double sin_phi = std::sin(phi), cos_phi = std::cos(phi);
   const double sin_lambda = std::sin(lambda), cos_lambda = std::cos(lambda);
   return {{-sin_lambda, cos_lambda, 0},
@@ -71,14 +71,13 @@ Axes AxesAt(const NetworkPoint& point) {
 
 real Dot(const Ecef& a, const Ecef& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
 
-// The search for marks near one another works in double precision: a nanometre is ample for a
-// search radius of centimetres, and extended reals would double the memory it sorts and
-// slow every distance test.
+// The search for marks near one another works in the network's double precision: a nanometre
+// is ample for a search radius of centimetres.
 struct Xyz {
   double x = 0, y = 0, z = 0;
 };
 
-Xyz ToXyz(const Ecef& p) { return {static_cast<double>(p.X), static_cast<double>(p.Y), static_cast<double>(p.Z)}; }
+Xyz ToXyz(const NetworkEcef& p) { return {p.X, p.Y, p.Z}; }
 
 // Whether two ground marks lie within radius of each other horizontally: their difference less
 // its part along up. Squares compared, as hypot costs more than all the rest.
@@ -219,7 +218,7 @@ Spread SpreadOfPoints(const Network& network, std::span<const std::int64_t> memb
   const NetworkPoint& first = network.points[static_cast<std::size_t>(members.front())];
   const Axes axes = AxesAt(first);
   const auto offset = [&](std::int64_t m) {
-    const Ecef& g = network.points[static_cast<std::size_t>(m)].ground_mark;
+    const NetworkEcef& g = network.points[static_cast<std::size_t>(m)].ground_mark;
     const Ecef d{g.X - first.ground_mark.X, g.Y - first.ground_mark.Y, g.Z - first.ground_mark.Z};
     return Enu{Dot(d, axes.east), Dot(d, axes.north), Dot(d, axes.up)};
   };
@@ -286,7 +285,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     // takes no cell.
     const Xyz mark = ToXyz(p.ground_mark);
     const Xyz up = UpAt(mark);
-    const double h = static_cast<double>(p.gm_h);
+    const double h = p.gm_h;
     const Xyz foot{mark.x - h * up.x, mark.y - h * up.y, mark.z - h * up.z};
     Cell cell;
     if (!cell_of(foot.x, cell.x) || !cell_of(foot.y, cell.y) || !cell_of(foot.z, cell.z)) continue;

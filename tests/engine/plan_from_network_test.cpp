@@ -49,7 +49,7 @@ TEST(PlanFromNetwork, ABaseAndTheRecordsOfItsNameOnOneMarkBecomeOnePoint) {
   // The base's record and ground mark stand for the point.
   EXPECT_EQ(plan.points[0].line, job.network.points[1].line);
   EXPECT_EQ(plan.points[0].mark.X, job.network.points[1].ground_mark.X);
-  EXPECT_EQ(plan.points[1].lat, job.network.points[2].gm_lat);
+  EXPECT_EQ(plan.points[1].lat, job.network.points[2].lat);
   EXPECT_FALSE(plan.points[0].flagged);
   EXPECT_EQ(plan.datum, "WGS84");
   EXPECT_EQ(plan.title, "job.rw5");

@@ -112,11 +112,11 @@ TEST(QualityCollector, NetworkHoldsThePointsAndTheVectorsAsWritten) {
   EXPECT_FALSE(n.vectors[2].has_covariance);
   EXPECT_EQ(n.vectors[0].kind, VectorKind::kCopied);
   EXPECT_EQ(n.vectors[0].written.Y, 2);
-  // The written vector is the one in the output's ground-mark G1 line.
+  // The written vector is the one in the output's ground-mark G1 line, held to a nanometre.
   const NetworkPoint& b = n.points[0];
   const NetworkPoint& p = n.points[1];
-  EXPECT_EQ(v.written.X, p.ground_mark.X - b.ground_mark.X);
-  EXPECT_EQ(v.recorded.X, 3.501L);
+  EXPECT_NEAR(v.written.X, p.ground_mark.X - b.ground_mark.X, 1e-9);
+  EXPECT_EQ(v.recorded.X, 3.501);
 }
 
 TEST(QualityCollector, FilesWithoutGnssRecords) {

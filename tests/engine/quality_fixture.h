@@ -58,12 +58,12 @@ class NetworkBuilder {
     p.name = name;
     p.role = role;
     p.line = ++line_;
-    p.gm_lat = p.lat = m.lat;
-    p.gm_lon = p.lon = m.lon;
+    p.lat = m.lat;
+    p.lon = m.lon;
     p.gm_h = m.h;
     p.h = m.h + antenna;
-    p.ground_mark = ToEcef(m);
-    p.phase_centre = ToEcef({m.lat, m.lon, m.h + antenna});
+    p.ground_mark = NetworkEcef::Of(ToEcef(m));
+    p.phase_centre = NetworkEcef::Of(ToEcef({m.lat, m.lon, m.h + antenna}));
     p.antenna_height = antenna;
     return network.AddPoint(p);
   }
@@ -86,8 +86,8 @@ class NetworkBuilder {
     v.to_point = rover_;
     v.kind = VectorKind::kGroundMark;
     v.line = ++line_;
-    v.written = Plus(Minus(r.ground_mark, b.ground_mark), written_error);
-    v.recorded = Plus(Minus(r.phase_centre, b.phase_centre), recorded_error);
+    v.written = NetworkEcef::Of(Plus(Minus(r.ground_mark, b.ground_mark), written_error));
+    v.recorded = NetworkEcef::Of(Plus(Minus(r.phase_centre, b.phase_centre), recorded_error));
     v.has_covariance = true;
     line_ += 2;  // its G2 and G3
     return network.AddVector(v);
@@ -100,7 +100,7 @@ class NetworkBuilder {
     v.to = to;
     v.kind = kind;
     v.line = ++line_;
-    v.written = written;
+    v.written = NetworkEcef::Of(written);
     v.has_covariance = true;
     return network.AddVector(v);
   }

@@ -68,9 +68,9 @@ TEST(LoopClosures, AnOffsetInOneVectorIsTheMisclosureOfExactlyTheLoopsHoldingIt)
     NetworkBuilder fixture = ThreeBaseNetwork();
     const Ecef offset{0.012L, -0.008L, 0.025L};  // 3-D length 0.0288617...
     NetworkVector& v = fixture.network.vectors[perturbed];
-    v.written = {v.written.X + offset.X, v.written.Y + offset.Y, v.written.Z + offset.Z};
+    v.written = NetworkEcef::Of(v.written.X + offset.X, v.written.Y + offset.Y, v.written.Z + offset.Z);
     const NetworkPoint& base = fixture.network.points[static_cast<std::size_t>(v.from_point)];
-    const Enu offset_enu = LocalFrame(base.gm_lat, base.gm_lon, {}).Rotate(offset);
+    const Enu offset_enu = LocalFrame(base.lat, base.lon, {}).Rotate(offset);
 
     const std::vector<Loop> loops = CloseLoops(fixture.network, {});
     int holding = 0;

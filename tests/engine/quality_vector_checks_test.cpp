@@ -20,7 +20,7 @@ TEST(VectorAgainstPositions, AGoodVectorPassesAndAWrongBaseHeightShowsUp) {
   NetworkPoint& b2 = fixture.network.points[5];
   ASSERT_EQ(b2.name, "B2");
   const Ecef up = LocalFrame(b2.lat, b2.lon, {}).RotateBack({0, 0, error});
-  b2.phase_centre = testing::Plus(b2.phase_centre, up);
+  b2.phase_centre = NetworkEcef::Of(testing::Plus(b2.phase_centre, up));
 
   const std::vector<VectorCheck> checks = CheckVectorsAgainstPositions(fixture.network, {});
   ASSERT_EQ(checks.size(), 12u);
