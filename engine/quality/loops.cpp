@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/quality/disjoint_sets.h"
 #include "engine/quality/frames.h"
 #include "engine/quality/name_numbers.h"
 
@@ -72,6 +73,18 @@ Graph BuildGraph(const Network& network, const NetworkNames& names) {
     g.incident[fill[e.to]++] = k;
   }
   return g;
+}
+
+// Whether a vector taking part joins two names the vectors before it joined already, or a name
+// to itself. Most jobs radiate from their bases and close no loop: this tells them apart by
+// the vectors' names alone, before the graph and its forest are built.
+bool ClosesALoop(const Network& network, const NetworkNames& names) {
+  DisjointSets joined(names.numbers.size());
+  for (std::size_t i = 0; i < network.vectors.size(); ++i) {
+    if (!TakesPartInLoops(network.vectors[i].kind)) continue;
+    if (!joined.Unite(static_cast<std::uint32_t>(names.from[i]), static_cast<std::uint32_t>(names.to[i]))) return true;
+  }
+  return false;
 }
 
 struct Forest {
@@ -186,6 +199,7 @@ std::vector<Loop> CloseLoops(const Network& network, const CheckOptions& options
 }
 
 std::vector<Loop> CloseLoops(const Network& network, const NetworkNames& names, const CheckOptions& options) {
+  if (!ClosesALoop(network, names)) return {};
   const Graph g = BuildGraph(network, names);
   const Forest f = GrowForest(g);
   Frames frames(network, g);

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <span>
 #include <string_view>
 #include <utility>
 
+#include "engine/quality/disjoint_sets.h"
 #include "engine/quality/name_numbers.h"
 #include "engine/quality/spread.h"
 #include "geodesy/ellipsoid.h"
@@ -21,34 +21,6 @@ namespace {
 struct Cell {
   std::int64_t x = 0, y = 0, z = 0;
   bool operator==(const Cell&) const = default;
-};
-
-// Indices of 32 bits: the tables below are as long as the job has points, and filling them
-// costs by their bytes.
-class DisjointSets {
- public:
-  explicit DisjointSets(std::size_t n) : parent_(n), size_(n, 1) {
-    std::iota(parent_.begin(), parent_.end(), std::uint32_t{0});
-  }
-  std::uint32_t Find(std::uint32_t i) {
-    while (parent_[i] != i) {
-      parent_[i] = parent_[parent_[i]];
-      i = parent_[i];
-    }
-    return i;
-  }
-  void Unite(std::uint32_t a, std::uint32_t b) {
-    a = Find(a);
-    b = Find(b);
-    if (a == b) return;
-    if (size_[a] < size_[b]) std::swap(a, b);
-    parent_[b] = a;
-    size_[a] += size_[b];
-  }
-
- private:
-  std::vector<std::uint32_t> parent_;
-  std::vector<std::uint32_t> size_;
 };
 
 bool Finite(const NetworkEcef& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }

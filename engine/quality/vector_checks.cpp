@@ -20,9 +20,10 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     const NetworkPoint* from = network.Point(v.from_point);
     const NetworkPoint* to = network.Point(v.to_point);
     if (from == nullptr || to == nullptr) continue;
-    const Ecef difference{v.recorded.X - (to->phase_centre.X - from->phase_centre.X),
-                          v.recorded.Y - (to->phase_centre.Y - from->phase_centre.Y),
-                          v.recorded.Z - (to->phase_centre.Z - from->phase_centre.Z)};
+    // In the network's doubles: a residual of millimetres from positions held to a nanometre.
+    const double dx = v.recorded.X - (to->phase_centre.X - from->phase_centre.X);
+    const double dy = v.recorded.Y - (to->phase_centre.Y - from->phase_centre.Y);
+    const double dz = v.recorded.Z - (to->phase_centre.Z - from->phase_centre.Z);
     // The vectors of one set-up follow one another: their base's frame is made once.
     if (!frame || v.from_point != frame_point) {
       frame = FrameAtPhaseCentre(*from);
@@ -34,8 +35,8 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     check.from = v.from;
     check.to = v.to;
     check.line = v.line;
-    check.difference = frame->Rotate(difference);
-    check.residual = std::hypot(difference.X, difference.Y, difference.Z);
+    check.difference = frame->Rotate({dx, dy, dz});
+    check.residual = std::hypot(dx, dy, dz);
     // Not finite (absurd input) is flagged too: "not above the tolerance" must not read as fine.
     check.flagged = !(check.residual <= options.vector_tolerance);
   }

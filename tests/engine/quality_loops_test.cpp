@@ -146,6 +146,28 @@ TEST(LoopClosures, RepeatedVectorsAndAVectorToItselfAreLoops) {
   EXPECT_NEAR(static_cast<double>(one.length), 0.005, 1e-12);
 }
 
+// A network that radiates from its base closes no loop, until one vector joins a name to itself
+// or two names joined already.
+TEST(LoopClosures, ATreeHasNoneUntilAVectorClosesOne) {
+  NetworkBuilder fixture;
+  fixture.Base("B1", testing::kB1);
+  fixture.Rover("R1", testing::kRovers[0]);
+  fixture.Vector();
+  fixture.Rover("R2", testing::kRovers[1]);
+  fixture.Vector();
+  EXPECT_TRUE(CloseLoops(fixture.network, {}).empty());
+
+  NetworkBuilder itself = fixture;
+  itself.Other(VectorKind::kDerived, "R2", "R2", {0.004L, 0, 0.003L});
+  ASSERT_EQ(CloseLoops(itself.network, {}).size(), 1u);
+  EXPECT_EQ(CloseLoops(itself.network, {})[0].points, std::vector<std::string>{"R2"});
+
+  const Ecef across = Minus(ToEcef(testing::kRovers[1]), ToEcef(testing::kRovers[0]));
+  fixture.Other(VectorKind::kDerived, "R1", "R2", across);
+  ASSERT_EQ(CloseLoops(fixture.network, {}).size(), 1u);
+  EXPECT_EQ(CloseLoops(fixture.network, {})[0].points.size(), 3u);
+}
+
 TEST(LoopClosures, CopiedVectorsTakeNoPart) {
   NetworkBuilder fixture = ThreeBaseNetwork();
   // Phase centre to phase centre between two bases: with it, a loop would close on antenna
