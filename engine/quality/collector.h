@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,15 +34,22 @@ class QualityCollector {
       // means here was found once, from its prefix.
       ++taken_[kind];
       const Role role = kTableRoles[kind];
+      // Unless a vector awaits its covariance records, a record or statistics line means no
+      // more than its count.
+      if (awaited_ == 0 && role <= Role::kG3) return;
       if (!PassRecord(role)) TakenLine(index, line, role);
       return;
     }
-    if (line.size() > 2 && line[0] == '-' && line[1] == '-') {
-      // Only RMS lines are looked at here ("--ERMS Avg:", "--HRMS", "--VSIG Avg:" ...), and
-      // their fourth character says so: decided without a call, as half the lines of a job
-      // come this way.
-      if (line.size() >= 6 && (line[3] == 'R' || (line[3] == 'S' && line[2] == 'V'))) CommentLine(index, line);
-      return;
+    if (line.size() > 2) {
+      // The first two characters at once: half the lines of a job are "--" lines no kind took.
+      std::uint16_t head = 0;
+      std::memcpy(&head, line.data(), 2);
+      if (head == kDashes) {
+        // Only RMS lines are looked at here ("--ERMS Avg:", "--HRMS", "--VSIG Avg:" ...), and
+        // their fourth character says so, without a call.
+        if (line.size() >= 6 && (line[3] == 'R' || (line[3] == 'S' && line[2] == 'V'))) CommentLine(index, line);
+        return;
+      }
     }
     RecordLine(index, line);
   }
@@ -72,7 +80,8 @@ class QualityCollector {
   const std::string& file() const { return file_; }
 
  private:
-  // What a record kind or a kind of the dispatch table means here.
+  // What a record kind or a kind of the dispatch table means here. The roles up to kG3 mean
+  // nothing but the wait for a vector's covariance records.
   enum class Role : std::uint8_t {
     kNone,    // a statistics line the report does not look at
     kRecord,  // a record: it ends the wait for a vector's covariance records
@@ -140,6 +149,7 @@ class QualityCollector {
   // By index in the dispatch table, with room for more kinds than it has, so that a line's kind
   // is checked against a constant: what each kind means here, and how many lines each took.
   static constexpr std::uint32_t kTableRoom = 32;
+  static constexpr auto kDashes = static_cast<std::uint16_t>('-' | '-' << 8);  // "--" as Line() reads it
   static const std::array<Role, kTableRoom> kTableRoles;
   std::array<std::int64_t, kTableRoom> taken_{};
   std::vector<KindCount> kinds_;  // kinds no kind of the table took
