@@ -172,8 +172,8 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
   // Each record's repeat group; within a group, the marks made so far.
   std::vector<std::size_t> group_of(count, kNone);
   for (std::size_t g = 0; g < report.repeats.size(); ++g) {
-    for (std::int64_t m : report.repeats[g].members) {
-      if (network.Point(m) != nullptr) group_of[static_cast<std::size_t>(m)] = g;
+    for (const RepeatMember& m : report.repeats[g].members) {
+      if (network.Point(m.point) != nullptr) group_of[static_cast<std::size_t>(m.point)] = g;
     }
   }
   std::vector<std::optional<MarksOnOneSpot>> spots(report.repeats.size());
@@ -188,7 +188,7 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
     std::optional<Enu> local;
     std::size_t p = kNone;
     if (g != kNone) {
-      if (!spots[g]) spots[g].emplace(network.points[static_cast<std::size_t>(report.repeats[g].members.front())]);
+      if (!spots[g]) spots[g].emplace(network.points[static_cast<std::size_t>(report.repeats[g].members.front().point)]);
       local = spots[g]->frame.ToLocal(record.ground_mark);
       p = spots[g]->MarkFor(record.name, base, *local, report.options);
     }
@@ -267,9 +267,9 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
     const RepeatGroup& group = report.repeats[g];
     if (!spots[g]) continue;
     std::vector<std::size_t> members;
-    for (std::int64_t m : group.members) {
-      if (network.Point(m) == nullptr) continue;
-      const std::size_t p = point_of[static_cast<std::size_t>(m)];
+    for (const RepeatMember& m : group.members) {
+      if (network.Point(m.point) == nullptr) continue;
+      const std::size_t p = point_of[static_cast<std::size_t>(m.point)];
       if (std::find(members.begin(), members.end(), p) == members.end()) members.push_back(p);
     }
     plan.repeat_groups.push_back({.members = std::move(members),

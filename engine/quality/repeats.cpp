@@ -186,24 +186,26 @@ constexpr std::array<Steps, 8> kSteps = [] {
 }();
 
 // Every mark in the frame at the first one's ground mark.
-Spread SpreadOfPoints(const Network& network, std::span<const std::int64_t> members) {
-  const NetworkPoint& first = network.points[static_cast<std::size_t>(members.front())];
+// point(k): the index into Network::points of the k-th of count marks.
+template <typename PointOf>
+Spread SpreadOfPoints(const Network& network, std::size_t count, PointOf point) {
+  const NetworkPoint& first = network.points[static_cast<std::size_t>(point(0))];
   const Axes axes = AxesAt(first);
-  const auto offset = [&](std::int64_t m) {
-    const NetworkEcef& g = network.points[static_cast<std::size_t>(m)].ground_mark;
+  const auto offset = [&](std::size_t k) {
+    const NetworkEcef& g = network.points[static_cast<std::size_t>(point(k))].ground_mark;
     const Ecef d{g.X - first.ground_mark.X, g.Y - first.ground_mark.Y, g.Z - first.ground_mark.Z};
     return Enu{Dot(d, axes.east), Dot(d, axes.north), Dot(d, axes.up)};
   };
   // Most groups are a mark observed a few times: their offsets stay on the stack.
   constexpr std::size_t kOnStack = 8;
-  if (members.size() <= kOnStack) {
+  if (count <= kOnStack) {
     Enu local[kOnStack];
-    for (std::size_t k = 0; k < members.size(); ++k) local[k] = offset(members[k]);
-    return SpreadOf(std::span<const Enu>(local, members.size()));
+    for (std::size_t k = 0; k < count; ++k) local[k] = offset(k);
+    return SpreadOf(std::span<const Enu>(local, count));
   }
   std::vector<Enu> local;
-  local.reserve(members.size());
-  for (const std::int64_t m : members) local.push_back(offset(m));
+  local.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) local.push_back(offset(k));
   return SpreadOf(local);
 }
 
@@ -309,49 +311,52 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   }
   constexpr std::uint32_t kNoGroup = static_cast<std::uint32_t>(-1);
   std::vector<std::uint32_t> group_of_root(distinct.size(), kNoGroup);
-  std::vector<std::vector<std::int64_t>> members;
+  std::vector<RepeatGroup> groups;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (distinct_of[i] == kNotHashed) continue;
     const std::uint32_t root = sets.Find(distinct_of[i]);
     if (marks_at_root[root] < 2) continue;
     std::uint32_t& group = group_of_root[root];
     if (group == kNoGroup) {
-      group = static_cast<std::uint32_t>(members.size());
-      members.emplace_back().reserve(marks_at_root[root]);
+      group = static_cast<std::uint32_t>(groups.size());
+      groups.emplace_back().members.reserve(marks_at_root[root]);
     }
-    members[group].push_back(static_cast<std::int64_t>(i));
+    groups[group].members.push_back({static_cast<std::int64_t>(i), points[i].name, points[i].line});
   }
 
-  std::vector<RepeatGroup> groups;
-  groups.reserve(members.size());
-  for (std::vector<std::int64_t>& m : members) {
+  for (RepeatGroup& group : groups) {
+    std::vector<RepeatMember>& m = group.members;
     // In the order of the points, which is that of their lines unless the network was put
     // together otherwise.
-    const auto by_line = [&](std::int64_t a, std::int64_t b) {
-      return points[static_cast<std::size_t>(a)].line < points[static_cast<std::size_t>(b)].line;
-    };
+    const auto by_line = [](const RepeatMember& a, const RepeatMember& b) { return a.line < b.line; };
     if (!in_line_order && !std::is_sorted(m.begin(), m.end(), by_line)) std::stable_sort(m.begin(), m.end(), by_line);
-    RepeatGroup& group = groups.emplace_back();
-    group.points.reserve(m.size());
-    group.lines.reserve(m.size());
-    for (const std::int64_t i : m) {
-      group.points.push_back(points[static_cast<std::size_t>(i)].name);
-      group.lines.push_back(points[static_cast<std::size_t>(i)].line);
-    }
-    const Spread spread = SpreadOfPoints(network, m);
+    const Spread spread = SpreadOfPoints(network, m.size(), [&](std::size_t k) { return m[k].point; });
     group.horizontal = spread.horizontal;
     group.vertical = spread.vertical;
     group.flagged =
         spread.horizontal > options.repeat_horizontal_tolerance || spread.vertical > options.repeat_vertical_tolerance;
-    group.members = std::move(m);
   }
   const auto by_first_line = [](const RepeatGroup& a, const RepeatGroup& b) {
-    return a.lines.front() < b.lines.front();
+    return a.members.front().line < b.members.front().line;
   };
   if (!std::is_sorted(groups.begin(), groups.end(), by_first_line)) {
     std::stable_sort(groups.begin(), groups.end(), by_first_line);
   }
   return groups;
+}
+
+std::vector<std::string> RepeatGroup::Names() const {
+  std::vector<std::string> names;
+  names.reserve(members.size());
+  for (const RepeatMember& m : members) names.push_back(m.name);
+  return names;
+}
+
+std::vector<std::int64_t> RepeatGroup::Lines() const {
+  std::vector<std::int64_t> lines;
+  lines.reserve(members.size());
+  for (const RepeatMember& m : members) lines.push_back(m.line);
+  return lines;
 }
 
 std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions& options) {
@@ -392,7 +397,7 @@ std::vector<Finding> FindReusedNames(const Network& network, const NetworkNames&
   for (std::size_t n = 0; n + 1 < start.size(); ++n) {
     const std::span<const std::int64_t> marks(sorted.data() + start[n], start[n + 1] - start[n]);
     if (marks.size() < 2) continue;
-    const Spread spread = SpreadOfPoints(network, marks);
+    const Spread spread = SpreadOfPoints(network, marks.size(), [&](std::size_t k) { return marks[k]; });
     if (spread.horizontal <= options.repeat_horizontal_tolerance &&
         spread.vertical <= options.repeat_vertical_tolerance) {
       continue;

@@ -14,17 +14,26 @@
 
 namespace tamsel {
 
+// One mark of a repeat group.
+struct RepeatMember {
+  std::int64_t point = 0;  // index into Network::points
+  std::string name;        // its name
+  std::int64_t line = 0;   // its line
+  bool operator==(const RepeatMember&) const = default;
+};
+
 // Ground marks joined transitively by horizontal distances of at most the search radius:
 // one group is what the file says is one mark, whatever names it gives it.
 struct RepeatGroup {
-  std::vector<std::int64_t> members;  // indices into Network::points, in the order of their lines
-  std::vector<std::string> points;    // their names
-  std::vector<std::int64_t> lines;    // their lines
+  std::vector<RepeatMember> members;  // in the order of their lines
   // The spread (SpreadOf) in the east/north/up frame at the first member's ground mark:
   // the largest horizontal distance between two members and the largest height difference.
   real horizontal = 0;
   real vertical = 0;
   bool flagged = false;  // horizontal or vertical above its tolerance
+
+  std::vector<std::string> Names() const;
+  std::vector<std::int64_t> Lines() const;
 };
 
 // The groups of two or more marks, in the order of their first members' lines. Points whose

@@ -49,8 +49,8 @@ std::string ReportJson(const QualityReport& report) {
 
   Json repeats = Json::array();
   for (const RepeatGroup& r : report.repeats) {
-    repeats.push_back({{"points", r.points},
-                       {"lines", r.lines},
+    repeats.push_back({{"points", r.Names()},
+                       {"lines", r.Lines()},
                        {"horizontal", Metres(r.horizontal)},
                        {"vertical", Metres(r.vertical)},
                        {"flagged", r.flagged}});

@@ -180,8 +180,8 @@ void AppendRepeats(std::string& out, const QualityReport& report) {
     table.Add({Mark(r.flagged),
                Metres(r.horizontal),
                Metres(r.vertical),
-               Joined(std::span<const std::string>(r.points)),
-               Joined(std::span<const std::int64_t>(r.lines))});
+               Joined(std::span<const std::string>(r.Names())),
+               Joined(std::span<const std::int64_t>(r.Lines()))});
   }
   table.AppendTo(out);
 }

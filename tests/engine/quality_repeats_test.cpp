@@ -22,7 +22,12 @@ using testing::NetworkBuilder;
 // A monument on a hill, WGS84.
 constexpr Mark kMonument{-34.603700, -58.381600, 25.000};
 
-std::vector<std::string> Names(const RepeatGroup& group) { return group.points; }
+std::vector<std::string> Names(const RepeatGroup& group) { return group.Names(); }
+std::vector<std::int64_t> Points(const RepeatGroup& group) {
+  std::vector<std::int64_t> points;
+  for (const RepeatMember& m : group.members) points.push_back(m.point);
+  return points;
+}
 
 TEST(RepeatGroups, AMonumentObservedFourTimesAFewMillimetresApartIsOneGroupWithinTolerance) {
   NetworkBuilder fixture;
@@ -42,8 +47,8 @@ TEST(RepeatGroups, AMonumentObservedFourTimesAFewMillimetresApartIsOneGroupWithi
   const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, {});
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(Names(groups[0]), (std::vector<std::string>{"5216", "5227", "5228", "5229"}));
-  EXPECT_EQ(groups[0].lines, (std::vector<std::int64_t>{2, 3, 4, 5}));
-  EXPECT_EQ(groups[0].members, (std::vector<std::int64_t>{1, 2, 3, 4}));
+  EXPECT_EQ(groups[0].Lines(), (std::vector<std::int64_t>{2, 3, 4, 5}));
+  EXPECT_EQ(Points(groups[0]), (std::vector<std::int64_t>{1, 2, 3, 4}));
   // Widest pair 5227-5228: 0.005 east, 0.006 north; heights from -0.003 to 0.006.
   EXPECT_NEAR(static_cast<double>(groups[0].horizontal), std::hypot(0.005, 0.006), 1e-7);
   EXPECT_NEAR(static_cast<double>(groups[0].vertical), 0.009, 1e-7);
@@ -93,7 +98,7 @@ TEST(RepeatGroups, GroupsAreTransitiveAndTheirSpreadIsTheWidestPair) {
   CheckOptions options;
   const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, options);
   ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(groups[0].points.size(), 4u);
+  EXPECT_EQ(groups[0].members.size(), 4u);
   EXPECT_NEAR(static_cast<double>(groups[0].horizontal), 0.24, 1e-6);
   EXPECT_NEAR(static_cast<double>(groups[0].vertical), 0.03, 1e-6);
   EXPECT_TRUE(groups[0].flagged);
@@ -145,9 +150,9 @@ TEST(RepeatGroups, AreTheMarksJoinedByPairsWithinTheRadius) {
   EXPECT_GT(expected, 20u);
   ASSERT_EQ(groups.size(), expected);
   for (const RepeatGroup& group : groups) {
-    const std::size_t first = label[static_cast<std::size_t>(group.members.front())];
+    const std::size_t first = label[static_cast<std::size_t>(group.members.front().point)];
     EXPECT_EQ(group.members.size(), size[first]);
-    for (const std::int64_t m : group.members) EXPECT_EQ(label[static_cast<std::size_t>(m)], first);
+    for (const RepeatMember& m : group.members) EXPECT_EQ(label[static_cast<std::size_t>(m.point)], first);
   }
 }
 
@@ -159,11 +164,11 @@ TEST(RepeatGroups, AMovedPointFlagsItsGroupAndReusesItsName) {
   // R1 to R4, each seen from three bases; the base marks stand alone.
   ASSERT_EQ(groups.size(), 4u);
   for (std::size_t g = 0; g < 3; ++g) {
-    EXPECT_EQ(groups[g].points, std::vector<std::string>(3, testing::kRoverNames[g]));
+    EXPECT_EQ(Names(groups[g]), std::vector<std::string>(3, testing::kRoverNames[g]));
     EXPECT_LT(groups[g].horizontal, 1e-6L);
     EXPECT_FALSE(groups[g].flagged);
   }
-  EXPECT_EQ(groups[3].points, std::vector<std::string>(4, "R4"));
+  EXPECT_EQ(Names(groups[3]), std::vector<std::string>(4, "R4"));
   EXPECT_NEAR(static_cast<double>(groups[3].horizontal), 0.050, 1e-7);
   EXPECT_TRUE(groups[3].flagged);
 
@@ -193,7 +198,7 @@ TEST(ReusedNames, OneNameAtTwoMarksIsReportedOnceAtTheSecond) {
   // The two set-ups on one mark are a repeat; the third stands alone.
   const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, {});
   ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(groups[0].lines, (std::vector<std::int64_t>{1, 3}));
+  EXPECT_EQ(groups[0].Lines(), (std::vector<std::int64_t>{1, 3}));
 }
 
 TEST(RepeatGroups, MarksThatAreNotFiniteOrNamelessAreLeftAside) {

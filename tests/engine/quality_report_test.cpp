@@ -104,13 +104,11 @@ QualityReport SmallReport() {
   r.findings.push_back(PassedOverFinding("SS", 3, ss));
   r.findings.push_back(CopiedVectorFinding(12, CopyReason::kOtherRover, "B", "9", "B", "5227"));
   RepeatGroup monument;
-  monument.points = {"5216", "5227"};
-  monument.lines = {2, 8};
+  monument.members = {{1, "5216", 2}, {4, "5227", 8}};
   monument.horizontal = 0.0036149L;
   monument.vertical = 0.0042L;
   RepeatGroup moved;
-  moved.points = {"R4", "R4"};
-  moved.lines = {10, 14};
+  moved.members = {{5, "R4", 10}, {7, "R4", 14}};
   moved.horizontal = 0.05L;
   moved.vertical = 0.00104L;
   moved.flagged = true;

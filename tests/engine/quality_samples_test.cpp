@@ -83,7 +83,7 @@ TEST(QualitySamples, TraversesHoldNoGnssRecords) {
 TEST(QualitySamples, SurvPc614RepeatGroups) {
   const QualityReport r = ReportOf("survpc614-multiple-bp.rw5");
   std::vector<std::vector<std::string>> groups;
-  for (const RepeatGroup& g : r.repeats) groups.push_back(g.points);
+  for (const RepeatGroup& g : r.repeats) groups.push_back(g.Names());
   const std::vector<std::vector<std::string>> expected = {
       {"5216", "5227", "5228", "5229"}, {"5230", "5231"}, {"5232", "5233"}, {"5235", "5236"}};
   for (const auto& group : expected) {
