@@ -188,7 +188,9 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
     std::optional<Enu> local;
     std::size_t p = kNone;
     if (g != kNone) {
-      if (!spots[g]) spots[g].emplace(network.points[static_cast<std::size_t>(report.repeats[g].members.front().point)]);
+      if (!spots[g]) {
+        spots[g].emplace(network.points[static_cast<std::size_t>(report.repeats[g].members.front().point)]);
+      }
       local = spots[g]->frame.ToLocal(record.ground_mark);
       p = spots[g]->MarkFor(record.name, base, *local, report.options);
     }

@@ -46,8 +46,11 @@ class QualityCollector {
       std::memcpy(&head, line.data(), 2);
       if (head == kDashes) {
         // Only RMS lines are looked at here ("--ERMS Avg:", "--HRMS", "--VSIG Avg:" ...), and
-        // their fourth character says so, without a call.
-        if (line.size() >= 6 && (line[3] == 'R' || (line[3] == 'S' && line[2] == 'V'))) CommentLine(index, line);
+        // their fourth character says so (the fifth too for "--VSIG" against "--VSDV"), without
+        // a call.
+        if (line.size() >= 6 && (line[3] == 'R' || (line[3] == 'S' && line[2] == 'V' && line[4] == 'I'))) {
+          CommentLine(index, line);
+        }
         return;
       }
     }

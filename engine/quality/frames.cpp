@@ -8,9 +8,7 @@
 
 namespace tamsel {
 
-LocalFrame FrameAtGroundMark(const NetworkPoint& point) {
-  return LocalFrame(point.lat, point.lon, point.ground_mark);
-}
+LocalFrame FrameAtGroundMark(const NetworkPoint& point) { return LocalFrame(point.lat, point.lon, point.ground_mark); }
 
 LocalFrame FrameAtPhaseCentre(const NetworkPoint& point) {
   return LocalFrame(point.lat, point.lon, point.phase_centre);

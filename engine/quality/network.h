@@ -32,7 +32,7 @@ struct NetworkEcef {
 // One station record ("BP," or "GPS,") as the pass derived it. Its phase centre and ground
 // mark lie on one ellipsoid normal, so they share their latitude and longitude.
 struct NetworkPoint {
-  std::string name;  // the record's "PN", as written to the output
+  std::string name;       // the record's "PN", as written to the output
   std::int64_t line = 0;  // 1-based line of the record
   PointRole role = PointRole::kRover;
   // Decimal degrees, north and east positive.
