@@ -297,6 +297,16 @@ real ParseFloatDef(std::string_view text, real default_value, const NumberFormat
   return ParseFloatDefInSteps(text, default_value, format);
 }
 
+bool ReadFloat(std::string_view text, real& value, const NumberFormat& format) {
+  // The usual text is read without a default: a default of NaN, handed about on the x87
+  // stack, costs more than the reading.
+  if (&format == &FileFormat() && ReadFileFormatDecimal(text, value)) return true;
+  const real read = ParseFloatDef(text, std::numeric_limits<real>::quiet_NaN(), format);
+  if (read != read) return false;
+  value = read;
+  return true;
+}
+
 real ParseFloatDefInSteps(std::string_view text, real default_value, const NumberFormat& format) {
   std::string storage;
   const std::string_view prefix = NumericPrefix(text, format, storage);

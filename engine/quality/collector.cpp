@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -45,11 +44,9 @@ bool SameApartFromCase(std::string_view a, std::string_view b) {
          });
 }
 
-real NumberOrNaN(std::string_view text) { return ParseFloatDef(text, std::numeric_limits<real>::quiet_NaN()); }
-
 bool ReadsAsNumber(std::string_view text) {
-  const real value = NumberOrNaN(text);
-  return value == value;
+  real value = 0;
+  return ReadFloat(text, value);
 }
 
 // The height fields other than "EL" a base record may give its height in.
@@ -284,10 +281,10 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
   vector.from.assign(from);
   vector.to.assign(to);
   vector.line = number;
-  // Each text read once: a number, or NaN where it does not read (then counted as 0).
-  const real read[3] = {NumberOrNaN(dx), NumberOrNaN(dy), NumberOrNaN(dz)};
-  const auto value = [](real x) { return x == x ? x : 0; };
-  const NetworkEcef recorded = NetworkEcef::Of(value(read[0]), value(read[1]), value(read[2]));
+  // Each text read once: a number, or 0 where it does not read.
+  real read[3] = {0, 0, 0};
+  const bool reads[3] = {ReadFloat(dx, read[0]), ReadFloat(dy, read[1]), ReadFloat(dz, read[2])};
+  const NetworkEcef recorded = NetworkEcef::Of(read[0], read[1], read[2]);
   if (ground_mark) {
     vector.kind = VectorKind::kGroundMark;
     vector.from_point = base_point_;
@@ -311,11 +308,11 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
     }
     findings_.push_back(CopiedVectorFinding(number, reason, from, to, base.PID, rover.PID));
   }
-  if (read[0] != read[0] || read[1] != read[1] || read[2] != read[2]) {
+  if (!reads[0] || !reads[1] || !reads[2]) {
     const std::string name = std::string(from) + "-" + std::string(to);
     const std::string_view codes[3] = {"DX", "DY", "DZ"}, texts[3] = {dx, dy, dz};
     for (int i = 0; i < 3; ++i) {
-      if (read[i] != read[i])
+      if (!reads[i])
         findings_.push_back(UnreadNumberFinding(number, "G1", codes[i], !texts[i].empty(), texts[i], name));
     }
   }

@@ -173,6 +173,22 @@ TEST(ParseFloatDef, EveryWayOfReadingAgreesWithTheStepsTakenInFull) {
   }
 }
 
+// ReadFloat reads a number exactly where the full steps find one (a default of NaN stays
+// NaN), and leaves the value alone elsewhere.
+TEST(ReadFloat, ReadsWhatTheStepsReadAndNothingElse) {
+  std::vector<std::string> texts = NumberLikeTexts();
+  for (const char* text : {"nan", "-", "", "1e5", " -0.5", "12.5.3"}) texts.emplace_back(text);
+  for (const std::string& text : texts) {
+    const real reference = ParseFloatDefInSteps(text, std::numeric_limits<real>::quiet_NaN(), FileFormat());
+    for (const NumberFormat* format : {&FileFormat(), &kEnglish}) {
+      real value = 7;
+      const bool read = ReadFloat(text, value, *format);
+      ASSERT_EQ(read, reference == reference) << text;
+      ASSERT_PRED2(SameReal, value, read ? reference : real{7}) << text;
+    }
+  }
+}
+
 // ParseFloat's value, or nothing when it refuses the text.
 template <typename Read>
 std::optional<real> Strict(Read read) {
