@@ -298,11 +298,15 @@ real ParseFloatDef(std::string_view text, real default_value, const NumberFormat
 }
 
 bool ReadFloat(std::string_view text, real& value, const NumberFormat& format) {
-  // The usual text is read without a default: a default of NaN, handed about on the x87
-  // stack, costs more than the reading.
-  if (&format == &FileFormat() && ReadFileFormatDecimal(text, value)) return true;
-  const real read = ParseFloatDef(text, std::numeric_limits<real>::quiet_NaN(), format);
-  if (read != read) return false;
+  // Defaults of 0 and 1, not NaN: a NaN handed about on the x87 stack costs more than the
+  // reading, and only a text that reads as 0 or holds no number takes the second reading.
+  const real read = ParseFloatDef(text, 0, format);
+  if (read != 0) {
+    if (read != read) return false;
+    value = read;
+    return true;
+  }
+  if (ParseFloatDef(text, 1, format) != 0) return false;
   value = read;
   return true;
 }
