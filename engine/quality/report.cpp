@@ -46,17 +46,20 @@ std::vector<Finding> FindNamesBreakingSyntax(const Network& network, const Netwo
     std::string_view role;
   };
   std::vector<Use> uses;
-  // Each name is looked at once, however often it is used. Only the uses of names in trouble
-  // are gathered: most names are not, and sorting them all by line would cost more than every
-  // other check of the names.
-  enum class Looked : std::uint8_t { kNot, kFine, kInTrouble, kReported };
-  std::vector<Looked> looked(names.numbers.size(), Looked::kNot);
+  // Each name is looked at once, however often it is used; a job whose names are all fine,
+  // as most are, is done with then. Only the uses of names in trouble are gathered: sorting
+  // them all by line would cost more than every other check of the names.
+  enum class Looked : std::uint8_t { kFine, kInTrouble, kReported };
+  std::vector<Looked> looked(names.numbers.size(), Looked::kFine);
+  bool trouble = false;
+  for (std::size_t name = 0; name < names.numbers.size(); ++name) {
+    if (NameTroubleOf(names.numbers.Name(name)) == NameTrouble::kNone) continue;
+    looked[name] = Looked::kInTrouble;
+    trouble = true;
+  }
+  if (!trouble) return {};
   const auto use = [&](std::int64_t line, std::size_t name, std::string_view role) {
-    Looked& state = looked[name];
-    if (state == Looked::kNot) {
-      state = NameTroubleOf(names.numbers.Name(name)) == NameTrouble::kNone ? Looked::kFine : Looked::kInTrouble;
-    }
-    if (state != Looked::kFine) uses.push_back({line, name, role});
+    if (looked[name] != Looked::kFine) uses.push_back({line, name, role});
   };
   for (std::size_t i = 0; i < network.points.size(); ++i) {
     const NetworkPoint& p = network.points[i];
