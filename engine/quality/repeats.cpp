@@ -365,32 +365,35 @@ std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions&
 
 std::vector<Finding> FindReusedNames(const Network& network, const NetworkNames& names, const CheckOptions& options) {
   const std::vector<NetworkPoint>& points = network.points;
-  // Each name's number among the marks in the order names first came, then the marks of every
-  // name in one array (a counting sort): most names are given once, and a list for each would
-  // cost an allocation per point.
+  // How many marks each name has; then the marks of the names given to two or more, in one
+  // array (a counting sort) in the order the names first came. Most names are given once: they
+  // are counted and passed over, and a list for each would cost an allocation per point.
   constexpr std::uint32_t kUnnamed = static_cast<std::uint32_t>(-1);
   std::vector<std::uint32_t> name_of(points.size(), kUnnamed);
-  std::vector<std::uint32_t> mark_name(names.numbers.size(), kUnnamed);
-  std::vector<std::size_t> start;  // per name: its count, then where its marks begin
-  start.reserve(names.numbers.size() + 1);
+  std::vector<std::uint32_t> marks_of(names.numbers.size(), 0);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
     if (p.name.empty() || !Finite(p.ground_mark)) continue;
-    std::uint32_t& n = mark_name[names.point[i]];
-    if (n == kUnnamed) {
-      n = static_cast<std::uint32_t>(start.size());
-      start.push_back(0);
-    }
-    name_of[i] = n;
-    ++start[n];
+    name_of[i] = static_cast<std::uint32_t>(names.point[i]);
+    ++marks_of[name_of[i]];
   }
+  const auto reused = [&](std::size_t i) { return name_of[i] != kUnnamed && marks_of[name_of[i]] >= 2; };
+  std::vector<std::uint32_t> reused_number(names.numbers.size(), kUnnamed);  // among the reused names
+  std::vector<std::size_t> start;                                            // per reused name: where its marks begin
   std::size_t total = 0;
-  for (std::size_t& s : start) total += std::exchange(s, total);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!reused(i)) continue;
+    std::uint32_t& n = reused_number[name_of[i]];
+    if (n != kUnnamed) continue;
+    n = static_cast<std::uint32_t>(start.size());
+    start.push_back(total);
+    total += marks_of[name_of[i]];
+  }
   start.push_back(total);
   std::vector<std::int64_t> sorted(total);
   std::vector<std::size_t> next(start.begin(), start.end() - 1);
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (name_of[i] != kUnnamed) sorted[next[name_of[i]]++] = static_cast<std::int64_t>(i);
+    if (reused(i)) sorted[next[reused_number[name_of[i]]]++] = static_cast<std::int64_t>(i);
   }
 
   std::vector<Finding> findings;
