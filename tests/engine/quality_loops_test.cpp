@@ -93,15 +93,22 @@ TEST(LoopClosures, AnOffsetInOneVectorIsTheMisclosureOfExactlyTheLoopsHoldingIt)
   }
 }
 
-TEST(LoopClosures, LengthIsTheSumOfTheVectorsAndPpmItsRatio) {
+// A base and two rovers, a vector from the base to each; error: added to the second written.
+NetworkBuilder BaseAndTwoRovers(const std::string& base, const std::string& first, const std::string& second,
+                                const Ecef& error = {}) {
   NetworkBuilder fixture;
-  // A triangle of a base and two rovers, with the rover-to-rover vector recorded as well.
-  fixture.Base("A", testing::kB1);
-  fixture.Rover("B", testing::kRovers[0]);
+  fixture.Base(base, testing::kB1);
+  fixture.Rover(first, testing::kRovers[0]);
   fixture.Vector();
-  fixture.Rover("C", testing::kRovers[1]);
-  const Ecef error{0, 0, 0.009L};
+  fixture.Rover(second, testing::kRovers[1]);
   fixture.Vector(error);
+  return fixture;
+}
+
+TEST(LoopClosures, LengthIsTheSumOfTheVectorsAndPpmItsRatio) {
+  // A triangle of a base and two rovers, with the rover-to-rover vector recorded as well.
+  const Ecef error{0, 0, 0.009L};
+  NetworkBuilder fixture = BaseAndTwoRovers("A", "B", "C", error);
   const Ecef b = ToEcef(testing::kRovers[0]), c = ToEcef(testing::kRovers[1]), a = ToEcef(testing::kB1);
   fixture.Other(VectorKind::kDerived, "C", "B", Minus(b, c));
 
@@ -149,12 +156,7 @@ TEST(LoopClosures, RepeatedVectorsAndAVectorToItselfAreLoops) {
 // A network that radiates from its base closes no loop, until one vector joins a name to itself
 // or two names joined already.
 TEST(LoopClosures, ATreeHasNoneUntilAVectorClosesOne) {
-  NetworkBuilder fixture;
-  fixture.Base("B1", testing::kB1);
-  fixture.Rover("R1", testing::kRovers[0]);
-  fixture.Vector();
-  fixture.Rover("R2", testing::kRovers[1]);
-  fixture.Vector();
+  NetworkBuilder fixture = BaseAndTwoRovers("B1", "R1", "R2");
   EXPECT_TRUE(CloseLoops(fixture.network, {}).empty());
 
   NetworkBuilder itself = fixture;
