@@ -239,27 +239,27 @@ void QualityCollector::CheckStationNumbers(std::int64_t line, std::string_view r
 
 namespace {
 
-// Filled in place: rovers come by the ten thousand.
-void Fill(NetworkPoint& point, const tGPS& p, PointRole role, std::int64_t line) {
-  point.name = p.PID;
-  point.role = role;
-  point.line = line;
+// Made whole and moved into the list: a record made empty there first is cleared with a
+// string instruction whose start costs more than the rest, and rovers come by the ten thousand.
+NetworkPoint PointOf(const tGPS& p, PointRole role, std::int64_t line) {
   // The ground mark's latitude and longitude are the phase centre's.
-  point.lat = static_cast<double>(p.Lat);
-  point.lon = static_cast<double>(p.Lon);
-  point.h = static_cast<double>(p.H);
-  point.phase_centre = NetworkEcef::Of(p.pcX, p.pcY, p.pcZ);
-  point.gm_h = static_cast<double>(p.GMH);
-  point.ground_mark = NetworkEcef::Of(p.X, p.Y, p.Z);
-  point.antenna_height = static_cast<double>(p.HR);
+  return {.name = p.PID,
+          .line = line,
+          .role = role,
+          .lat = static_cast<double>(p.Lat),
+          .lon = static_cast<double>(p.Lon),
+          .h = static_cast<double>(p.H),
+          .phase_centre = NetworkEcef::Of(p.pcX, p.pcY, p.pcZ),
+          .gm_h = static_cast<double>(p.GMH),
+          .ground_mark = NetworkEcef::Of(p.X, p.Y, p.Z),
+          .antenna_height = static_cast<double>(p.HR)};
 }
 
 }  // namespace
 
 void QualityCollector::Base(std::int64_t index, std::string_view line, const tGPS& base) {
   const std::int64_t number = index + 1;
-  base_point_ = network_.AddPoint();
-  Fill(network_.points.back(), base, PointRole::kBase, number);
+  base_point_ = network_.AddPoint(PointOf(base, PointRole::kBase, number));
   // Bases are few: every field is looked at.
   CheckStationNumbers(number, line, "BP", base, true);
 }
@@ -267,8 +267,7 @@ void QualityCollector::Base(std::int64_t index, std::string_view line, const tGP
 void QualityCollector::Rover(std::int64_t index, std::string_view line, const tGPS& rover) {
   EndOccupation();
   const std::int64_t number = index + 1;
-  rover_point_ = network_.AddPoint();
-  Fill(network_.points.back(), rover, PointRole::kRover, number);
+  rover_point_ = network_.AddPoint(PointOf(rover, PointRole::kRover, number));
   // A number that read is not 0: only a 0 may be a field that did not read.
   if (rover.Lat == 0 || rover.Lon == 0 || rover.H == 0) CheckStationNumbers(number, line, "GPS", rover, false);
 }

@@ -79,11 +79,6 @@ struct Network {
     points.push_back(std::move(point));
     return static_cast<std::int64_t>(points.size()) - 1;
   }
-  // An empty point at the end, for the caller to fill; returns its index.
-  std::int64_t AddPoint() {
-    points.emplace_back();
-    return static_cast<std::int64_t>(points.size()) - 1;
-  }
   std::size_t AddVector(NetworkVector vector) {
     vectors.push_back(std::move(vector));
     return vectors.size() - 1;
