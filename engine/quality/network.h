@@ -60,13 +60,13 @@ struct NetworkVector {
   std::string from, to;  // the names written in the G1 line's From-To
   std::int64_t from_point = kNoPoint, to_point = kNoPoint;
   VectorKind kind = VectorKind::kCopied;
-  std::int64_t line = 0;  // 1-based line of the "G1," record (of the rover record for a derived one)
-  NetworkEcef written;    // dX, dY, dZ written, metres (to - from)
+  bool has_covariance = false;  // its "G2," and "G3," followed (always true for a derived one)
+  std::int64_t line = 0;        // 1-based line of the "G1," record (of the rover record for a derived one)
+  NetworkEcef written;          // dX, dY, dZ written, metres (to - from)
   // A ground-mark vector only: the phase-centre DX, DY, DZ the record gave, for the check
   // against the phase centres of the two points it joins (which the pass leaves as they were
   // read until the next station record).
   NetworkEcef recorded;
-  bool has_covariance = false;  // its "G2," and "G3," followed (always true for a derived one)
 };
 
 // Appending is all a pass does; the checks read it afterwards.
