@@ -10,7 +10,6 @@
 #include "engine/height_records.h"
 #include "engine/record_kind.h"
 #include "util/numbers.h"
-#include "util/text.h"
 
 namespace tamsel {
 namespace {
@@ -62,11 +61,7 @@ const std::array<QualityCollector::Role, QualityCollector::kTableRoom> QualityCo
     const std::string_view prefix = kinds[i].prefix;
     Role& role = roles[i];
     if (!prefix.starts_with("--")) {
-      role = prefix == "G1,"   ? Role::kG1
-             : prefix == "G2," ? Role::kG2
-             : prefix == "G3," ? Role::kG3
-             : prefix == "MO," ? Role::kMO
-                               : Role::kRecord;
+      role = prefix == "MO," ? Role::kMO : RecordRole(prefix);
     } else if (prefix.starts_with("--Entered Rover HR")) {
       role = Role::kEnteredHeight;
     } else if (prefix.starts_with("--ERMS Avg:") || prefix.starts_with("--NRMS Avg:") ||
@@ -79,6 +74,10 @@ const std::array<QualityCollector::Role, QualityCollector::kTableRoom> QualityCo
   }
   return roles;
 }();
+
+QualityCollector::Role QualityCollector::RecordRole(std::string_view kind) {
+  return kind == "G1," ? Role::kG1 : kind == "G2," ? Role::kG2 : kind == "G3," ? Role::kG3 : Role::kRecord;
+}
 
 QualityCollector::QualityCollector(std::string file, CheckOptions options)
     : file_(std::move(file)), options_(options) {}
@@ -122,10 +121,7 @@ QualityCollector::KindCount* QualityCollector::CountKind(std::string_view line) 
   added.head = head;
   added.mask = kind.size() >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * kind.size())) - 1;
   added.kind.assign(kind.substr(0, kind.size() - 1));
-  constexpr std::pair<std::string_view, Role> kRoles[] = {{"G1", Role::kG1}, {"G2", Role::kG2}, {"G3", Role::kG3}};
-  for (const auto& [text, role] : kRoles) {
-    if (added.kind == text) added.role = role;
-  }
+  added.role = RecordRole(kind);
   kinds_.push_back(std::move(added));
   last_kind_ = kinds_.size() - 1;
   return &kinds_.back();

@@ -96,6 +96,8 @@ class QualityCollector {
     kReadRms,        // "--ERMS Avg:", "--NRMS Avg:", "--VSIG Avg:": RMS lines the summary reads
     kUnreadRms,      // "--HRMS", "--VRMS" lines, which it does not
   };
+  // A record's role by its kind and comma ("G2,"): kG1, kG2, kG3 or kRecord.
+  static Role RecordRole(std::string_view kind);
   // Moves the wait for a vector's covariance records on past a record line of this role;
   // false for a role that means more than that (TakenLine()).
   bool PassRecord(Role role) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -281,25 +282,21 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   // Each distinct mark tests, with its own up axis, the marks after it in its own cell, and
   // those in the cells on its side after its own in the order of x, then y, then z: every pair
   // near enough is tested once, from its earlier mark.
-  const auto test = [&](std::uint32_t k, std::uint32_t m, Xyz& up, bool& up_known) {
-    if (sets.Find(k) == sets.Find(m)) return;
-    if (!up_known) {
-      up = UpAt(distinct[k].mark);
-      up_known = true;
-    }
-    if (WithinHorizontally(distinct[k].mark, distinct[m].mark, up, radius)) sets.Unite(k, m);
-  };
   for (std::uint32_t k = 0; k < distinct.size(); ++k) {
     const Hashed& a = distinct[k];
-    Xyz up;
-    bool up_known = false;
-    for (std::uint32_t m = next_in_cell[k]; m != kEnd; m = next_in_cell[m]) test(k, m, up, up_known);
+    std::optional<Xyz> up;  // found when a mark is first tested
+    const auto test = [&](std::uint32_t m) {
+      if (sets.Find(k) == sets.Find(m)) return;
+      if (!up) up = UpAt(a.mark);
+      if (WithinHorizontally(a.mark, distinct[m].mark, *up, radius)) sets.Unite(k, m);
+    };
+    for (std::uint32_t m = next_in_cell[k]; m != kEnd; m = next_in_cell[m]) test(m);
     const Steps& steps = kSteps[a.side];
     for (std::size_t s = 0; s < steps.count; ++s) {
       const Step& d = steps.step[s];
       const Cell near{a.cell.x + d.dx, a.cell.y + d.dy, a.cell.z + d.dz};
       if (!occupied.MayHold(near)) continue;
-      for (std::uint32_t m = cells.Find(near, distinct); m != kEnd; m = next_in_cell[m]) test(k, m, up, up_known);
+      for (std::uint32_t m = cells.Find(near, distinct); m != kEnd; m = next_in_cell[m]) test(m);
     }
   }
 
@@ -399,7 +396,6 @@ std::vector<Finding> FindReusedNames(const Network& network, const NetworkNames&
   std::vector<Finding> findings;
   for (std::size_t n = 0; n + 1 < start.size(); ++n) {
     const std::span<const std::int64_t> marks(sorted.data() + start[n], start[n + 1] - start[n]);
-    if (marks.size() < 2) continue;
     const Spread spread = SpreadOfPoints(network, marks.size(), [&](std::size_t k) { return marks[k]; });
     if (spread.horizontal <= options.repeat_horizontal_tolerance &&
         spread.vertical <= options.repeat_vertical_tolerance) {
