@@ -8,6 +8,15 @@
 
 namespace tamsel {
 
+NetworkAxes AxesAt(const NetworkPoint& point) {
+  const auto phi = static_cast<double>(DegToRad(point.lat)), lambda = static_cast<double>(DegToRad(point.lon));
+  const double sin_phi = std::sin(phi), cos_phi = std::cos(phi);
+  const double sin_lambda = std::sin(lambda), cos_lambda = std::cos(lambda);
+  return {{-sin_lambda, cos_lambda, 0},
+          {-sin_phi * cos_lambda, -sin_phi * sin_lambda, cos_phi},
+          {cos_phi * cos_lambda, cos_phi * sin_lambda, sin_phi}};
+}
+
 LocalFrame FrameAtGroundMark(const NetworkPoint& point) { return LocalFrame(point.lat, point.lon, point.ground_mark); }
 
 LocalFrame FrameAtPhaseCentre(const NetworkPoint& point) {

@@ -15,4 +15,19 @@ LocalFrame FrameAtPhaseCentre(const NetworkPoint& point);
 // at any height a survey reaches), which is all a frame needs.
 LocalFrame FrameAtPosition(const Ecef& position);
 
+// The east, north and up axes at a point, in the network's doubles: for the checks that turn
+// offsets of millimetres to metres on every vector or mark of a job, where the extended sines
+// and products of LocalFrame cost more than the rest of the check. The axes depend on the
+// latitude and longitude alone, so they serve at the phase centre and the ground mark alike.
+struct NetworkAxes {
+  NetworkEcef east, north, up;
+
+  NetworkEnu Rotate(const NetworkEcef& d) const {
+    return {east.X * d.X + east.Y * d.Y + east.Z * d.Z,
+            north.X * d.X + north.Y * d.Y + north.Z * d.Z,
+            up.X * d.X + up.Y * d.Y + up.Z * d.Z};
+  }
+};
+NetworkAxes AxesAt(const NetworkPoint& point);
+
 }  // namespace tamsel

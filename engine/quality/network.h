@@ -29,6 +29,11 @@ struct NetworkEcef {
   operator Ecef() const { return {X, Y, Z}; }
 };
 
+// Offsets in a point's east/north/up frame, metres, in the network's doubles.
+struct NetworkEnu {
+  double e = 0, n = 0, u = 0;
+};
+
 // One station record ("BP," or "GPS,") as the pass derived it. Its phase centre and ground
 // mark lie on one ellipsoid normal, so they share their latitude and longitude.
 struct NetworkPoint {

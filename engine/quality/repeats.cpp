@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/quality/disjoint_sets.h"
+#include "engine/quality/frames.h"
 #include "engine/quality/name_numbers.h"
 #include "engine/quality/spread.h"
 #include "geodesy/ellipsoid.h"
@@ -25,24 +26,6 @@ struct Cell {
 };
 
 bool Finite(const NetworkEcef& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
-
-// The east, north and up axes at a ground mark. Double precision is ample for offsets of a
-// few kilometres at most, and spares the extended sines' slow argument reduction on every mark.
-struct Axes {
-  Ecef east, north, up;
-};
-
-Axes AxesAt(const NetworkPoint& point) {
-  const double phi = static_cast<double>(DegToRad(point.lat));
-  const double lambda = static_cast<double>(DegToRad(point.lon));
-  const double sin_phi = std::sin(phi), cos_phi = std::cos(phi);
-  const double sin_lambda = std::sin(lambda), cos_lambda = std::cos(lambda);
-  return {{-sin_lambda, cos_lambda, 0},
-          {-sin_phi * cos_lambda, -sin_phi * sin_lambda, cos_phi},
-          {cos_phi * cos_lambda, cos_phi * sin_lambda, sin_phi}};
-}
-
-real Dot(const Ecef& a, const Ecef& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
 
 // The search for marks near one another works in the network's double precision: a nanometre
 // is ample for a search radius of centimetres.
@@ -78,7 +61,8 @@ Xyz UpAt(const Xyz& mark) {
   const Xyz gradient{mark.x * inverse.a2, mark.y * inverse.a2, mark.z * inverse.b2};
   const double length = std::sqrt(gradient.x * gradient.x + gradient.y * gradient.y + gradient.z * gradient.z);
   if (!(length > 0)) return {0, 0, 1};
-  return {gradient.x / length, gradient.y / length, gradient.z / length};
+  const double scale = 1 / length;
+  return {gradient.x * scale, gradient.y * scale, gradient.z * scale};
 }
 
 struct Hashed {
@@ -191,20 +175,19 @@ constexpr std::array<Steps, 8> kSteps = [] {
 template <typename PointOf>
 Spread SpreadOfPoints(const Network& network, std::size_t count, PointOf point) {
   const NetworkPoint& first = network.points[static_cast<std::size_t>(point(0))];
-  const Axes axes = AxesAt(first);
+  const NetworkAxes axes = AxesAt(first);
   const auto offset = [&](std::size_t k) {
     const NetworkEcef& g = network.points[static_cast<std::size_t>(point(k))].ground_mark;
-    const Ecef d{g.X - first.ground_mark.X, g.Y - first.ground_mark.Y, g.Z - first.ground_mark.Z};
-    return Enu{Dot(d, axes.east), Dot(d, axes.north), Dot(d, axes.up)};
+    return axes.Rotate({g.X - first.ground_mark.X, g.Y - first.ground_mark.Y, g.Z - first.ground_mark.Z});
   };
   // Most groups are a mark observed a few times: their offsets stay on the stack.
   constexpr std::size_t kOnStack = 8;
   if (count <= kOnStack) {
-    Enu local[kOnStack];
+    NetworkEnu local[kOnStack];
     for (std::size_t k = 0; k < count; ++k) local[k] = offset(k);
-    return SpreadOf(std::span<const Enu>(local, count));
+    return SpreadOf(std::span<const NetworkEnu>(local, count));
   }
-  std::vector<Enu> local;
+  std::vector<NetworkEnu> local;
   local.reserve(count);
   for (std::size_t k = 0; k < count; ++k) local.push_back(offset(k));
   return SpreadOf(local);
@@ -223,9 +206,12 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   constexpr double kLargestCell = 9e15;
   // The cell along one axis, floor(coordinate / cell_size), or false where it is not finite or
   // lies beyond kLargestCell. By truncation: std::floor costs several times as much, on every
-  // mark.
-  const auto cell_of = [cell_size](double coordinate, std::int64_t& cell) {
-    const double q = coordinate / cell_size;
+  // mark; and by the inverse, as a division costs more than the rest of the cell: a mark that
+  // the product puts one cell off lies at that cell's edge, and the side of it it lies in (upper
+  // below) turns its search to the cells it would have searched.
+  const double per_cell = 1 / cell_size;
+  const auto cell_of = [per_cell](double coordinate, std::int64_t& cell) {
+    const double q = coordinate * per_cell;
     if (!(std::fabs(q) < 0x1p62)) return false;
     const auto truncated = static_cast<std::int64_t>(q);
     cell = truncated - (q < static_cast<double>(truncated) ? 1 : 0);
@@ -402,15 +388,15 @@ std::vector<Finding> FindReusedNames(const Network& network, const NetworkNames&
       continue;
     }
     const NetworkPoint& first = points[static_cast<std::size_t>(marks.front())];
-    const Axes axes = AxesAt(first);
+    const NetworkAxes axes = AxesAt(first);
     std::int64_t line = points[static_cast<std::size_t>(marks[1])].line;
     for (std::size_t k = 1; k < marks.size(); ++k) {
       const NetworkPoint& p = points[static_cast<std::size_t>(marks[k])];
-      const Ecef d{p.ground_mark.X - first.ground_mark.X,
-                   p.ground_mark.Y - first.ground_mark.Y,
-                   p.ground_mark.Z - first.ground_mark.Z};
-      if (std::hypot(Dot(d, axes.east), Dot(d, axes.north)) > options.repeat_horizontal_tolerance ||
-          std::fabs(Dot(d, axes.up)) > options.repeat_vertical_tolerance) {
+      const NetworkEnu d = axes.Rotate({p.ground_mark.X - first.ground_mark.X,
+                                        p.ground_mark.Y - first.ground_mark.Y,
+                                        p.ground_mark.Z - first.ground_mark.Z});
+      if (std::hypot(d.e, d.n) > options.repeat_horizontal_tolerance ||
+          std::fabs(d.u) > options.repeat_vertical_tolerance) {
         line = p.line;
         break;
       }

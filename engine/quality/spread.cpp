@@ -11,14 +11,14 @@ namespace tamsel {
 namespace {
 
 struct Planar {
-  real e, n;
+  double e, n;
 };
 
-real Cross(const Planar& o, const Planar& a, const Planar& b) {
+double Cross(const Planar& o, const Planar& a, const Planar& b) {
   return (a.e - o.e) * (b.n - o.n) - (a.n - o.n) * (b.e - o.e);
 }
 
-real Distance(const Planar& a, const Planar& b) { return std::hypot(a.e - b.e, a.n - b.n); }
+double Distance(const Planar& a, const Planar& b) { return std::hypot(a.e - b.e, a.n - b.n); }
 
 // Counter-clockwise, without collinear points (monotone chain): points sorted and made
 // unique in place, the hull written to hull (room for twice as many as the points); returns
@@ -49,11 +49,11 @@ std::size_t Hull(std::span<Planar> points, Planar* hull) {
 }
 
 // Rotating calipers: for each edge the vertex farthest from it, advanced monotonically.
-real Diameter(std::span<const Planar> hull) {
+double Diameter(std::span<const Planar> hull) {
   const std::size_t h = hull.size();
   if (h < 2) return 0;
   if (h == 2) return Distance(hull[0], hull[1]);
-  real best = 0;
+  double best = 0;
   std::size_t j = 1;
   for (std::size_t i = 0; i < h; ++i) {
     const std::size_t next = (i + 1) % h;
@@ -65,7 +65,7 @@ real Diameter(std::span<const Planar> hull) {
 
 }  // namespace
 
-Spread SpreadOf(std::span<const Enu> marks) {
+Spread SpreadOf(std::span<const NetworkEnu> marks) {
   // A few marks, as most groups have, are worked on the stack.
   constexpr std::size_t kOnStack = 16;
   Planar planar_on_stack[kOnStack], hull_on_stack[2 * kOnStack];
@@ -79,8 +79,8 @@ Spread SpreadOf(std::span<const Enu> marks) {
     hull = hull_on_heap.data();
   }
   std::size_t n = 0;
-  real low = 0, high = 0;
-  for (const Enu& m : marks) {
+  double low = 0, high = 0;
+  for (const NetworkEnu& m : marks) {
     if (!std::isfinite(m.e) || !std::isfinite(m.n) || !std::isfinite(m.u)) continue;
     low = n == 0 ? m.u : std::min(low, m.u);
     high = n == 0 ? m.u : std::max(high, m.u);
@@ -93,10 +93,11 @@ Spread SpreadOf(std::span<const Enu> marks) {
   // pair by its definition and costs less than a hull.
   constexpr std::size_t kEveryPair = 4;
   if (n <= kEveryPair) {
+    double widest = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      for (std::size_t j = i + 1; j < n; ++j)
-        spread.horizontal = std::max(spread.horizontal, Distance(planar[i], planar[j]));
+      for (std::size_t j = i + 1; j < n; ++j) widest = std::max(widest, Distance(planar[i], planar[j]));
     }
+    spread.horizontal = widest;
     return spread;
   }
   const std::size_t corners = Hull(std::span<Planar>(planar, n), hull);

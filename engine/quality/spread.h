@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "geodesy/local_frame.h"
+#include "engine/quality/network.h"
 #include "util/real.h"
 
 namespace tamsel {
@@ -15,9 +15,10 @@ struct Spread {
   real vertical = 0;
 };
 
-// marks: offsets in one local frame; marks that are not finite are left out. Up to four marks,
+// marks: offsets in one local frame, in the network's doubles (a nanometre in offsets of
+// centimetres to metres); marks that are not finite are left out. Up to four marks,
 // every pair compared; more, linear after a sort (a convex hull and its calipers), so a group
 // of any size costs little.
-Spread SpreadOf(std::span<const Enu> marks);
+Spread SpreadOf(std::span<const NetworkEnu> marks);
 
 }  // namespace tamsel

@@ -2,7 +2,6 @@
 #include "engine/quality/vector_checks.h"
 
 #include <cmath>
-#include <optional>
 
 #include "engine/quality/frames.h"
 
@@ -11,8 +10,8 @@ namespace tamsel {
 std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, const CheckOptions& options) {
   std::vector<VectorCheck> checks;
   checks.reserve(network.vectors.size());
-  std::optional<LocalFrame> frame;
-  std::int64_t frame_point = kNoPoint;
+  NetworkAxes axes;
+  std::int64_t axes_point = kNoPoint;
   for (std::size_t i = 0; i < network.vectors.size(); ++i) {
     const NetworkVector& v = network.vectors[i];
     if (v.kind != VectorKind::kGroundMark) continue;
@@ -24,10 +23,10 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     const double dx = v.recorded.X - (to->phase_centre.X - from->phase_centre.X);
     const double dy = v.recorded.Y - (to->phase_centre.Y - from->phase_centre.Y);
     const double dz = v.recorded.Z - (to->phase_centre.Z - from->phase_centre.Z);
-    // The vectors of one set-up follow one another: their base's frame is made once.
-    if (!frame || v.from_point != frame_point) {
-      frame = FrameAtPhaseCentre(*from);
-      frame_point = v.from_point;
+    // The vectors of one set-up follow one another: their base's axes are found once.
+    if (v.from_point != axes_point) {
+      axes = AxesAt(*from);
+      axes_point = v.from_point;
     }
     // Filled in place: a check moved into the list would move its two names once more.
     VectorCheck& check = checks.emplace_back();
@@ -35,7 +34,8 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     check.from = v.from;
     check.to = v.to;
     check.line = v.line;
-    check.difference = frame->Rotate({dx, dy, dz});
+    const NetworkEnu difference = axes.Rotate({dx, dy, dz});
+    check.difference = {difference.e, difference.n, difference.u};
     check.residual = std::hypot(dx, dy, dz);
     // Not finite (absurd input) is flagged too: "not above the tolerance" must not read as fine.
     check.flagged = !(check.residual <= options.vector_tolerance);

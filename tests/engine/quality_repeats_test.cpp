@@ -229,7 +229,7 @@ TEST(Spread, TheWidestPairAgreesWithEveryPairCompared) {
   for (int trial = 0; trial < 200; ++trial) {
     std::uniform_real_distribution<double> coordinate(-1, 1);
     const int n = 1 + static_cast<int>(random() % 60);
-    std::vector<Enu> marks;
+    std::vector<NetworkEnu> marks;
     for (int k = 0; k < n; ++k) {
       // Some sets on a line or repeating a point, where a hull degenerates.
       const double e = coordinate(random);
@@ -237,15 +237,15 @@ TEST(Spread, TheWidestPairAgreesWithEveryPairCompared) {
       marks.push_back({e, nn, coordinate(random)});
       if (trial % 7 == 0 && k % 2 == 0) marks.push_back(marks.back());
     }
-    real widest = 0, low = marks[0].u, high = marks[0].u;
-    for (const Enu& a : marks) {
+    double widest = 0, low = marks[0].u, high = marks[0].u;
+    for (const NetworkEnu& a : marks) {
       low = std::min(low, a.u);
       high = std::max(high, a.u);
-      for (const Enu& b : marks) widest = std::max(widest, std::hypot(a.e - b.e, a.n - b.n));
+      for (const NetworkEnu& b : marks) widest = std::max(widest, std::hypot(a.e - b.e, a.n - b.n));
     }
     const Spread spread = SpreadOf(marks);
-    EXPECT_NEAR(static_cast<double>(spread.horizontal), static_cast<double>(widest), 1e-15) << "trial " << trial;
-    EXPECT_NEAR(static_cast<double>(spread.vertical), static_cast<double>(marks.size() > 1 ? high - low : 0), 1e-15);
+    EXPECT_NEAR(static_cast<double>(spread.horizontal), widest, 1e-15) << "trial " << trial;
+    EXPECT_NEAR(static_cast<double>(spread.vertical), marks.size() > 1 ? high - low : 0, 1e-15);
   }
   EXPECT_EQ(SpreadOf({}).horizontal, 0);
 }
