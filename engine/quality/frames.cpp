@@ -9,7 +9,8 @@
 namespace tamsel {
 
 NetworkAxes AxesAt(const NetworkPoint& point) {
-  const auto phi = static_cast<double>(DegToRad(point.lat)), lambda = static_cast<double>(DegToRad(point.lon));
+  constexpr double kRadians = std::numbers::pi / 180;
+  const double phi = point.lat * kRadians, lambda = point.lon * kRadians;
   const double sin_phi = std::sin(phi), cos_phi = std::cos(phi);
   const double sin_lambda = std::sin(lambda), cos_lambda = std::cos(lambda);
   return {{-sin_lambda, cos_lambda, 0},

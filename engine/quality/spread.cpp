@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,25 @@ double Cross(const Planar& o, const Planar& a, const Planar& b) {
   return (a.e - o.e) * (b.n - o.n) - (a.n - o.n) * (b.e - o.e);
 }
 
-double Distance(const Planar& a, const Planar& b) { return std::hypot(a.e - b.e, a.n - b.n); }
+// The longest of the pairs that pairs() hands its argument, or 0 for none. Distances are
+// compared by their squares and the root is taken once, as hypot costs more than the rest of a
+// pair; by hypot only where a square overflows, so that absurd offsets still give their
+// distance.
+template <typename Pairs>
+double Widest(Pairs pairs) {
+  double best = 0;
+  bool overflowed = false;
+  pairs([&](const Planar& a, const Planar& b) {
+    const double e = a.e - b.e, n = a.n - b.n;
+    const double squared = e * e + n * n;
+    best = std::max(best, squared);
+    overflowed = overflowed || squared > std::numeric_limits<double>::max();
+  });
+  if (!overflowed) return std::sqrt(best);
+  double widest = 0;
+  pairs([&](const Planar& a, const Planar& b) { widest = std::max(widest, std::hypot(a.e - b.e, a.n - b.n)); });
+  return widest;
+}
 
 // Counter-clockwise, without collinear points (monotone chain): points sorted and made
 // unique in place, the hull written to hull (room for twice as many as the points); returns
@@ -52,15 +71,19 @@ std::size_t Hull(std::span<Planar> points, Planar* hull) {
 double Diameter(std::span<const Planar> hull) {
   const std::size_t h = hull.size();
   if (h < 2) return 0;
-  if (h == 2) return Distance(hull[0], hull[1]);
-  double best = 0;
-  std::size_t j = 1;
-  for (std::size_t i = 0; i < h; ++i) {
-    const std::size_t next = (i + 1) % h;
-    while (Cross(hull[i], hull[next], hull[(j + 1) % h]) > Cross(hull[i], hull[next], hull[j])) j = (j + 1) % h;
-    best = std::max({best, Distance(hull[i], hull[j]), Distance(hull[next], hull[j])});
-  }
-  return best;
+  return Widest([&](auto pair) {
+    if (h == 2) {
+      pair(hull[0], hull[1]);
+      return;
+    }
+    std::size_t j = 1;
+    for (std::size_t i = 0; i < h; ++i) {
+      const std::size_t next = (i + 1) % h;
+      while (Cross(hull[i], hull[next], hull[(j + 1) % h]) > Cross(hull[i], hull[next], hull[j])) j = (j + 1) % h;
+      pair(hull[i], hull[j]);
+      pair(hull[next], hull[j]);
+    }
+  });
 }
 
 }  // namespace
@@ -93,11 +116,11 @@ Spread SpreadOf(std::span<const NetworkEnu> marks) {
   // pair by its definition and costs less than a hull.
   constexpr std::size_t kEveryPair = 4;
   if (n <= kEveryPair) {
-    double widest = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      for (std::size_t j = i + 1; j < n; ++j) widest = std::max(widest, Distance(planar[i], planar[j]));
-    }
-    spread.horizontal = widest;
+    spread.horizontal = Widest([&](auto pair) {
+      for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) pair(planar[i], planar[j]);
+      }
+    });
     return spread;
   }
   const std::size_t corners = Hull(std::span<Planar>(planar, n), hull);

@@ -250,5 +250,14 @@ TEST(Spread, TheWidestPairAgreesWithEveryPairCompared) {
   EXPECT_EQ(SpreadOf({}).horizontal, 0);
 }
 
+// Offsets whose squares overflow a double (absurd figures) still give their distance, by the
+// few pairs and by the hull alike.
+TEST(Spread, AbsurdOffsetsGiveTheirDistanceNotInfinity) {
+  const std::vector<NetworkEnu> three = {{0, 0, 0}, {1e200, 0, 0}, {2e200, 1, 0}};
+  EXPECT_DOUBLE_EQ(static_cast<double>(SpreadOf(three).horizontal), 2e200);
+  const std::vector<NetworkEnu> six = {{0, 0, 0}, {1e200, 0, 0}, {2e200, 1, 0}, {0, 3e200, 0}, {1, 1, 0}, {5, 5, 0}};
+  EXPECT_DOUBLE_EQ(static_cast<double>(SpreadOf(six).horizontal), std::hypot(2e200, 3e200));
+}
+
 }  // namespace
 }  // namespace tamsel
