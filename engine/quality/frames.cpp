@@ -20,10 +20,6 @@ NetworkAxes AxesAt(const NetworkPoint& point) {
 
 LocalFrame FrameAtGroundMark(const NetworkPoint& point) { return LocalFrame(point.lat, point.lon, point.ground_mark); }
 
-LocalFrame FrameAtPhaseCentre(const NetworkPoint& point) {
-  return LocalFrame(point.lat, point.lon, point.phase_centre);
-}
-
 LocalFrame FrameAtPosition(const Ecef& position) {
   real a = 0, b = 0, e = 0, e2 = 0;
   WGS84Params(a, b, e, e2);

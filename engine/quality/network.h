@@ -27,6 +27,8 @@ struct NetworkEcef {
   static NetworkEcef Of(const Ecef& e) { return Of(e.X, e.Y, e.Z); }
   // For the frames and the geodesy, which work in extended reals.
   operator Ecef() const { return {X, Y, Z}; }
+
+  NetworkEcef operator-(const NetworkEcef& other) const { return {X - other.X, Y - other.Y, Z - other.Z}; }
 };
 
 // Offsets in a point's east/north/up frame, metres, in the network's doubles.

@@ -177,8 +177,7 @@ Spread SpreadOfPoints(const Network& network, std::size_t count, PointOf point) 
   const NetworkPoint& first = network.points[static_cast<std::size_t>(point(0))];
   const NetworkAxes axes = AxesAt(first);
   const auto offset = [&](std::size_t k) {
-    const NetworkEcef& g = network.points[static_cast<std::size_t>(point(k))].ground_mark;
-    return axes.Rotate({g.X - first.ground_mark.X, g.Y - first.ground_mark.Y, g.Z - first.ground_mark.Z});
+    return axes.Rotate(network.points[static_cast<std::size_t>(point(k))].ground_mark - first.ground_mark);
   };
   // Most groups are a mark observed a few times: their offsets stay on the stack.
   constexpr std::size_t kOnStack = 8;
@@ -392,9 +391,7 @@ std::vector<Finding> FindReusedNames(const Network& network, const NetworkNames&
     std::int64_t line = points[static_cast<std::size_t>(marks[1])].line;
     for (std::size_t k = 1; k < marks.size(); ++k) {
       const NetworkPoint& p = points[static_cast<std::size_t>(marks[k])];
-      const NetworkEnu d = axes.Rotate({p.ground_mark.X - first.ground_mark.X,
-                                        p.ground_mark.Y - first.ground_mark.Y,
-                                        p.ground_mark.Z - first.ground_mark.Z});
+      const NetworkEnu d = axes.Rotate(p.ground_mark - first.ground_mark);
       if (std::hypot(d.e, d.n) > options.repeat_horizontal_tolerance ||
           std::fabs(d.u) > options.repeat_vertical_tolerance) {
         line = p.line;

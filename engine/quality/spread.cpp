@@ -71,11 +71,8 @@ std::size_t Hull(std::span<Planar> points, Planar* hull) {
 double Diameter(std::span<const Planar> hull) {
   const std::size_t h = hull.size();
   if (h < 2) return 0;
+  if (h == 2) return Widest([&](auto pair) { pair(hull[0], hull[1]); });
   return Widest([&](auto pair) {
-    if (h == 2) {
-      pair(hull[0], hull[1]);
-      return;
-    }
     std::size_t j = 1;
     for (std::size_t i = 0; i < h; ++i) {
       const std::size_t next = (i + 1) % h;

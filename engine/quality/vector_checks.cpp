@@ -20,9 +20,7 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     const NetworkPoint* to = network.Point(v.to_point);
     if (from == nullptr || to == nullptr) continue;
     // In the network's doubles: a residual of millimetres from positions held to a nanometre.
-    const double dx = v.recorded.X - (to->phase_centre.X - from->phase_centre.X);
-    const double dy = v.recorded.Y - (to->phase_centre.Y - from->phase_centre.Y);
-    const double dz = v.recorded.Z - (to->phase_centre.Z - from->phase_centre.Z);
+    const NetworkEcef d = v.recorded - (to->phase_centre - from->phase_centre);
     // The vectors of one set-up follow one another: their base's axes are found once.
     if (v.from_point != axes_point) {
       axes = AxesAt(*from);
@@ -34,9 +32,9 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     check.from = v.from;
     check.to = v.to;
     check.line = v.line;
-    const NetworkEnu difference = axes.Rotate({dx, dy, dz});
+    const NetworkEnu difference = axes.Rotate(d);
     check.difference = {difference.e, difference.n, difference.u};
-    check.residual = std::hypot(dx, dy, dz);
+    check.residual = std::hypot(d.X, d.Y, d.Z);
     // Not finite (absurd input) is flagged too: "not above the tolerance" must not read as fine.
     check.flagged = !(check.residual <= options.vector_tolerance);
   }
