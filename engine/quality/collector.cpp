@@ -235,27 +235,35 @@ void QualityCollector::CheckStationNumbers(std::int64_t line, std::string_view r
 
 namespace {
 
-// Made whole and moved into the list: a record made empty there first is cleared with a
-// string instruction whose start costs more than the rest, and rovers come by the ten thousand.
-NetworkPoint PointOf(const tGPS& p, PointRole role, std::int64_t line) {
+// Built in its place at the end of the list, from every field at once: a record made empty
+// there first is cleared with a string instruction whose start costs more than the rest, and
+// rovers come by the ten thousand.
+std::int64_t AddPointOf(Network& network, const tGPS& p, PointRole role, std::int64_t line) {
   // The ground mark's latitude and longitude are the phase centre's.
-  return {.name = p.PID,
-          .line = line,
-          .role = role,
-          .lat = static_cast<double>(p.Lat),
-          .lon = static_cast<double>(p.Lon),
-          .h = static_cast<double>(p.H),
-          .phase_centre = NetworkEcef::Of(p.pcX, p.pcY, p.pcZ),
-          .gm_h = static_cast<double>(p.GMH),
-          .ground_mark = NetworkEcef::Of(p.X, p.Y, p.Z),
-          .antenna_height = static_cast<double>(p.HR)};
+  network.points.emplace_back(p.PID,
+                              line,
+                              role,
+                              static_cast<double>(p.Lat),
+                              static_cast<double>(p.Lon),
+                              static_cast<double>(p.H),
+                              NetworkEcef::Of(p.pcX, p.pcY, p.pcZ),
+                              static_cast<double>(p.GMH),
+                              NetworkEcef::Of(p.X, p.Y, p.Z),
+                              static_cast<double>(p.HR));
+  return static_cast<std::int64_t>(network.points.size()) - 1;
+}
+
+// A vector's DX, DY or DZ: a number, or 0 where it does not read. The plain numbers the
+// collectors write are read inline.
+bool ReadComponent(std::string_view text, real& value) {
+  return ReadPlainNumber(text, value) || ReadFloat(text, value);
 }
 
 }  // namespace
 
 void QualityCollector::Base(std::int64_t index, std::string_view line, const tGPS& base) {
   const std::int64_t number = index + 1;
-  base_point_ = network_.AddPoint(PointOf(base, PointRole::kBase, number));
+  base_point_ = AddPointOf(network_, base, PointRole::kBase, number);
   // Bases are few: every field is looked at.
   CheckStationNumbers(number, line, "BP", base, true);
 }
@@ -263,7 +271,7 @@ void QualityCollector::Base(std::int64_t index, std::string_view line, const tGP
 void QualityCollector::Rover(std::int64_t index, std::string_view line, const tGPS& rover) {
   EndOccupation();
   const std::int64_t number = index + 1;
-  rover_point_ = network_.AddPoint(PointOf(rover, PointRole::kRover, number));
+  rover_point_ = AddPointOf(network_, rover, PointRole::kRover, number);
   // A number that read is not 0: only a 0 may be a field that did not read.
   if (rover.Lat == 0 || rover.Lon == 0 || rover.H == 0) CheckStationNumbers(number, line, "GPS", rover, false);
 }
@@ -272,24 +280,32 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
                               std::string_view dy, std::string_view dz, const tGPS& base, const tGPS& rover,
                               bool ground_mark) {
   const std::int64_t number = index + 1;
-  NetworkVector& vector = network_.vectors.emplace_back();
-  vector.from.assign(from);
-  vector.to.assign(to);
-  vector.line = number;
   // Each text read once: a number, or 0 where it does not read.
   real read[3] = {0, 0, 0};
-  const bool reads[3] = {ReadFloat(dx, read[0]), ReadFloat(dy, read[1]), ReadFloat(dz, read[2])};
+  const bool reads[3] = {ReadComponent(dx, read[0]), ReadComponent(dy, read[1]), ReadComponent(dz, read[2])};
   const NetworkEcef recorded = NetworkEcef::Of(read[0], read[1], read[2]);
+  // Built in place, as the points are.
   if (ground_mark) {
-    vector.kind = VectorKind::kGroundMark;
-    vector.from_point = base_point_;
-    vector.to_point = rover_point_;
-    vector.written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z);
-    vector.recorded = recorded;
+    network_.vectors.emplace_back(std::string(from),
+                                  std::string(to),
+                                  base_point_,
+                                  rover_point_,
+                                  VectorKind::kGroundMark,
+                                  false,
+                                  number,
+                                  NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
+                                  recorded);
     if (rover.HR == 0 && !height_record_seen_) findings_.push_back(ZeroRodHeightFinding(number, from, to));
   } else {
-    vector.kind = VectorKind::kCopied;
-    vector.written = recorded;
+    network_.vectors.emplace_back(std::string(from),
+                                  std::string(to),
+                                  kNoPoint,
+                                  kNoPoint,
+                                  VectorKind::kCopied,
+                                  false,
+                                  number,
+                                  recorded,
+                                  NetworkEcef{});
     CopyReason reason = CopyReason::kNoBaseOrRoverYet;
     if (base.valid && rover.valid) {
       const bool same_base = from == base.PID, same_rover = to == rover.PID;
@@ -339,10 +355,11 @@ void QualityCollector::EndPass(std::int64_t lines) {
   lines_ = lines;
 }
 
-QualityReport QualityCollector::Finish() const {
+QualityReport QualityCollector::Finish() {
   QualityReport report;
   report.file = file_;
-  report.findings = findings_;
+  report.findings = std::move(findings_);
+  findings_.clear();
   bool gnss = false;
   const std::span<const RecordKind> table = RecordKinds();
   for (std::size_t i = 0; i < table.size(); ++i) {

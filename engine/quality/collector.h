@@ -74,7 +74,9 @@ class QualityCollector {
   void EndPass(std::int64_t lines);
 
   // The complete report: the counts and findings the pass fed, and what the network shows.
-  QualityReport Finish() const;
+  // Once after a pass: the pass's findings move into the report (a job of copied vectors has
+  // one for every other vector), while the network stays for what is drawn from it.
+  QualityReport Finish();
 
   const Network& network() const { return network_; }
   // For a step of the pass that writes vectors of its own (VectorKind::kDerived).

@@ -1,4 +1,4 @@
-// Disjoint sets of dense indices (union by size, path halving): which marks lie together, and
+// Disjoint sets of dense indices (union by size or weight, path halving): which marks lie together, and
 // whether the vectors close a loop.
 #pragma once
 
@@ -14,7 +14,9 @@ namespace tamsel {
 // costs by their bytes.
 class DisjointSets {
  public:
-  explicit DisjointSets(std::size_t n) : parent_(n), size_(n, 1) {
+  explicit DisjointSets(std::size_t n) : DisjointSets(std::vector<std::uint32_t>(n, 1)) {}
+  // Each index weighing as given: a set's Weight() is then the sum of its members' weights.
+  explicit DisjointSets(std::vector<std::uint32_t> weights) : parent_(weights.size()), size_(std::move(weights)) {
     std::iota(parent_.begin(), parent_.end(), std::uint32_t{0});
   }
   std::uint32_t Find(std::uint32_t i) {
@@ -24,6 +26,8 @@ class DisjointSets {
     }
     return i;
   }
+  // Of the set whose root is given.
+  std::uint32_t Weight(std::uint32_t root) const { return size_[root]; }
   // False when a and b were in one set already.
   bool Unite(std::uint32_t a, std::uint32_t b) {
     a = Find(a);

@@ -118,12 +118,14 @@ class CellTable {
   }
 
   // The cell's slot, holding the first of its marks or kEmpty, made when it is new; at most as
-  // many cells as the table was made for.
-  std::uint32_t& Slot(const Cell& cell, const std::vector<Hashed>& marks) {
-    for (std::size_t at = HashOf(cell) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+  // many cells as the table was made for. hash: HashOf(cell).
+  std::uint32_t& Slot(const Cell& cell, std::size_t hash, const std::vector<Hashed>& marks) {
+    for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
       if (slots_[at] == kEmpty || marks[slots_[at]].cell == cell) return slots_[at];
     }
   }
+  // Asks for the slot where a look-up of the hash starts, ahead of the look-up.
+  void Prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
   // The first mark of the cell, or kEmpty.
   std::uint32_t Find(const Cell& cell, const std::vector<Hashed>& marks) const {
     for (std::size_t at = HashOf(cell) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
@@ -131,7 +133,6 @@ class CellTable {
     }
   }
 
- private:
   static std::size_t HashOf(const Cell& cell) {
     std::uint64_t h = static_cast<std::uint64_t>(cell.x) * 0x9e3779b97f4a7c15ULL;
     h = (h ^ static_cast<std::uint64_t>(cell.y)) * 0xc2b2ae3d27d4eb4fULL;
@@ -139,6 +140,7 @@ class CellTable {
     return static_cast<std::size_t>(h ^ (h >> 32));
   }
 
+ private:
   std::vector<std::uint32_t> slots_;
 };
 
@@ -238,9 +240,18 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   // Whether the points come in the order of their lines, as a pass appends them: then so do the
   // members of every group.
   bool in_line_order = true;
-  for (std::size_t i = 0; i < points.size(); ++i) {
+  // A mark's cell is found kAhead marks before it is looked up, and its slot asked for then: the
+  // look-ups fall all over a table larger than the nearer caches, and would otherwise each wait
+  // for memory.
+  struct Placed {
+    Hashed mark;
+    std::size_t hash = 0;
+    bool in_a_cell = false;
+  };
+  constexpr std::size_t kAhead = 8;
+  std::array<Placed, kAhead> ahead;
+  const auto place = [&](std::size_t i, Placed& placed) {
     const NetworkPoint& p = points[i];
-    if (i > 0 && p.line < points[i - 1].line) in_line_order = false;
     // A mark or height that is not finite (or beyond a double) gives a foot that is not, which
     // takes no cell.
     const Xyz mark = ToXyz(p.ground_mark);
@@ -248,21 +259,39 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     const double h = p.gm_h;
     const Xyz foot{mark.x - h * up.x, mark.y - h * up.y, mark.z - h * up.z};
     Cell cell;
-    if (!cell_of(foot.x, cell.x) || !cell_of(foot.y, cell.y) || !cell_of(foot.z, cell.z)) continue;
-    std::uint32_t& slot = cells.Slot(cell, distinct);
-    std::uint32_t* link = &slot;
-    while (*link != kEnd && !SameFoot(distinct[*link].foot, foot)) link = &next_in_cell[*link];
-    if (*link == kEnd) {
-      *link = static_cast<std::uint32_t>(distinct.size());
-      const auto side = static_cast<std::uint8_t>((upper(foot.x, cell.x) ? 4 : 0) + (upper(foot.y, cell.y) ? 2 : 0) +
-                                                  (upper(foot.z, cell.z) ? 1 : 0));
-      distinct.push_back({cell, foot, mark, side});
-      next_in_cell.push_back(kEnd);
-      occupied.Add(cell);
+    placed.in_a_cell = cell_of(foot.x, cell.x) && cell_of(foot.y, cell.y) && cell_of(foot.z, cell.z);
+    if (!placed.in_a_cell) return;
+    const auto side = static_cast<std::uint8_t>((upper(foot.x, cell.x) ? 4 : 0) + (upper(foot.y, cell.y) ? 2 : 0) +
+                                                (upper(foot.z, cell.z) ? 1 : 0));
+    placed.mark = {cell, foot, mark, side};
+    placed.hash = CellTable::HashOf(cell);
+    cells.Prefetch(placed.hash);
+  };
+  for (std::size_t i = 0; i < kAhead && i < points.size(); ++i) place(i, ahead[i]);
+  // How many points each distinct mark stands for.
+  std::vector<std::uint32_t> points_at;
+  points_at.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0 && points[i].line < points[i - 1].line) in_line_order = false;
+    Placed& placed = ahead[i % kAhead];
+    if (placed.in_a_cell) {
+      const Hashed& m = placed.mark;
+      std::uint32_t* link = &cells.Slot(m.cell, placed.hash, distinct);
+      while (*link != kEnd && !SameFoot(distinct[*link].foot, m.foot)) link = &next_in_cell[*link];
+      if (*link == kEnd) {
+        *link = static_cast<std::uint32_t>(distinct.size());
+        distinct.push_back(m);
+        next_in_cell.push_back(kEnd);
+        points_at.push_back(0);
+        occupied.Add(m.cell);
+      }
+      distinct_of[i] = *link;
+      ++points_at[*link];
     }
-    distinct_of[i] = *link;
+    if (i + kAhead < points.size()) place(i + kAhead, placed);
   }
-  DisjointSets sets(distinct.size());
+  // A set weighs as many points as its marks stand for.
+  DisjointSets sets(std::move(points_at));
 
   // Each distinct mark tests, with its own up axis, the marks after it in its own cell, and
   // those in the cells on its side after its own in the order of x, then y, then z: every pair
@@ -287,21 +316,17 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
 
   // Members by root, in the order of the points (appended as the lines came). Most marks are
   // alone: only roots with company get a list.
-  std::vector<std::uint32_t> marks_at_root(distinct.size(), 0);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (distinct_of[i] != kNotHashed) ++marks_at_root[sets.Find(distinct_of[i])];
-  }
   constexpr std::uint32_t kNoGroup = static_cast<std::uint32_t>(-1);
   std::vector<std::uint32_t> group_of_root(distinct.size(), kNoGroup);
   std::vector<RepeatGroup> groups;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (distinct_of[i] == kNotHashed) continue;
     const std::uint32_t root = sets.Find(distinct_of[i]);
-    if (marks_at_root[root] < 2) continue;
+    if (sets.Weight(root) < 2) continue;
     std::uint32_t& group = group_of_root[root];
     if (group == kNoGroup) {
       group = static_cast<std::uint32_t>(groups.size());
-      groups.emplace_back().members.reserve(marks_at_root[root]);
+      groups.emplace_back().members.reserve(sets.Weight(root));
     }
     groups[group].members.push_back({static_cast<std::int64_t>(i), points[i].name, points[i].line});
   }

@@ -2,7 +2,6 @@
 #include "engine/quality/report.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string_view>
 
 namespace tamsel {
@@ -17,20 +16,15 @@ std::int64_t CountOf(const QualityReport& report, const std::string& kind) {
   return found == report.counts.end() ? 0 : found->second;
 }
 
-// Stable, by line. The pass's findings come in line order and the network's few follow them;
-// their order is found on the lines alone and each finding then moved once, as a job with a
+// Stable, by line. The pass's findings come in line order and the network's few follow them:
+// those are sorted and merged in, which moves each finding at most once more, as a job with a
 // copied vector on every other line has a finding per vector.
 void SortByLine(std::vector<Finding>& findings) {
   const auto by_line = [](const Finding& a, const Finding& b) { return a.line < b.line; };
-  if (std::is_sorted(findings.begin(), findings.end(), by_line)) return;
-  std::vector<std::size_t> order(findings.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(
-      order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return findings[a].line < findings[b].line; });
-  std::vector<Finding> sorted;
-  sorted.reserve(findings.size());
-  for (const std::size_t i : order) sorted.push_back(std::move(findings[i]));
-  findings = std::move(sorted);
+  const auto sorted_until = std::is_sorted_until(findings.begin(), findings.end(), by_line);
+  if (sorted_until == findings.end()) return;
+  std::stable_sort(sorted_until, findings.end(), by_line);
+  std::inplace_merge(findings.begin(), sorted_until, findings.end(), by_line);
 }
 
 }  // namespace

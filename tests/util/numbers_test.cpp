@@ -189,6 +189,57 @@ TEST(ReadFloat, ReadsWhatTheStepsReadAndNothingElse) {
   }
 }
 
+// The inline reading of plain numbers gives what ReadFloat gives wherever it reads, and reads
+// every plain number.
+TEST(ReadPlainNumber, ReadsPlainNumbersAsReadFloatDoesAndLeavesTheRest) {
+  std::vector<std::string> texts = NumberLikeTexts();
+  for (const char* text : {"-1713.67609",
+                           "112.15964",
+                           "-0.000",
+                           "1.",
+                           ".5",
+                           "-.5",
+                           "0000000000000000000000000000001234",
+                           "1234567890123456789",
+                           "12345678901234567890",
+                           "+1",
+                           " 1",
+                           "1 ",
+                           "1e5",
+                           "1,5",
+                           "-",
+                           ".",
+                           "",
+                           "--1",
+                           "1.2.3",
+                           "-1-",
+                           "12a"}) {
+    texts.emplace_back(text);
+  }
+  int plain = 0;
+  for (const std::string& text : texts) {
+    real value = 7;
+    if (!ReadPlainNumber(text, value)) {
+      ASSERT_PRED2(SameReal, value, real{7}) << text;
+      continue;
+    }
+    ++plain;
+    real reference = 0;
+    ASSERT_TRUE(ReadFloat(text, reference)) << text;
+    ASSERT_PRED2(SameReal, value, reference) << text;
+  }
+  for (const char* text : {"-1713.67609", "112.15964", "-0.000", "1.", ".5", "1234567890123456789"}) {
+    real value = 7;
+    EXPECT_TRUE(ReadPlainNumber(text, value)) << text;
+  }
+  for (const char* text :
+       {"12345678901234567890", "+1", " 1", "1 ", "1e5", "1,5", "-", ".", "", "--1", "1.2.3", "12a"}) {
+    real value = 7;
+    EXPECT_FALSE(ReadPlainNumber(text, value)) << text;
+  }
+  EXPECT_GT(plain, 6);
+}
+
 // ParseFloat's value, or nothing when it refuses the text.
 template <typename Read>
 std::optional<real> Strict(Read read) {
