@@ -61,29 +61,26 @@ struct Site {
   Site() { tamsel::GeodeticToECEF(45.0L, 7.0L, 300.0L, tamsel::Ellipsoid::WGS84, origin.X, origin.Y, origin.Z); }
 };
 
-tamsel::NetworkPoint MakePoint(const std::string& name, tamsel::PointRole role, std::int64_t line, real east,
-                               real north, real up, real antenna) {
+std::int64_t AddPoint(tamsel::Network& n, const std::string& name, tamsel::PointRole role, std::int64_t line, real east,
+                      real north, real up, real antenna) {
   static const Site site;
   // Degrees per metre near the site are enough to place a mark for a frame; its ECEF is
   // computed from its latitude and longitude like the pass computes it.
   const real lat = 45.0L + north / 111132.0L;
   const real lon = 7.0L + east / 78847.0L;
   tamsel::NetworkPoint p;
-  p.name = name;
   p.role = role;
   p.line = line;
   p.lat = static_cast<double>(lat);
   p.lon = static_cast<double>(lon);
   const real gm_h = 300 + up, h = gm_h + antenna;
   p.gm_h = static_cast<double>(gm_h);
-  p.h = static_cast<double>(h);
-  p.antenna_height = static_cast<double>(antenna);
   tamsel::Ecef mark, centre;
   tamsel::GeodeticToECEF(lat, lon, gm_h, tamsel::Ellipsoid::WGS84, mark.X, mark.Y, mark.Z);
   tamsel::GeodeticToECEF(lat, lon, h, tamsel::Ellipsoid::WGS84, centre.X, centre.Y, centre.Z);
   p.ground_mark = tamsel::NetworkEcef::Of(mark);
   p.phase_centre = tamsel::NetworkEcef::Of(centre);
-  return p;
+  return n.AddPoint(name, p);
 }
 
 void AddVector(tamsel::Network& n, std::int64_t from, std::int64_t to, tamsel::VectorKind kind, std::int64_t line,
@@ -105,7 +102,7 @@ void AddVector(tamsel::Network& n, std::int64_t from, std::int64_t to, tamsel::V
                 b.phase_centre.Y - a.phase_centre.Y + noise(random),
                 b.phase_centre.Z - a.phase_centre.Z + noise(random)};
   v.has_covariance = true;
-  n.AddVector(std::move(v));
+  n.vectors.push_back(v);  // named by its points
 }
 
 // A static campaign: 500 base marks on a 10 km square, each set up twice; every set-up
@@ -130,13 +127,14 @@ tamsel::Network StaticCampaign() {
   for (int setup = 0; setup < 1000; ++setup) {
     const int b = setup % 500;
     const auto [be, bn] = bases[static_cast<std::size_t>(b)];
-    const std::int64_t base = n.AddPoint(MakePoint(Numbered("B", b),
-                                                   tamsel::PointRole::kBase,
-                                                   ++line,
-                                                   be + jitter(random),
-                                                   bn + jitter(random),
-                                                   jitter(random),
-                                                   1.5));
+    const std::int64_t base = AddPoint(n,
+                                       Numbered("B", b),
+                                       tamsel::PointRole::kBase,
+                                       ++line,
+                                       be + jitter(random),
+                                       bn + jitter(random),
+                                       jitter(random),
+                                       1.5);
     std::vector<int> near;
     const int ce = static_cast<int>(be / 1000), cn = static_cast<int>(bn / 1000);
     for (int de = -1; de <= 1; ++de) {
@@ -149,13 +147,14 @@ tamsel::Network StaticCampaign() {
     near.resize(std::min<std::size_t>(near.size(), 100));
     for (const int r : near) {
       const auto [re, rn] = rovers[static_cast<std::size_t>(r)];
-      const std::int64_t rover = n.AddPoint(MakePoint(Numbered("R", r),
-                                                      tamsel::PointRole::kRover,
-                                                      ++line,
-                                                      re + jitter(random),
-                                                      rn + jitter(random),
-                                                      jitter(random),
-                                                      2.0));
+      const std::int64_t rover = AddPoint(n,
+                                          Numbered("R", r),
+                                          tamsel::PointRole::kRover,
+                                          ++line,
+                                          re + jitter(random),
+                                          rn + jitter(random),
+                                          jitter(random),
+                                          2.0);
       AddVector(n, base, rover, tamsel::VectorKind::kGroundMark, ++line, random);
       line += 20;  // its G0, G2, G3, heights and statistics
     }
@@ -172,8 +171,7 @@ tamsel::Network Mesh() {
   std::int64_t line = 0;
   for (int i = 0; i < side; ++i) {
     for (int j = 0; j < side; ++j) {
-      n.AddPoint(MakePoint(
-          Numbered("M", i) + Numbered("_", j), tamsel::PointRole::kRover, ++line, 10.0 * i, 10.0 * j, 0, 2.0));
+      AddPoint(n, Numbered("M", i) + Numbered("_", j), tamsel::PointRole::kRover, ++line, 10.0 * i, 10.0 * j, 0, 2.0);
     }
   }
   for (int i = 0; i < side; ++i) {
@@ -197,15 +195,16 @@ tamsel::Network RtkStar() {
   std::int64_t line = 0;
   for (int setup = 0; setup < 1000; ++setup) {
     const double be = square(random), bn = square(random);
-    const std::int64_t base = n.AddPoint(MakePoint("0", tamsel::PointRole::kBase, ++line, be, bn, 0, 1.5));
+    const std::int64_t base = AddPoint(n, "0", tamsel::PointRole::kBase, ++line, be, bn, 0, 1.5);
     for (int r = 0; r < 100; ++r) {
-      const std::int64_t rover = n.AddPoint(MakePoint(std::to_string(setup * 100 + r),
-                                                      tamsel::PointRole::kRover,
-                                                      ++line,
-                                                      be + around(random),
-                                                      bn + around(random),
-                                                      0,
-                                                      2.0));
+      const std::int64_t rover = AddPoint(n,
+                                          std::to_string(setup * 100 + r),
+                                          tamsel::PointRole::kRover,
+                                          ++line,
+                                          be + around(random),
+                                          bn + around(random),
+                                          0,
+                                          2.0);
       AddVector(n, base, rover, tamsel::VectorKind::kDerived, ++line, random);
     }
   }

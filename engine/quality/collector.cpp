@@ -235,22 +235,26 @@ void QualityCollector::CheckStationNumbers(std::int64_t line, std::string_view r
 
 namespace {
 
-// Built in its place at the end of the list, from every field at once: a record made empty
-// there first is cleared with a string instruction whose start costs more than the rest, and
-// rovers come by the ten thousand.
+// Built in its place at the end of the list, from every field at once: rovers come by the ten
+// thousand.
 std::int64_t AddPointOf(Network& network, const tGPS& p, PointRole role, std::int64_t line) {
   // The ground mark's latitude and longitude are the phase centre's.
-  network.points.emplace_back(p.PID,
-                              line,
-                              role,
-                              static_cast<double>(p.Lat),
-                              static_cast<double>(p.Lon),
-                              static_cast<double>(p.H),
-                              NetworkEcef::Of(p.pcX, p.pcY, p.pcZ),
-                              static_cast<double>(p.GMH),
-                              NetworkEcef::Of(p.X, p.Y, p.Z),
-                              static_cast<double>(p.HR));
+  network.points.push_back({.name = network.AddName(p.PID),
+                            .line = line,
+                            .role = role,
+                            .lat = static_cast<double>(p.Lat),
+                            .lon = static_cast<double>(p.Lon),
+                            .phase_centre = NetworkEcef::Of(p.pcX, p.pcY, p.pcZ),
+                            .gm_h = static_cast<double>(p.GMH),
+                            .ground_mark = NetworkEcef::Of(p.X, p.Y, p.Z)});
   return static_cast<std::int64_t>(network.points.size()) - 1;
+}
+
+// The name of a point the pass read, or of name where it read none: a vector joining the
+// current base and rover names them as they are named.
+NetworkName NameAt(Network& network, std::int64_t point, std::string_view name) {
+  const NetworkPoint* read = network.Point(point);
+  return read != nullptr ? read->name : network.AddName(name);
 }
 
 // A vector's DX, DY or DZ: a number, or 0 where it does not read. The plain numbers the
@@ -284,28 +288,23 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
   real read[3] = {0, 0, 0};
   const bool reads[3] = {ReadComponent(dx, read[0]), ReadComponent(dy, read[1]), ReadComponent(dz, read[2])};
   const NetworkEcef recorded = NetworkEcef::Of(read[0], read[1], read[2]);
-  // Built in place, as the points are.
   if (ground_mark) {
-    network_.vectors.emplace_back(std::string(from),
-                                  std::string(to),
-                                  base_point_,
-                                  rover_point_,
-                                  VectorKind::kGroundMark,
-                                  false,
-                                  number,
-                                  NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
-                                  recorded);
+    network_.vectors.push_back({.from = NameAt(network_, base_point_, from),
+                                .to = NameAt(network_, rover_point_, to),
+                                .from_point = base_point_,
+                                .to_point = rover_point_,
+                                .kind = VectorKind::kGroundMark,
+                                .line = number,
+                                .written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
+                                .recorded = recorded});
     if (rover.HR == 0 && !height_record_seen_) findings_.push_back(ZeroRodHeightFinding(number, from, to));
   } else {
-    network_.vectors.emplace_back(std::string(from),
-                                  std::string(to),
-                                  kNoPoint,
-                                  kNoPoint,
-                                  VectorKind::kCopied,
-                                  false,
-                                  number,
-                                  recorded,
-                                  NetworkEcef{});
+    // The names are added in the order written: a braced list is evaluated from left to right.
+    network_.vectors.push_back({.from = network_.AddName(from),
+                                .to = network_.AddName(to),
+                                .kind = VectorKind::kCopied,
+                                .line = number,
+                                .written = recorded});
     CopyReason reason = CopyReason::kNoBaseOrRoverYet;
     if (base.valid && rover.valid) {
       const bool same_base = from == base.PID, same_rover = to == rover.PID;
@@ -331,15 +330,15 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
 }
 
 void QualityCollector::DerivedVector(const tGPS& base, const tGPS& rover) {
-  NetworkVector& vector = network_.vectors.emplace_back();
-  vector.from = base.PID;
-  vector.to = rover.PID;
-  vector.from_point = base_point_;
-  vector.to_point = rover_point_;
-  vector.kind = VectorKind::kDerived;
-  if (const NetworkPoint* point = network_.Point(rover_point_)) vector.line = point->line;
-  vector.written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z);
-  vector.has_covariance = true;
+  const NetworkPoint* point = network_.Point(rover_point_);
+  network_.vectors.push_back({.from = NameAt(network_, base_point_, base.PID),
+                              .to = NameAt(network_, rover_point_, rover.PID),
+                              .from_point = base_point_,
+                              .to_point = rover_point_,
+                              .kind = VectorKind::kDerived,
+                              .has_covariance = true,
+                              .line = point != nullptr ? point->line : 0,
+                              .written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z)});
 }
 
 void QualityCollector::EndOccupation() {

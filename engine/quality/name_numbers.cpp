@@ -58,10 +58,11 @@ void NameNumbers::Grow() {
 NetworkNames NumberNetworkNames(const Network& network) {
   NetworkNames names{NameNumbers(network.points.size()), {}, {}, {}};
   names.point.reserve(network.points.size());
-  for (const NetworkPoint& p : network.points) names.point.push_back(names.numbers.Number(p.name));
-  const auto end = [&](const std::string& name, std::int64_t index) {
+  for (const NetworkPoint& p : network.points) names.point.push_back(names.numbers.Number(network.Name(p.name)));
+  const auto end = [&](NetworkName name, std::int64_t index) {
     const NetworkPoint* point = network.Point(index);
-    return point && point->name == name ? names.point[static_cast<std::size_t>(index)] : names.numbers.Number(name);
+    return point && network.SameName(point->name, name) ? names.point[static_cast<std::size_t>(index)]
+                                                        : names.numbers.Number(network.Name(name));
   };
   names.from.reserve(network.vectors.size());
   names.to.reserve(network.vectors.size());

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "geodesy/local_frame.h"
@@ -36,21 +36,27 @@ struct NetworkEnu {
   double e = 0, n = 0, u = 0;
 };
 
+// A name the network holds: where its text lies in the network's store of names
+// (Network::Name() gives it). The records then hold no strings of their own, so that a pass
+// appends them and a new pass forgets them without a call per record, and the checks walk
+// fewer bytes.
+struct NetworkName {
+  std::uint32_t offset = 0, size = 0;
+};
+
 // One station record ("BP," or "GPS,") as the pass derived it. Its phase centre and ground
 // mark lie on one ellipsoid normal, so they share their latitude and longitude.
 struct NetworkPoint {
-  std::string name;       // the record's "PN", as written to the output
+  NetworkName name;       // the record's "PN", as written to the output
   std::int64_t line = 0;  // 1-based line of the record
   PointRole role = PointRole::kRover;
   // Decimal degrees, north and east positive.
   double lat = 0, lon = 0;
-  // Phase centre: metres above the ellipsoid, and its position on the pass's ellipsoid.
-  double h = 0;
+  // Phase centre: its position on the pass's ellipsoid.
   NetworkEcef phase_centre;
-  // Ground mark: the rod height below the phase centre.
+  // Ground mark: the rod height below the phase centre; metres above the ellipsoid.
   double gm_h = 0;
   NetworkEcef ground_mark;
-  double antenna_height = 0;  // the rod height HR used: ground mark to phase centre, metres
 };
 
 enum class VectorKind : std::uint8_t {
@@ -64,7 +70,7 @@ inline constexpr std::int64_t kNoPoint = -1;
 
 // One vector the pass wrote, in the direction written: from the "From" point to the "To".
 struct NetworkVector {
-  std::string from, to;  // the names written in the G1 line's From-To
+  NetworkName from, to;  // the names written in the G1 line's From-To
   std::int64_t from_point = kNoPoint, to_point = kNoPoint;
   VectorKind kind = VectorKind::kCopied;
   bool has_covariance = false;  // its "G2," and "G3," followed (always true for a derived one)
@@ -77,17 +83,34 @@ struct NetworkVector {
 };
 
 // Appending is all a pass does; the checks read it afterwards.
-struct Network {
+class Network {
+ public:
   std::vector<NetworkPoint> points;
   std::vector<NetworkVector> vectors;
 
-  // Returns the new point's index.
-  std::int64_t AddPoint(NetworkPoint point) {
-    points.push_back(std::move(point));
+  // A name's text kept in the store; the name a record holds. A view Name() gives lasts until
+  // the next name is added.
+  NetworkName AddName(std::string_view name);
+  std::string_view Name(NetworkName name) const {
+    if (name.size != kHeldApart) return {names_.data() + name.offset, name.size};
+    return held_apart_[name.offset];
+  }
+  // Whether two names read alike: at once when they are one name of the store.
+  bool SameName(NetworkName a, NetworkName b) const {
+    return (a.offset == b.offset && a.size == b.size) || Name(a) == Name(b);
+  }
+
+  // A point named name (its own name is set here); returns its index.
+  std::int64_t AddPoint(std::string_view name, NetworkPoint point) {
+    point.name = AddName(name);
+    points.push_back(point);
     return static_cast<std::int64_t>(points.size()) - 1;
   }
-  std::size_t AddVector(NetworkVector vector) {
-    vectors.push_back(std::move(vector));
+  // A vector from and to those names (its own names are set here); returns its index.
+  std::size_t AddVector(std::string_view from, std::string_view to, NetworkVector vector) {
+    vector.from = AddName(from);
+    vector.to = AddName(to);
+    vectors.push_back(vector);
     return vectors.size() - 1;
   }
   // The point a vector end names, or nullptr.
@@ -98,7 +121,16 @@ struct Network {
   void Clear() {
     points.clear();
     vectors.clear();
+    names_.clear();
+    held_apart_.clear();
   }
+
+ private:
+  // A NetworkName's size for a name past the reach of 32-bit offsets into the store, held as
+  // a string of its own: its offset is then its index in held_apart_.
+  static constexpr std::uint32_t kHeldApart = ~std::uint32_t{0};
+  std::string names_;
+  std::vector<std::string> held_apart_;
 };
 
 }  // namespace tamsel

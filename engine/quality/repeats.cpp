@@ -328,7 +328,8 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
       group = static_cast<std::uint32_t>(groups.size());
       groups.emplace_back().members.reserve(sets.Weight(root));
     }
-    groups[group].members.push_back({static_cast<std::int64_t>(i), points[i].name, points[i].line});
+    groups[group].members.push_back(
+        {static_cast<std::int64_t>(i), std::string(network.Name(points[i].name)), points[i].line});
   }
 
   for (RepeatGroup& group : groups) {
@@ -380,7 +381,7 @@ std::vector<Finding> FindReusedNames(const Network& network, const NetworkNames&
   std::vector<std::uint32_t> marks_of(names.numbers.size(), 0);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
-    if (p.name.empty() || !Finite(p.ground_mark)) continue;
+    if (network.Name(p.name).empty() || !Finite(p.ground_mark)) continue;
     name_of[i] = static_cast<std::uint32_t>(names.point[i]);
     ++marks_of[name_of[i]];
   }
@@ -427,8 +428,12 @@ std::vector<Finding> FindReusedNames(const Network& network, const NetworkNames&
     for (std::size_t k = 0; k < marks.size() && k < kLinesListed; ++k) {
       lines.push_back(points[static_cast<std::size_t>(marks[k])].line);
     }
-    findings.push_back(NameReusedFinding(
-        line, first.name, static_cast<std::int64_t>(marks.size()), spread.horizontal, spread.vertical, lines));
+    findings.push_back(NameReusedFinding(line,
+                                         network.Name(first.name),
+                                         static_cast<std::int64_t>(marks.size()),
+                                         spread.horizontal,
+                                         spread.vertical,
+                                         lines));
   }
   return findings;
 }

@@ -77,7 +77,8 @@ std::vector<Finding> FindNamesBreakingSyntax(const Network& network, const Netwo
 std::vector<Finding> FindVectorsWithoutCovariance(const Network& network) {
   std::vector<Finding> findings;
   for (const NetworkVector& v : network.vectors) {
-    if (!v.has_covariance) findings.push_back(VectorWithoutCovarianceFinding(v.line, v.from, v.to));
+    if (!v.has_covariance)
+      findings.push_back(VectorWithoutCovarianceFinding(v.line, network.Name(v.from), network.Name(v.to)));
   }
   return findings;
 }

@@ -29,8 +29,8 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     // Filled in place: a check moved into the list would move its two names once more.
     VectorCheck& check = checks.emplace_back();
     check.vector = static_cast<std::int64_t>(i);
-    check.from = v.from;
-    check.to = v.to;
+    check.from = network.Name(v.from);
+    check.to = network.Name(v.to);
     check.line = v.line;
     const NetworkEnu difference = axes.Rotate(d);
     check.difference = {difference.e, difference.n, difference.u};

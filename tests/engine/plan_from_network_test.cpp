@@ -157,12 +157,12 @@ TEST(PlanFromNetwork, FlaggedChecksLandOnTheirVectorsAndLoops) {
   // against the network's.
   Network network;
   NetworkVector unread;
-  unread.from = "X";
-  unread.to = "Y";
   unread.line = 1;
-  network.AddVector(unread);
-  for (NetworkPoint p : job.network.points) network.AddPoint(p);
-  for (NetworkVector v : job.network.vectors) network.AddVector(v);
+  network.AddVector("X", "Y", unread);
+  for (const NetworkPoint& p : job.network.points) network.AddPoint(job.network.Name(p.name), p);
+  for (const NetworkVector& v : job.network.vectors) {
+    network.AddVector(job.network.Name(v.from), job.network.Name(v.to), v);
+  }
   // Vector 5 (base B2 to R2) recorded 5 cm off its positions; vector 7 (B2 to R4) written
   // 10 cm off, which opens its loops.
   network.vectors[1 + 5].recorded.X += 0.05L;

@@ -1,5 +1,6 @@
 // The collector fed by a real pass: the counts, the findings the pass alone can see, and the
 // network it writes, and a pass without one writing the same output.
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,15 +97,28 @@ TEST(QualityCollector, NetworkHoldsThePointsAndTheVectorsAsWritten) {
   const Collected c = Collect(kJob);
   const Network& n = c.network;
   ASSERT_EQ(n.points.size(), 3u);
-  EXPECT_EQ(n.points[0].name, "A1");
+  EXPECT_EQ(n.Name(n.points[0].name), "A1");
+  EXPECT_EQ(n.Name(n.points[1].name), "2");
   EXPECT_EQ(n.points[0].role, PointRole::kBase);
   EXPECT_EQ(n.points[0].line, 5);
-  EXPECT_EQ(n.points[0].h, 0);  // ET is not read: the height counted as 0
-  EXPECT_NEAR(static_cast<double>(n.points[0].antenna_height), 1.6, 1e-12);
+  // ET is not read: the phase centre's height counted as 0, the mark the rod height below it.
+  EXPECT_NEAR(n.points[0].gm_h, -1.6, 1e-12);
+  // The rod heights used, mark to phase centre: AG and PA of the base, the LS in metres of the rover.
+  const auto rod = [](const NetworkPoint& p) {
+    const NetworkEcef d = p.phase_centre - p.ground_mark;
+    return std::hypot(d.X, d.Y, d.Z);
+  };
+  EXPECT_NEAR(rod(n.points[0]), 1.6, 1e-8);
   EXPECT_EQ(n.points[1].role, PointRole::kRover);
-  EXPECT_NEAR(static_cast<double>(n.points[1].antenna_height), 2.0, 1e-12);  // LS in metres
+  EXPECT_NEAR(rod(n.points[1]), 2.0, 1e-8);
   ASSERT_EQ(n.vectors.size(), 3u);
   const NetworkVector& v = n.vectors[1];
+  // Each vector's From-To as written: the copied ones' own, the ground-mark one's its points'.
+  const std::pair<const char*, const char*> names[] = {{"1", "2"}, {"A1", "2"}, {"a1", "2"}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(n.Name(n.vectors[k].from), names[k].first) << k;
+    EXPECT_EQ(n.Name(n.vectors[k].to), names[k].second) << k;
+  }
   EXPECT_EQ(v.kind, VectorKind::kGroundMark);
   EXPECT_EQ(v.from_point, 0);
   EXPECT_EQ(v.to_point, 1);

@@ -55,17 +55,14 @@ class NetworkBuilder {
   // A point whose ground mark is m, its phase centre antenna metres above along the normal.
   std::int64_t Point(const std::string& name, PointRole role, const Mark& m, double antenna) {
     NetworkPoint p;
-    p.name = name;
     p.role = role;
     p.line = ++line_;
     p.lat = m.lat;
     p.lon = m.lon;
     p.gm_h = m.h;
-    p.h = m.h + antenna;
     p.ground_mark = NetworkEcef::Of(ToEcef(m));
     p.phase_centre = NetworkEcef::Of(ToEcef({m.lat, m.lon, m.h + antenna}));
-    p.antenna_height = antenna;
-    return network.AddPoint(p);
+    return network.AddPoint(name, p);
   }
   std::int64_t Base(const std::string& name, const Mark& m, double antenna = 1.5) {
     return base_ = Point(name, PointRole::kBase, m, antenna);
@@ -89,20 +86,19 @@ class NetworkBuilder {
     v.written = NetworkEcef::Of(Plus(Minus(r.ground_mark, b.ground_mark), written_error));
     v.recorded = NetworkEcef::Of(Plus(Minus(r.phase_centre, b.phase_centre), recorded_error));
     v.has_covariance = true;
-    line_ += 2;  // its G2 and G3
-    return network.AddVector(v);
+    line_ += 2;                    // its G2 and G3
+    network.vectors.push_back(v);  // named by its points, as a pass names it
+    return network.vectors.size() - 1;
   }
 
   // A vector of another kind between two names, as written.
   std::size_t Other(VectorKind kind, const std::string& from, const std::string& to, Ecef written) {
     NetworkVector v;
-    v.from = from;
-    v.to = to;
     v.kind = kind;
     v.line = ++line_;
     v.written = NetworkEcef::Of(written);
     v.has_covariance = true;
-    return network.AddVector(v);
+    return network.AddVector(from, to, v);
   }
 
   std::int64_t line() const { return line_; }
