@@ -304,7 +304,8 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
                                 .to = network_.AddName(to),
                                 .kind = VectorKind::kCopied,
                                 .line = number,
-                                .written = recorded});
+                                .written = recorded,
+                                .recorded = {}});
     CopyReason reason = CopyReason::kNoBaseOrRoverYet;
     if (base.valid && rover.valid) {
       const bool same_base = from == base.PID, same_rover = to == rover.PID;
@@ -338,7 +339,8 @@ void QualityCollector::DerivedVector(const tGPS& base, const tGPS& rover) {
                               .kind = VectorKind::kDerived,
                               .has_covariance = true,
                               .line = point != nullptr ? point->line : 0,
-                              .written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z)});
+                              .written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
+                              .recorded = {}});
 }
 
 void QualityCollector::EndOccupation() {

@@ -240,6 +240,37 @@ TEST(ReadPlainNumber, ReadsPlainNumbersAsReadFloatDoesAndLeavesTheRest) {
   EXPECT_GT(plain, 6);
 }
 
+// Plain numbers of every length of run on either side of the point, read eight digits at a time
+// against the general reading; and the same texts followed by a byte that ends them wrongly.
+TEST(ReadPlainNumber, AgreesWithReadFloatOnRunsOfEveryLength) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> digit(0, 9);
+  for (int whole = 0; whole <= 21; ++whole) {
+    for (int fraction = -1; fraction <= 21; ++fraction) {
+      for (const bool negative : {false, true}) {
+        std::string text = negative ? "-" : "";
+        for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + digit(random));
+        if (fraction >= 0) text += '.';
+        for (int i = 0; i < fraction; ++i) text += static_cast<char>('0' + digit(random));
+        const int digits = whole + std::max(fraction, 0);
+        real value = 7;
+        ASSERT_EQ(ReadPlainNumber(text, value), digits >= 1 && digits <= 19) << text;
+        if (digits >= 1 && digits <= 19) {
+          real reference = 0;
+          ASSERT_TRUE(ReadFloat(text, reference)) << text;
+          ASSERT_PRED2(SameReal, value, reference) << text;
+        }
+        for (const char* wrong : {"x", " ", "-", ".", "\xC3"}) {
+          if (*wrong == '.' && fraction < 0) continue;  // the number's own point, then
+          real untouched = 7;
+          ASSERT_FALSE(ReadPlainNumber(text + wrong, untouched)) << text << wrong;
+          ASSERT_PRED2(SameReal, untouched, real{7}) << text << wrong;
+        }
+      }
+    }
+  }
+}
+
 // ParseFloat's value, or nothing when it refuses the text.
 template <typename Read>
 std::optional<real> Strict(Read read) {
