@@ -205,18 +205,25 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   // the half of its cell it lies in.
   const double cell_size = 2 * (radius * 1.01 + 1e-6);
   constexpr double kLargestCell = 9e15;
-  // The cell along one axis, floor(coordinate / cell_size), or false where it is not finite or
-  // lies beyond kLargestCell. By truncation: std::floor costs several times as much, on every
-  // mark; and by the inverse, as a division costs more than the rest of the cell: a mark that
-  // the product puts one cell off lies at that cell's edge, and the side of it it lies in (upper
-  // below) turns its search to the cells it would have searched.
+  // The cell along one axis, floor(coordinate / cell_size), and whether the coordinate lies in
+  // its upper half; false where it is not finite or lies beyond kLargestCell. By truncation:
+  // std::floor costs several times as much, on every mark; and by the inverse, as a division
+  // costs more than the rest of the cell: a mark that the product puts one cell off lies at that
+  // cell's edge, and the half it lies in turns its search to the cells it would have searched.
+  // Near the middle of a cell either half will do: no mark within the radius lies beyond the
+  // cell's edges along that axis.
   const double per_cell = 1 / cell_size;
-  const auto cell_of = [per_cell](double coordinate, std::int64_t& cell) {
+  const auto cell_of = [per_cell](double coordinate, std::int64_t& cell, bool& upper) {
     const double q = coordinate * per_cell;
     if (!(std::fabs(q) < 0x1p62)) return false;
     const auto truncated = static_cast<std::int64_t>(q);
-    cell = truncated - (q < static_cast<double>(truncated) ? 1 : 0);
-    return std::fabs(static_cast<double>(cell)) <= kLargestCell;
+    const double whole = static_cast<double>(truncated);
+    const bool below = q < whole;
+    // Exact up to kLargestCell, below 2^53; an inexact one beyond fails the test below anyway.
+    const double start = below ? whole - 1 : whole;
+    cell = truncated - (below ? 1 : 0);
+    upper = !(q - start < 0.5);
+    return std::fabs(start) <= kLargestCell;
   };
 
   // The distinct marks: marks on one normal (the same foot) are one mark, the first of them in
@@ -233,10 +240,6 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   next_in_cell.reserve(points.size());
   CellTable cells(points.size());
   OccupiedCells occupied;
-  // upper: whether a foot lies in the upper half of its cell along an axis.
-  const auto upper = [cell_size](double coordinate, std::int64_t cell) {
-    return !(coordinate - static_cast<double>(cell) * cell_size < cell_size / 2);
-  };
   // Whether the points come in the order of their lines, as a pass appends them: then so do the
   // members of every group.
   bool in_line_order = true;
@@ -259,10 +262,11 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     const double h = p.gm_h;
     const Xyz foot{mark.x - h * up.x, mark.y - h * up.y, mark.z - h * up.z};
     Cell cell;
-    placed.in_a_cell = cell_of(foot.x, cell.x) && cell_of(foot.y, cell.y) && cell_of(foot.z, cell.z);
+    bool upper_x = false, upper_y = false, upper_z = false;
+    placed.in_a_cell =
+        cell_of(foot.x, cell.x, upper_x) && cell_of(foot.y, cell.y, upper_y) && cell_of(foot.z, cell.z, upper_z);
     if (!placed.in_a_cell) return;
-    const auto side = static_cast<std::uint8_t>((upper(foot.x, cell.x) ? 4 : 0) + (upper(foot.y, cell.y) ? 2 : 0) +
-                                                (upper(foot.z, cell.z) ? 1 : 0));
+    const auto side = static_cast<std::uint8_t>((upper_x ? 4 : 0) + (upper_y ? 2 : 0) + (upper_z ? 1 : 0));
     placed.mark = {cell, foot, mark, side};
     placed.hash = CellTable::HashOf(cell);
     cells.Prefetch(placed.hash);

@@ -2,10 +2,22 @@
 #include "engine/quality/vector_checks.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/quality/frames.h"
 
 namespace tamsel {
+namespace {
+
+// A residual's length by one root: hypot scales its terms with divisions, on every vector of a
+// job; it is left to the few whose squares overflow or fall below the normal range.
+double Length(const NetworkEcef& d) {
+  const double squares = d.X * d.X + d.Y * d.Y + d.Z * d.Z;
+  if (std::isnormal(squares) && squares < std::numeric_limits<double>::max()) return std::sqrt(squares);
+  return std::hypot(d.X, d.Y, d.Z);
+}
+
+}  // namespace
 
 std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, const CheckOptions& options) {
   std::vector<VectorCheck> checks;
@@ -32,9 +44,8 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     check.from = network.Name(v.from);
     check.to = network.Name(v.to);
     check.line = v.line;
-    const NetworkEnu difference = axes.Rotate(d);
-    check.difference = {difference.e, difference.n, difference.u};
-    check.residual = std::hypot(d.X, d.Y, d.Z);
+    check.difference = axes.Rotate(d);
+    check.residual = Length(d);
     // Not finite (absurd input) is flagged too: "not above the tolerance" must not read as fine.
     check.flagged = !(check.residual <= options.vector_tolerance);
   }

@@ -9,8 +9,6 @@
 
 #include "engine/quality/check_options.h"
 #include "engine/quality/network.h"
-#include "geodesy/local_frame.h"
-#include "util/real.h"
 
 namespace tamsel {
 
@@ -18,9 +16,10 @@ struct VectorCheck {
   std::int64_t vector = 0;  // index into Network::vectors
   std::string from, to;
   std::int64_t line = 0;
-  // Recorded minus positions (to - from), metres, in the frame at the From point's phase centre.
-  Enu difference;
-  real residual = 0;  // its 3-D length
+  // Recorded minus positions (to - from), metres, in the frame at the From point's phase centre:
+  // in the network's doubles, as it is worked out.
+  NetworkEnu difference;
+  double residual = 0;  // its 3-D length
   bool flagged = false;
 };
 

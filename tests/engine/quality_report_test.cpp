@@ -117,7 +117,7 @@ QualityReport SmallReport() {
   check.from = "B";
   check.to = "5216";
   check.line = 3;
-  check.difference = {0.00014L, -0.00025L, 0.01232L};
+  check.difference = {0.00014, -0.00025, 0.01232};
   check.residual = 0.012323079L;
   check.flagged = true;
   r.vector_checks = {check};
