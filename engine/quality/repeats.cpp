@@ -267,7 +267,12 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
         cell_of(foot.x, cell.x, upper_x) && cell_of(foot.y, cell.y, upper_y) && cell_of(foot.z, cell.z, upper_z);
     if (!placed.in_a_cell) return;
     const auto side = static_cast<std::uint8_t>((upper_x ? 4 : 0) + (upper_y ? 2 : 0) + (upper_z ? 1 : 0));
-    placed.mark = {cell, foot, mark, side};
+    // Field by field: a record put together aside and copied in is read back across the parts
+    // just stored, which stalls on every mark.
+    placed.mark.cell = cell;
+    placed.mark.foot = foot;
+    placed.mark.mark = mark;
+    placed.mark.side = side;
     placed.hash = CellTable::HashOf(cell);
     cells.Prefetch(placed.hash);
   };
