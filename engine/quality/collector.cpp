@@ -235,18 +235,20 @@ void QualityCollector::CheckStationNumbers(std::int64_t line, std::string_view r
 
 namespace {
 
-// Built in its place at the end of the list, from every field at once: rovers come by the ten
-// thousand.
+// Made in its place at the end of the list from every field (in the order they are declared):
+// a record put together aside and copied in is read back across the parts just stored, which
+// stalls, and one made empty there first is cleared with a string instruction whose start costs
+// more than the rest; rovers come by the ten thousand.
 std::int64_t AddPointOf(Network& network, const tGPS& p, PointRole role, std::int64_t line) {
   // The ground mark's latitude and longitude are the phase centre's.
-  network.points.push_back({.name = network.AddName(p.PID),
-                            .line = line,
-                            .role = role,
-                            .lat = static_cast<double>(p.Lat),
-                            .lon = static_cast<double>(p.Lon),
-                            .phase_centre = NetworkEcef::Of(p.pcX, p.pcY, p.pcZ),
-                            .gm_h = static_cast<double>(p.GMH),
-                            .ground_mark = NetworkEcef::Of(p.X, p.Y, p.Z)});
+  network.points.emplace_back(network.AddName(p.PID),
+                              line,
+                              role,
+                              static_cast<double>(p.Lat),
+                              static_cast<double>(p.Lon),
+                              NetworkEcef::Of(p.pcX, p.pcY, p.pcZ),
+                              static_cast<double>(p.GMH),
+                              NetworkEcef::Of(p.X, p.Y, p.Z));
   return static_cast<std::int64_t>(network.points.size()) - 1;
 }
 
@@ -289,14 +291,17 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
   const bool reads[3] = {ReadComponent(dx, read[0]), ReadComponent(dy, read[1]), ReadComponent(dz, read[2])};
   const NetworkEcef recorded = NetworkEcef::Of(read[0], read[1], read[2]);
   if (ground_mark) {
-    network_.vectors.push_back({.from = NameAt(network_, base_point_, from),
-                                .to = NameAt(network_, rover_point_, to),
-                                .from_point = base_point_,
-                                .to_point = rover_point_,
-                                .kind = VectorKind::kGroundMark,
-                                .line = number,
-                                .written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
-                                .recorded = recorded});
+    // Made in its place, as the points are.
+    const NetworkName from_name = NameAt(network_, base_point_, from), to_name = NameAt(network_, rover_point_, to);
+    network_.vectors.emplace_back(from_name,
+                                  to_name,
+                                  base_point_,
+                                  rover_point_,
+                                  VectorKind::kGroundMark,
+                                  false,
+                                  number,
+                                  NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
+                                  recorded);
     if (rover.HR == 0 && !height_record_seen_) findings_.push_back(ZeroRodHeightFinding(number, from, to));
   } else {
     // The names are added in the order written: a braced list is evaluated from left to right.
