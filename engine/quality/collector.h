@@ -30,12 +30,13 @@ class QualityCollector {
   // (RecordKinds()) of the kind that took it, or RecordDispatch::kNotTaken.
   void Line(std::int64_t index, std::string_view line, std::uint32_t kind) {
     if (kind < kTableRoom) {
-      // Most records and statistics lines: they are counted by their kind, and what the kind
-      // means here was found once, from its prefix.
-      ++taken_[kind];
+      // Most records and statistics lines: what the kind means here was found once, from its
+      // prefix. A statistics line the report does not look at means nothing, not even a count:
+      // only the records are counted.
       const Role role = kTableRoles[kind];
-      // Unless a vector awaits its covariance records, a record or statistics line means no
-      // more than its count.
+      if (role == Role::kNone) return;
+      ++taken_[kind];
+      // Unless a vector awaits its covariance records, a record means no more than its count.
       if (awaited_ == 0 && role <= Role::kG3) return;
       if (!PassRecord(role)) TakenLine(index, line, role);
       return;
@@ -158,9 +159,9 @@ class QualityCollector {
   static constexpr std::uint32_t kTableRoom = 32;
   static constexpr auto kDashes = static_cast<std::uint16_t>('-' | '-' << 8);  // "--" as Line() reads it
   static const std::array<Role, kTableRoom> kTableRoles;
-  std::array<std::int64_t, kTableRoom> taken_{};
-  std::vector<KindCount> kinds_;  // kinds no kind of the table took
-  std::size_t last_kind_ = 0;     // where the last lookup found its kind: records come in runs
+  std::array<std::int64_t, kTableRoom> taken_{};  // lines taken, of the kinds with a role here
+  std::vector<KindCount> kinds_;                  // kinds no kind of the table took
+  std::size_t last_kind_ = 0;                     // where the last lookup found its kind: records come in runs
   std::int64_t lines_ = 0;
   std::int64_t base_point_ = kNoPoint, rover_point_ = kNoPoint;
   bool height_record_seen_ = false;  // "LS,", "--Entered Rover HR" or "--Antenna Type:"
