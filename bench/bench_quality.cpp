@@ -62,7 +62,7 @@ struct Site {
 };
 
 std::int64_t AddPoint(tamsel::Network& n, const std::string& name, tamsel::PointRole role, std::int64_t line, real east,
-                      real north, real up, real antenna) {
+                      real north, real up) {
   static const Site site;
   // Degrees per metre near the site are enough to place a mark for a frame; its ECEF is
   // computed from its latitude and longitude like the pass computes it.
@@ -73,13 +73,11 @@ std::int64_t AddPoint(tamsel::Network& n, const std::string& name, tamsel::Point
   p.line = line;
   p.lat = static_cast<double>(lat);
   p.lon = static_cast<double>(lon);
-  const real gm_h = 300 + up, h = gm_h + antenna;
+  const real gm_h = 300 + up;
   p.gm_h = static_cast<double>(gm_h);
-  tamsel::Ecef mark, centre;
+  tamsel::Ecef mark;
   tamsel::GeodeticToECEF(lat, lon, gm_h, tamsel::Ellipsoid::WGS84, mark.X, mark.Y, mark.Z);
-  tamsel::GeodeticToECEF(lat, lon, h, tamsel::Ellipsoid::WGS84, centre.X, centre.Y, centre.Z);
   p.ground_mark = tamsel::NetworkEcef::Of(mark);
-  p.phase_centre = tamsel::NetworkEcef::Of(centre);
   return n.AddPoint(name, p);
 }
 
@@ -98,9 +96,8 @@ void AddVector(tamsel::Network& n, std::int64_t from, std::int64_t to, tamsel::V
   v.written = {b.ground_mark.X - a.ground_mark.X + noise(random),
                b.ground_mark.Y - a.ground_mark.Y + noise(random),
                b.ground_mark.Z - a.ground_mark.Z + noise(random)};
-  v.recorded = {b.phase_centre.X - a.phase_centre.X + noise(random),
-                b.phase_centre.Y - a.phase_centre.Y + noise(random),
-                b.phase_centre.Z - a.phase_centre.Z + noise(random)};
+  // Recorded less the phase centres' difference: the noise alone.
+  v.against_positions = {noise(random), noise(random), noise(random)};
   v.has_covariance = true;
   n.vectors.push_back(v);  // named by its points
 }
@@ -133,8 +130,7 @@ tamsel::Network StaticCampaign() {
                                        ++line,
                                        be + jitter(random),
                                        bn + jitter(random),
-                                       jitter(random),
-                                       1.5);
+                                       jitter(random));
     std::vector<int> near;
     const int ce = static_cast<int>(be / 1000), cn = static_cast<int>(bn / 1000);
     for (int de = -1; de <= 1; ++de) {
@@ -153,8 +149,7 @@ tamsel::Network StaticCampaign() {
                                           ++line,
                                           re + jitter(random),
                                           rn + jitter(random),
-                                          jitter(random),
-                                          2.0);
+                                          jitter(random));
       AddVector(n, base, rover, tamsel::VectorKind::kGroundMark, ++line, random);
       line += 20;  // its G0, G2, G3, heights and statistics
     }
@@ -171,7 +166,7 @@ tamsel::Network Mesh() {
   std::int64_t line = 0;
   for (int i = 0; i < side; ++i) {
     for (int j = 0; j < side; ++j) {
-      AddPoint(n, Numbered("M", i) + Numbered("_", j), tamsel::PointRole::kRover, ++line, 10.0 * i, 10.0 * j, 0, 2.0);
+      AddPoint(n, Numbered("M", i) + Numbered("_", j), tamsel::PointRole::kRover, ++line, 10.0 * i, 10.0 * j, 0);
     }
   }
   for (int i = 0; i < side; ++i) {
@@ -195,7 +190,7 @@ tamsel::Network RtkStar() {
   std::int64_t line = 0;
   for (int setup = 0; setup < 1000; ++setup) {
     const double be = square(random), bn = square(random);
-    const std::int64_t base = AddPoint(n, "0", tamsel::PointRole::kBase, ++line, be, bn, 0, 1.5);
+    const std::int64_t base = AddPoint(n, "0", tamsel::PointRole::kBase, ++line, be, bn, 0);
     for (int r = 0; r < 100; ++r) {
       const std::int64_t rover = AddPoint(n,
                                           std::to_string(setup * 100 + r),
@@ -203,8 +198,7 @@ tamsel::Network RtkStar() {
                                           ++line,
                                           be + around(random),
                                           bn + around(random),
-                                          0,
-                                          2.0);
+                                          0);
       AddVector(n, base, rover, tamsel::VectorKind::kDerived, ++line, random);
     }
   }

@@ -246,7 +246,6 @@ std::int64_t AddPointOf(Network& network, const tGPS& p, PointRole role, std::in
                               role,
                               static_cast<double>(p.Lat),
                               static_cast<double>(p.Lon),
-                              NetworkEcef::Of(p.pcX, p.pcY, p.pcZ),
                               static_cast<double>(p.GMH),
                               NetworkEcef::Of(p.X, p.Y, p.Z));
   return static_cast<std::int64_t>(network.points.size()) - 1;
@@ -257,6 +256,12 @@ std::int64_t AddPointOf(Network& network, const tGPS& p, PointRole role, std::in
 NetworkName NameAt(Network& network, std::int64_t point, std::string_view name) {
   const NetworkPoint* read = network.Point(point);
   return read != nullptr ? read->name : network.AddName(name);
+}
+
+// A recorded phase-centre vector less the difference of the phase centres it joins, in the
+// network's doubles: a residual of millimetres from positions held to a nanometre.
+NetworkEcef AgainstPositions(const NetworkEcef& recorded, const tGPS& base, const tGPS& rover) {
+  return recorded - (NetworkEcef::Of(rover.pcX, rover.pcY, rover.pcZ) - NetworkEcef::Of(base.pcX, base.pcY, base.pcZ));
 }
 
 // A vector's DX, DY or DZ: a number, or 0 where it does not read. The plain numbers the
@@ -301,7 +306,7 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
                                   false,
                                   number,
                                   NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
-                                  recorded);
+                                  AgainstPositions(recorded, base, rover));
     if (rover.HR == 0 && !height_record_seen_) findings_.push_back(ZeroRodHeightFinding(number, from, to));
   } else {
     // The names are added in the order written: a braced list is evaluated from left to right.
@@ -310,7 +315,7 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
                                 .kind = VectorKind::kCopied,
                                 .line = number,
                                 .written = recorded,
-                                .recorded = {}});
+                                .against_positions = {}});
     CopyReason reason = CopyReason::kNoBaseOrRoverYet;
     if (base.valid && rover.valid) {
       const bool same_base = from == base.PID, same_rover = to == rover.PID;
@@ -345,7 +350,7 @@ void QualityCollector::DerivedVector(const tGPS& base, const tGPS& rover) {
                               .has_covariance = true,
                               .line = point != nullptr ? point->line : 0,
                               .written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
-                              .recorded = {}});
+                              .against_positions = {}});
 }
 
 void QualityCollector::EndOccupation() {

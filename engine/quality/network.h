@@ -44,17 +44,18 @@ struct NetworkName {
   std::uint32_t offset = 0, size = 0;
 };
 
-// One station record ("BP," or "GPS,") as the pass derived it. Its phase centre and ground
-// mark lie on one ellipsoid normal, so they share their latitude and longitude.
+// One station record ("BP," or "GPS,") as the pass derived it: its ground mark, which lies on
+// the ellipsoid normal through its phase centre, so they share their latitude and longitude.
+// The phase centre is not kept: the one check that needs it compares it with each vector as
+// the vector is read (NetworkVector::against_positions).
 struct NetworkPoint {
   NetworkName name;       // the record's "PN", as written to the output
   std::int64_t line = 0;  // 1-based line of the record
   PointRole role = PointRole::kRover;
   // Decimal degrees, north and east positive.
   double lat = 0, lon = 0;
-  // Phase centre: its position on the pass's ellipsoid.
-  NetworkEcef phase_centre;
-  // Ground mark: the rod height below the phase centre; metres above the ellipsoid.
+  // Metres above the ellipsoid, the rod height below the phase centre, and its position on the
+  // pass's ellipsoid.
   double gm_h = 0;
   NetworkEcef ground_mark;
 };
@@ -76,10 +77,11 @@ struct NetworkVector {
   bool has_covariance = false;  // its "G2," and "G3," followed (always true for a derived one)
   std::int64_t line = 0;        // 1-based line of the "G1," record (of the rover record for a derived one)
   NetworkEcef written;          // dX, dY, dZ written, metres (to - from)
-  // A ground-mark vector only: the phase-centre DX, DY, DZ the record gave, for the check
-  // against the phase centres of the two points it joins (which the pass leaves as they were
-  // read until the next station record).
-  NetworkEcef recorded;
+  // A ground-mark vector only: the phase-centre DX, DY, DZ the record gave less the difference
+  // of the phase centres of the two points it joins (rover less base, which the pass leaves as
+  // they were read until the next station record). A wrong base height or a moved base shows
+  // here.
+  NetworkEcef against_positions;
 };
 
 // Appending is all a pass does; the checks read it afterwards.

@@ -29,10 +29,8 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     if (v.kind != VectorKind::kGroundMark) continue;
     // A ground-mark vector joins the points of the base and rover it was written from.
     const NetworkPoint* from = network.Point(v.from_point);
-    const NetworkPoint* to = network.Point(v.to_point);
-    if (from == nullptr || to == nullptr) continue;
-    // In the network's doubles: a residual of millimetres from positions held to a nanometre.
-    const NetworkEcef d = v.recorded - (to->phase_centre - from->phase_centre);
+    if (from == nullptr || network.Point(v.to_point) == nullptr) continue;
+    const NetworkEcef& d = v.against_positions;
     // The vectors of one set-up follow one another: their base's axes are found once.
     if (v.from_point != axes_point) {
       axes = AxesAt(*from);

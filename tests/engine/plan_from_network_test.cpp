@@ -165,7 +165,7 @@ TEST(PlanFromNetwork, FlaggedChecksLandOnTheirVectorsAndLoops) {
   }
   // Vector 5 (base B2 to R2) recorded 5 cm off its positions; vector 7 (B2 to R4) written
   // 10 cm off, which opens its loops.
-  network.vectors[1 + 5].recorded.X += 0.05L;
+  network.vectors[1 + 5].against_positions.X += 0.05;
   network.vectors[1 + 7].written.Z += 0.10L;
   QualityReport report;
   CompleteReport(network, CheckOptions{}, report);

@@ -9,6 +9,9 @@
 
 #include "collecting_sinks.h"
 #include "engine/quality/collector.h"
+#include "geodesy/ellipsoid.h"
+#include "geodesy/units.h"
+#include "util/numbers.h"
 
 namespace tamsel {
 namespace {
@@ -103,14 +106,8 @@ TEST(QualityCollector, NetworkHoldsThePointsAndTheVectorsAsWritten) {
   EXPECT_EQ(n.points[0].line, 5);
   // ET is not read: the phase centre's height counted as 0, the mark the rod height below it.
   EXPECT_NEAR(n.points[0].gm_h, -1.6, 1e-12);
-  // The rod heights used, mark to phase centre: AG and PA of the base, the LS in metres of the rover.
-  const auto rod = [](const NetworkPoint& p) {
-    const NetworkEcef d = p.phase_centre - p.ground_mark;
-    return std::hypot(d.X, d.Y, d.Z);
-  };
-  EXPECT_NEAR(rod(n.points[0]), 1.6, 1e-8);
   EXPECT_EQ(n.points[1].role, PointRole::kRover);
-  EXPECT_NEAR(rod(n.points[1]), 2.0, 1e-8);
+  EXPECT_NEAR(n.points[1].gm_h, 303.0, 1e-12);  // the LS in metres below EL
   ASSERT_EQ(n.vectors.size(), 3u);
   const NetworkVector& v = n.vectors[1];
   // Each vector's From-To as written: the copied ones' own, the ground-mark one's its points'.
@@ -130,7 +127,38 @@ TEST(QualityCollector, NetworkHoldsThePointsAndTheVectorsAsWritten) {
   const NetworkPoint& b = n.points[0];
   const NetworkPoint& p = n.points[1];
   EXPECT_NEAR(v.written.X, p.ground_mark.X - b.ground_mark.X, 1e-9);
-  EXPECT_EQ(v.recorded.X, 3.501);
+  // Recorded less the phase centres the pass read: A1 at a height of 0 (ET not read), 2 at
+  // 305 m with its longitude unread (0).
+  real bx = 0, by = 0, bz = 0, rx = 0, ry = 0, rz = 0;
+  GeodeticToECEF(ParseRW5Angle("45.0"), ParseRW5Angle("7.0"), 0, Ellipsoid::WGS84, bx, by, bz);
+  GeodeticToECEF(ParseRW5Angle("45.001"), 0, 305, Ellipsoid::WGS84, rx, ry, rz);
+  EXPECT_NEAR(v.against_positions.X, static_cast<double>(3.501L - (rx - bx)), 1e-6);
+  EXPECT_NEAR(v.against_positions.Z, static_cast<double>(-0.001L - (rz - bz)), 1e-6);
+}
+
+// A base set up again 0.200 m higher with the same vector recorded: the vector reads against
+// the positions of the base and rover records before it, and the second set-up shows the step.
+TEST(QualityCollector, AVectorIsCheckedAgainstThePhaseCentresReadBeforeIt) {
+  real bx = 0, by = 0, bz = 0, rx = 0, ry = 0, rz = 0;
+  GeodeticToECEF(ParseRW5Angle("45.0"), ParseRW5Angle("7.0"), 300, Ellipsoid::WGS84, bx, by, bz);
+  GeodeticToECEF(ParseRW5Angle("45.001"), ParseRW5Angle("7.001"), 310, Ellipsoid::WGS84, rx, ry, rz);
+  const std::string g1 =
+      "G1,BPB,PNR,DX" + FormatFixed(rx - bx, 5) + ",DY" + FormatFixed(ry - by, 5) + ",DZ" + FormatFixed(rz - bz, 5);
+  const Collected c = Collect({"MO,AD0,UN1",
+                               "BP,PNB,LA45.0,LN7.0,EL300.0,AG1.5,PA0",
+                               "LS,HR2.0",
+                               "GPS,PNR,LA45.001,LN7.001,EL310.0,--",
+                               g1,
+                               "BP,PNB,LA45.0,LN7.0,EL300.2,AG1.5,PA0",
+                               "GPS,PNR,LA45.001,LN7.001,EL310.0,--",
+                               g1});
+  const std::vector<VectorCheck>& checks = c.report.vector_checks;
+  ASSERT_EQ(checks.size(), 2u);
+  EXPECT_LT(checks[0].residual, 1e-5);  // the DX, DY, DZ written to five decimals
+  EXPECT_FALSE(checks[0].flagged);
+  EXPECT_NEAR(checks[1].difference.u, 0.200, 1e-5);
+  EXPECT_NEAR(checks[1].residual, 0.200, 1e-5);
+  EXPECT_TRUE(checks[1].flagged);
 }
 
 TEST(QualityCollector, FilesWithoutGnssRecords) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/LocalCartesian.hpp>
@@ -61,9 +62,11 @@ class NetworkBuilder {
     p.lon = m.lon;
     p.gm_h = m.h;
     p.ground_mark = NetworkEcef::Of(ToEcef(m));
-    p.phase_centre = NetworkEcef::Of(ToEcef({m.lat, m.lon, m.h + antenna}));
+    phase_centres_.push_back(ToEcef({m.lat, m.lon, m.h + antenna}));
     return network.AddPoint(name, p);
   }
+  // Where the point's record puts its phase centre.
+  const Ecef& PhaseCentre(std::int64_t point) const { return phase_centres_[static_cast<std::size_t>(point)]; }
   std::int64_t Base(const std::string& name, const Mark& m, double antenna = 1.5) {
     return base_ = Point(name, PointRole::kBase, m, antenna);
   }
@@ -84,7 +87,10 @@ class NetworkBuilder {
     v.kind = VectorKind::kGroundMark;
     v.line = ++line_;
     v.written = NetworkEcef::Of(Plus(Minus(r.ground_mark, b.ground_mark), written_error));
-    v.recorded = NetworkEcef::Of(Plus(Minus(r.phase_centre, b.phase_centre), recorded_error));
+    // Recorded less the positions' difference, in the network's doubles as a pass works it out.
+    const Ecef positions = Minus(PhaseCentre(rover_), PhaseCentre(base_));
+    v.against_positions = NetworkEcef::Of(Plus(positions, recorded_error)) -
+                          (NetworkEcef::Of(PhaseCentre(rover_)) - NetworkEcef::Of(PhaseCentre(base_)));
     v.has_covariance = true;
     line_ += 2;                    // its G2 and G3
     network.vectors.push_back(v);  // named by its points, as a pass names it
@@ -106,6 +112,7 @@ class NetworkBuilder {
  private:
   std::int64_t line_ = 0;
   std::int64_t base_ = kNoPoint, rover_ = kNoPoint;
+  std::vector<Ecef> phase_centres_;  // per point
 };
 
 // Three bases, each occupied once, and four rovers each observed from every base: twelve

@@ -175,9 +175,7 @@ TEST(LoopClosures, CopiedVectorsTakeNoPart) {
   NetworkBuilder fixture = ThreeBaseNetwork();
   // Phase centre to phase centre between two bases: with it, a loop would close on antenna
   // heights, not on observations.
-  const NetworkPoint& b1 = fixture.network.points[0];
-  const NetworkPoint& b2 = fixture.network.points[5];
-  fixture.Other(VectorKind::kCopied, "B1", "B2", Minus(b2.phase_centre, b1.phase_centre));
+  fixture.Other(VectorKind::kCopied, "B1", "B2", Minus(fixture.PhaseCentre(5), fixture.PhaseCentre(0)));
   EXPECT_EQ(CloseLoops(fixture.network, {}).size(), 6u);
   EXPECT_FALSE(TakesPartInLoops(VectorKind::kCopied));
   EXPECT_TRUE(TakesPartInLoops(VectorKind::kGroundMark));

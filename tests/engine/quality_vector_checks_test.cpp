@@ -15,12 +15,14 @@ using testing::NetworkBuilder;
 TEST(VectorAgainstPositions, AGoodVectorPassesAndAWrongBaseHeightShowsUp) {
   NetworkBuilder fixture = testing::ThreeBaseNetwork();
   // The second base's record gives a height 0.200 m too high: the vectors measured from
-  // where it really stood reach 0.200 m further up than its record says.
+  // where it really stood reach 0.200 m further up against the positions than its record says.
   const real error = 0.200L;
-  NetworkPoint& b2 = fixture.network.points[5];
+  const NetworkPoint& b2 = fixture.network.points[5];
   ASSERT_EQ(fixture.network.Name(b2.name), "B2");
   const Ecef up = LocalFrame(b2.lat, b2.lon, {}).RotateBack({0, 0, error});
-  b2.phase_centre = NetworkEcef::Of(testing::Plus(b2.phase_centre, up));
+  for (NetworkVector& v : fixture.network.vectors) {
+    if (v.from_point == 5) v.against_positions = NetworkEcef::Of(testing::Plus(v.against_positions, up));
+  }
 
   const std::vector<VectorCheck> checks = CheckVectorsAgainstPositions(fixture.network, {});
   ASSERT_EQ(checks.size(), 12u);
