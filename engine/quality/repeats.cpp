@@ -67,8 +67,8 @@ Xyz UpAt(const Xyz& mark) {
 
 struct Hashed {
   Cell cell;
-  Xyz foot;  // the ground mark's foot on the ellipsoid, along its normal
-  Xyz mark;  // the ground mark
+  Xyz foot;                 // the ground mark's foot on the ellipsoid, along its normal
+  std::uint32_t point = 0;  // the first point whose ground mark it is, in Network::points
   // The half of its cell the foot lies in along each axis: 4 the upper along x, 2 along y, 1
   // along z.
   std::uint8_t side = 0;
@@ -271,7 +271,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     // just stored, which stalls on every mark.
     placed.mark.cell = cell;
     placed.mark.foot = foot;
-    placed.mark.mark = mark;
+    placed.mark.point = static_cast<std::uint32_t>(i);
     placed.mark.side = side;
     placed.hash = CellTable::HashOf(cell);
     cells.Prefetch(placed.hash);
@@ -307,11 +307,12 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   // near enough is tested once, from its earlier mark.
   for (std::uint32_t k = 0; k < distinct.size(); ++k) {
     const Hashed& a = distinct[k];
+    const auto mark_of = [&](const Hashed& h) { return ToXyz(points[h.point].ground_mark); };
     std::optional<Xyz> up;  // found when a mark is first tested
     const auto test = [&](std::uint32_t m) {
       if (sets.Find(k) == sets.Find(m)) return;
-      if (!up) up = UpAt(a.mark);
-      if (WithinHorizontally(a.mark, distinct[m].mark, *up, radius)) sets.Unite(k, m);
+      if (!up) up = UpAt(mark_of(a));
+      if (WithinHorizontally(mark_of(a), mark_of(distinct[m]), *up, radius)) sets.Unite(k, m);
     };
     for (std::uint32_t m = next_in_cell[k]; m != kEnd; m = next_in_cell[m]) test(m);
     const Steps& steps = kSteps[a.side];
