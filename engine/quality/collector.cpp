@@ -309,13 +309,9 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
                                   AgainstPositions(recorded, base, rover));
     if (rover.HR == 0 && !height_record_seen_) findings_.push_back(ZeroRodHeightFinding(number, from, to));
   } else {
-    // The names are added in the order written: a braced list is evaluated from left to right.
-    network_.vectors.push_back({.from = network_.AddName(from),
-                                .to = network_.AddName(to),
-                                .kind = VectorKind::kCopied,
-                                .line = number,
-                                .written = recorded,
-                                .against_positions = {}});
+    const NetworkName from_name = network_.AddName(from), to_name = network_.AddName(to);
+    network_.vectors.emplace_back(
+        from_name, to_name, kNoPoint, kNoPoint, VectorKind::kCopied, false, number, recorded, NetworkEcef{});
     CopyReason reason = CopyReason::kNoBaseOrRoverYet;
     if (base.valid && rover.valid) {
       const bool same_base = from == base.PID, same_rover = to == rover.PID;
@@ -342,15 +338,17 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
 
 void QualityCollector::DerivedVector(const tGPS& base, const tGPS& rover) {
   const NetworkPoint* point = network_.Point(rover_point_);
-  network_.vectors.push_back({.from = NameAt(network_, base_point_, base.PID),
-                              .to = NameAt(network_, rover_point_, rover.PID),
-                              .from_point = base_point_,
-                              .to_point = rover_point_,
-                              .kind = VectorKind::kDerived,
-                              .has_covariance = true,
-                              .line = point != nullptr ? point->line : 0,
-                              .written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
-                              .against_positions = {}});
+  const NetworkName from_name = NameAt(network_, base_point_, base.PID),
+                    to_name = NameAt(network_, rover_point_, rover.PID);
+  network_.vectors.emplace_back(from_name,
+                                to_name,
+                                base_point_,
+                                rover_point_,
+                                VectorKind::kDerived,
+                                true,
+                                point != nullptr ? point->line : 0,
+                                NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
+                                NetworkEcef{});
 }
 
 void QualityCollector::EndOccupation() {

@@ -49,6 +49,12 @@ struct NetworkName {
 // The phase centre is not kept: the one check that needs it compares it with each vector as
 // the vector is read (NetworkVector::against_positions).
 struct NetworkPoint {
+  NetworkPoint() = default;
+  // Every field, for a point made in its place at the end of a list.
+  NetworkPoint(NetworkName name, std::int64_t line, PointRole role, double lat, double lon, double gm_h,
+               NetworkEcef ground_mark)
+      : name(name), line(line), role(role), lat(lat), lon(lon), gm_h(gm_h), ground_mark(ground_mark) {}
+
   NetworkName name;       // the record's "PN", as written to the output
   std::int64_t line = 0;  // 1-based line of the record
   PointRole role = PointRole::kRover;
@@ -71,6 +77,20 @@ inline constexpr std::int64_t kNoPoint = -1;
 
 // One vector the pass wrote, in the direction written: from the "From" point to the "To".
 struct NetworkVector {
+  NetworkVector() = default;
+  // Every field, for a vector made in its place at the end of a list.
+  NetworkVector(NetworkName from, NetworkName to, std::int64_t from_point, std::int64_t to_point, VectorKind kind,
+                bool has_covariance, std::int64_t line, NetworkEcef written, NetworkEcef against_positions)
+      : from(from),
+        to(to),
+        from_point(from_point),
+        to_point(to_point),
+        kind(kind),
+        has_covariance(has_covariance),
+        line(line),
+        written(written),
+        against_positions(against_positions) {}
+
   NetworkName from, to;  // the names written in the G1 line's From-To
   std::int64_t from_point = kNoPoint, to_point = kNoPoint;
   VectorKind kind = VectorKind::kCopied;
