@@ -301,6 +301,8 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   }
   // A set weighs as many points as its marks stand for.
   DisjointSets sets(std::move(points_at));
+  // The marks joined to another: the rest stand alone, each its own set.
+  std::vector<std::uint8_t> joined(distinct.size(), 0);
 
   // Each distinct mark tests, with its own up axis, the marks after it in its own cell, and
   // those in the cells on its side after its own in the order of x, then y, then z: every pair
@@ -312,7 +314,9 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     const auto test = [&](std::uint32_t m) {
       if (sets.Find(k) == sets.Find(m)) return;
       if (!up) up = UpAt(mark_of(a));
-      if (WithinHorizontally(mark_of(a), mark_of(distinct[m]), *up, radius)) sets.Unite(k, m);
+      if (!WithinHorizontally(mark_of(a), mark_of(distinct[m]), *up, radius)) return;
+      sets.Unite(k, m);
+      joined[k] = joined[m] = 1;
     };
     for (std::uint32_t m = next_in_cell[k]; m != kEnd; m = next_in_cell[m]) test(m);
     const Steps& steps = kSteps[a.side];
@@ -325,13 +329,15 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   }
 
   // Members by root, in the order of the points (appended as the lines came). Most marks are
-  // alone: only roots with company get a list.
+  // alone: only roots with company get a list, and a mark never joined to another is its own
+  // root, with company only when it stands for more than one point.
   constexpr std::uint32_t kNoGroup = static_cast<std::uint32_t>(-1);
   std::vector<std::uint32_t> group_of_root(distinct.size(), kNoGroup);
   std::vector<RepeatGroup> groups;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (distinct_of[i] == kNotHashed) continue;
-    const std::uint32_t root = sets.Find(distinct_of[i]);
+    const std::uint32_t mark = distinct_of[i];
+    if (mark == kNotHashed || (joined[mark] == 0 && sets.Weight(mark) < 2)) continue;
+    const std::uint32_t root = sets.Find(mark);
     if (sets.Weight(root) < 2) continue;
     std::uint32_t& group = group_of_root[root];
     if (group == kNoGroup) {
