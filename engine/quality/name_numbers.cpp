@@ -1,19 +1,41 @@
 // Linear probing over a power-of-two table kept at most half full.
 #include "engine/quality/name_numbers.h"
 
+#include <cstring>
 #include <string>
 
 namespace tamsel {
 
 namespace {
 
-// FNV-1a over the bytes, then mixed so that the low bits a table of a power of two uses depend
-// on every byte: point names are short, and a general hash of a string costs more than the
-// whole look-up around it.
+template <typename Word>
+Word Load(const char* p) {
+  Word word = 0;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// A name's bytes eight at a time (a short name's in one word read from both of its ends), each
+// word folded in by one product, then mixed so that the low bits a table of a power of two uses
+// depend on every byte: point names are short, and a hash of a byte at a time costs more than
+// the whole look-up around it.
 std::size_t HashOf(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  hash ^= hash >> 32;
+  const char* const begin = name.data();
+  const std::size_t size = name.size();
+  std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ size;
+  const auto fold = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 32;
+  };
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8) fold(Load<std::uint64_t>(begin + at));
+    fold(Load<std::uint64_t>(begin + size - 8));  // the last eight, overlapping the word before
+  } else if (size >= 4) {
+    fold(Load<std::uint32_t>(begin) | std::uint64_t{Load<std::uint32_t>(begin + size - 4)} << 32);
+  } else if (size > 0) {
+    const auto byte = [begin](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(begin[at])}; };
+    fold(byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16);
+  }
   hash *= 0x9e3779b97f4a7c15ULL;
   return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
