@@ -69,8 +69,7 @@ struct Hashed {
   Cell cell;
   Xyz foot;                 // the ground mark's foot on the ellipsoid, along its normal
   std::uint32_t point = 0;  // the first point whose ground mark it is, in Network::points
-  // The half of its cell the foot lies in along each axis: 4 the upper along x, 2 along y, 1
-  // along z.
+  // Which neighbours of its cell the foot lies near (SideOf): the cells it looks into.
   std::uint8_t side = 0;
 };
 
@@ -144,9 +143,16 @@ class CellTable {
   std::vector<std::uint32_t> slots_;
 };
 
-// The cells a mark looks into besides its own, by the side of its cell it lies in
-// (Hashed::side): of the 2 x 2 x 2 cells on that side, those after its own in the order of x,
-// then y, then z.
+// Along each axis, whether a foot lies within reach of its cell's lower edge (-1), of its upper
+// edge (1), or of neither (0); the three as one number, 0 to 26.
+constexpr std::uint8_t SideOf(int x, int y, int z) {
+  return static_cast<std::uint8_t>((x + 1) * 9 + (y + 1) * 3 + (z + 1));
+}
+
+// The cells a mark looks into besides its own, by the edges it lies near (Hashed::side): of the
+// cells across those edges, those after its own in the order of x, then y, then z. A mark within
+// reach of another lies near the edges between their cells, and so does the other: the earlier
+// of the two cells looks into the later.
 struct Step {
   std::int8_t dx, dy, dz;
 };
@@ -154,17 +160,23 @@ struct Steps {
   std::array<Step, 8> step;
   std::size_t count;
 };
-constexpr std::array<Steps, 8> kSteps = [] {
-  std::array<Steps, 8> all{};
-  for (int side = 0; side < 8; ++side) {
-    const int sx = side & 4 ? 1 : -1, sy = side & 2 ? 1 : -1, sz = side & 1 ? 1 : -1;
-    Steps& steps = all[static_cast<std::size_t>(side)];
-    for (const int dx : {0, sx}) {
-      for (const int dy : {0, sy}) {
-        for (const int dz : {0, sz}) {
-          if (dx < 0 || (dx == 0 && dy < 0) || (dx == 0 && dy == 0 && dz <= 0)) continue;
-          steps.step[steps.count++] = {
-              static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy), static_cast<std::int8_t>(dz)};
+constexpr std::array<Steps, 27> kSteps = [] {
+  std::array<Steps, 27> all{};
+  for (const int sx : {-1, 0, 1}) {
+    for (const int sy : {-1, 0, 1}) {
+      for (const int sz : {-1, 0, 1}) {
+        Steps& steps = all[SideOf(sx, sy, sz)];
+        // Along an axis: its own cell, and the one across the edge the foot lies near, if any.
+        const auto across = [](int s) { return s == 0 ? 1 : 2; };
+        for (int ix = 0; ix < across(sx); ++ix) {
+          for (int iy = 0; iy < across(sy); ++iy) {
+            for (int iz = 0; iz < across(sz); ++iz) {
+              const int dx = ix * sx, dy = iy * sy, dz = iz * sz;
+              if (dx < 0 || (dx == 0 && dy < 0) || (dx == 0 && dy == 0 && dz <= 0)) continue;
+              steps.step[steps.count++] = {
+                  static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy), static_cast<std::int8_t>(dz)};
+            }
+          }
         }
       }
     }
@@ -199,21 +211,23 @@ Spread SpreadOfPoints(const Network& network, std::size_t count, PointOf point) 
 std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOptions& options) {
   const std::vector<NetworkPoint>& points = network.points;
   const double radius = static_cast<double>(std::max<real>(0, options.repeat_search_radius));
-  // Twice the radius, a little widened: a mark's distance from another measured at the
-  // ellipsoid is shorter or longer than at the marks' height by the height over the earth's
-  // radius. A mark then finds every mark within the radius in the 2 x 2 x 2 cells on the side of
-  // the half of its cell it lies in.
-  const double cell_size = 2 * (radius * 1.01 + 1e-6);
+  // How far apart along an axis the feet of two marks within the radius can lie: the radius a
+  // little widened, as a mark's distance from another measured at the ellipsoid is shorter or
+  // longer than at the marks' height by the height over the earth's radius. Cells of four times
+  // that: a mark then finds every mark within the radius in its own cell and those across the
+  // edges it lies within reach of, which along each axis are at most one and most often none.
+  const double reach = radius * 1.01 + 1e-6;
+  const double cell_size = 4 * reach;
   constexpr double kLargestCell = 9e15;
-  // The cell along one axis, floor(coordinate / cell_size), and whether the coordinate lies in
-  // its upper half; false where it is not finite or lies beyond kLargestCell. By truncation:
-  // std::floor costs several times as much, on every mark; and by the inverse, as a division
-  // costs more than the rest of the cell: a mark that the product puts one cell off lies at that
-  // cell's edge, and the half it lies in turns its search to the cells it would have searched.
-  // Near the middle of a cell either half will do: no mark within the radius lies beyond the
-  // cell's edges along that axis.
+  // The cell along one axis, floor(coordinate / cell_size), and the edge of it the coordinate
+  // lies within reach of (-1 the lower, 1 the upper, 0 neither); false where it is not finite or
+  // lies beyond kLargestCell. By truncation: std::floor costs several times as much, on every
+  // mark; and by the inverse, as a division costs more than the rest of the cell: a mark that the
+  // product puts one cell off lies at that cell's edge, and the edge it lies near turns its search
+  // to the cells it would have searched. The widening of the reach is many times what the product
+  // can be off by.
   const double per_cell = 1 / cell_size;
-  const auto cell_of = [per_cell](double coordinate, std::int64_t& cell, bool& upper) {
+  const auto cell_of = [per_cell](double coordinate, std::int64_t& cell, int& edge) {
     const double q = coordinate * per_cell;
     if (!(std::fabs(q) < 0x1p62)) return false;
     const auto truncated = static_cast<std::int64_t>(q);
@@ -222,7 +236,8 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     // Exact up to kLargestCell, below 2^53; an inexact one beyond fails the test below anyway.
     const double start = below ? whole - 1 : whole;
     cell = truncated - (below ? 1 : 0);
-    upper = !(q - start < 0.5);
+    const double within = q - start;  // 0 to 1 across the cell; the reach is a quarter of it
+    edge = static_cast<int>(within >= 0.75) - static_cast<int>(within < 0.25);  // no branch: as often one as another
     return std::fabs(start) <= kLargestCell;
   };
 
@@ -262,11 +277,11 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     const double h = p.gm_h;
     const Xyz foot{mark.x - h * up.x, mark.y - h * up.y, mark.z - h * up.z};
     Cell cell;
-    bool upper_x = false, upper_y = false, upper_z = false;
+    int edge_x = 0, edge_y = 0, edge_z = 0;
     placed.in_a_cell =
-        cell_of(foot.x, cell.x, upper_x) && cell_of(foot.y, cell.y, upper_y) && cell_of(foot.z, cell.z, upper_z);
+        cell_of(foot.x, cell.x, edge_x) && cell_of(foot.y, cell.y, edge_y) && cell_of(foot.z, cell.z, edge_z);
     if (!placed.in_a_cell) return;
-    const auto side = static_cast<std::uint8_t>((upper_x ? 4 : 0) + (upper_y ? 2 : 0) + (upper_z ? 1 : 0));
+    const std::uint8_t side = SideOf(edge_x, edge_y, edge_z);
     // Field by field: a record put together aside and copied in is read back across the parts
     // just stored, which stalls on every mark.
     placed.mark.cell = cell;
@@ -305,8 +320,8 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   std::vector<std::uint8_t> joined(distinct.size(), 0);
 
   // Each distinct mark tests, with its own up axis, the marks after it in its own cell, and
-  // those in the cells on its side after its own in the order of x, then y, then z: every pair
-  // near enough is tested once, from its earlier mark.
+  // those in the cells across the edges it lies near that come after its own in the order of x,
+  // then y, then z: every pair near enough is tested once, from the earlier of the two.
   for (std::uint32_t k = 0; k < distinct.size(); ++k) {
     const Hashed& a = distinct[k];
     const auto mark_of = [&](const Hashed& h) { return ToXyz(points[h.point].ground_mark); };
