@@ -121,16 +121,15 @@ tamsel::Network StaticCampaign() {
   }
   tamsel::Network n;
   std::int64_t line = 0;
+  // A mark set up or observed at (east, north), a few millimetres off in every direction.
+  const auto jittered = [&](const std::string& name, tamsel::PointRole role, real east, real north) {
+    const real e = east + jitter(random), nn = north + jitter(random);
+    return AddPoint(n, name, role, ++line, e, nn, jitter(random));
+  };
   for (int setup = 0; setup < 1000; ++setup) {
     const int b = setup % 500;
     const auto [be, bn] = bases[static_cast<std::size_t>(b)];
-    const std::int64_t base = AddPoint(n,
-                                       Numbered("B", b),
-                                       tamsel::PointRole::kBase,
-                                       ++line,
-                                       be + jitter(random),
-                                       bn + jitter(random),
-                                       jitter(random));
+    const std::int64_t base = jittered(Numbered("B", b), tamsel::PointRole::kBase, be, bn);
     std::vector<int> near;
     const int ce = static_cast<int>(be / 1000), cn = static_cast<int>(bn / 1000);
     for (int de = -1; de <= 1; ++de) {
@@ -143,13 +142,7 @@ tamsel::Network StaticCampaign() {
     near.resize(std::min<std::size_t>(near.size(), 100));
     for (const int r : near) {
       const auto [re, rn] = rovers[static_cast<std::size_t>(r)];
-      const std::int64_t rover = AddPoint(n,
-                                          Numbered("R", r),
-                                          tamsel::PointRole::kRover,
-                                          ++line,
-                                          re + jitter(random),
-                                          rn + jitter(random),
-                                          jitter(random));
+      const std::int64_t rover = jittered(Numbered("R", r), tamsel::PointRole::kRover, re, rn);
       AddVector(n, base, rover, tamsel::VectorKind::kGroundMark, ++line, random);
       line += 20;  // its G0, G2, G3, heights and statistics
     }
