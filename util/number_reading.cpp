@@ -28,14 +28,9 @@ std::string RemoveThousands(std::string_view text, const NumberFormat& format) {
   throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-// Powers of ten that a long double holds exactly (5^27 < 2^64).
-constexpr int kExactPowers = 27;
-constexpr std::array<real, kExactPowers + 1> kExactPowersOfTen = [] {
-  std::array<real, kExactPowers + 1> powers{};
-  powers[0] = 1;
-  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-  return powers;
-}();
+// Powers of ten that a long double holds exactly.
+constexpr int kExactPowers = static_cast<int>(detail::kExtendedPowersOfTen.size()) - 1;
+const auto& kExactPowersOfTen = detail::kExtendedPowersOfTen;
 const real* ExactPowersOfTen() { return kExactPowersOfTen.data(); }
 
 // 10^0 to 10^19, all that a 64-bit integer holds.

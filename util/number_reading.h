@@ -21,9 +21,9 @@ real ParseFloatDef(std::string_view text, real default_value, const NumberFormat
 bool ReadFloat(std::string_view text, real& value, const NumberFormat& format = FileFormat());
 
 namespace detail {
-// 10^0 to 10^19, each exact in an extended real.
-inline constexpr std::array<real, 20> kExtendedPowersOfTen = [] {
-  std::array<real, 20> powers{};
+// 10^0 to 10^27, each exact in an extended real (5^27 < 2^64).
+inline constexpr std::array<real, 28> kExtendedPowersOfTen = [] {
+  std::array<real, 28> powers{};
   powers[0] = 1;
   for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
   return powers;

@@ -5,7 +5,7 @@
 
 namespace tamsel {
 
-NetworkName Network::AddNameGrowing(std::string_view name) {
+NetworkName Network::AddName(std::string_view name) {
   constexpr std::size_t kReach = std::numeric_limits<std::uint32_t>::max() - 1;
   if (name.size() <= kReach && names_.size() <= kReach - name.size()) {
     const NetworkName added{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size())};

@@ -112,15 +112,7 @@ class Network {
 
   // A name's text kept in the store; the name a record holds. A view Name() gives lasts until
   // the next name is added.
-  NetworkName AddName(std::string_view name) {
-    // Inline while the store has room, as it has for nearly every name of a pass after its first.
-    if (name.size() <= names_.capacity() - names_.size() && names_.size() + name.size() < kHeldApart) {
-      const NetworkName added{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size())};
-      names_.append(name);
-      return added;
-    }
-    return AddNameGrowing(name);
-  }
+  NetworkName AddName(std::string_view name);
   std::string_view Name(NetworkName name) const {
     if (name.size != kHeldApart) return {names_.data() + name.offset, name.size};
     return held_apart_[name.offset];
@@ -156,8 +148,6 @@ class Network {
   }
 
  private:
-  NetworkName AddNameGrowing(std::string_view name);
-
   // A NetworkName's size for a name past the reach of 32-bit offsets into the store, held as
   // a string of its own: its offset is then its index in held_apart_.
   static constexpr std::uint32_t kHeldApart = ~std::uint32_t{0};

@@ -344,8 +344,8 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   }
 
   // Members by root, in the order of the points (appended as the lines came). Most marks are
-  // alone: only roots with company get a list, and a mark never joined to another is its own
-  // root, with company only when it stands for more than one point.
+  // alone: only roots with company get a list. A mark joined to another has company; one never
+  // joined is its own root, with company only when it stands for more than one point.
   constexpr std::uint32_t kNoGroup = static_cast<std::uint32_t>(-1);
   std::vector<std::uint32_t> group_of_root(distinct.size(), kNoGroup);
   std::vector<RepeatGroup> groups;
@@ -353,7 +353,6 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     const std::uint32_t mark = distinct_of[i];
     if (mark == kNotHashed || (joined[mark] == 0 && sets.Weight(mark) < 2)) continue;
     const std::uint32_t root = sets.Find(mark);
-    if (sets.Weight(root) < 2) continue;
     std::uint32_t& group = group_of_root[root];
     if (group == kNoGroup) {
       group = static_cast<std::uint32_t>(groups.size());
