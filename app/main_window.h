@@ -14,6 +14,7 @@
 #include "app/text_origins.h"
 #include "app/write_questions.h"
 #include "engine/conversion_state.h"
+#include "engine/precision_model.h"
 #include "util/settings_file.h"
 #include "util/text_file.h"
 
@@ -116,6 +117,8 @@ class TfTamsel : public QMainWindow {
   void KeepFirstVersion(const std::string& name);
   // A pass over the input editor's text with the options set now, started on its own thread.
   std::unique_ptr<RunningPass> StartPass(const std::string& name);
+  // The Settings page's precision model; throws Error naming the term that does not read.
+  PrecisionModel PrecisionModelFromControls() const;
   // Waits for the pass beside the events and hands what it produced to the window.
   void FinishPass(RunningPass& pass);
   // " @ N" for the line a pass has reached; nothing before its first line.
@@ -161,6 +164,12 @@ class TfTamsel : public QMainWindow {
   QCheckBox* cbKeepStats = nullptr;
   QCheckBox* cbSummary = nullptr;
   QCheckBox* cbDeriveVectors = nullptr;
+  // The precision model, each as the converter's option takes it; empty: not set.
+  QGroupBox* gbPrecisionModel = nullptr;
+  QLineEdit* eCentring = nullptr;
+  QLineEdit* ePpm = nullptr;
+  QLineEdit* eFloor = nullptr;
+  QLineEdit* eScale = nullptr;
   QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
 
   ConversionState state_;

@@ -27,7 +27,9 @@
 #include "app/running_pass.h"
 #include "app/text_editor_file.h"
 #include "app/write_questions.h"
+#include "engine/precision_model.h"
 #include "engine/process_lines.h"
+#include "util/errors.h"
 #include "util/datetime.h"
 #include "util/numbers.h"
 #include "util/paths.h"
@@ -105,7 +107,12 @@ void TfTamsel::btReadFileClick() {
   if (backup_copy) {
     // The pass need not wait for the backup's disk: it starts beside it, and what it
     // produces is taken only once the backup is made; a failed backup drops it unseen.
-    running_pass_ = StartPass(name);
+    // A precision model that does not read stops the pass when Process starts it, with its message.
+    PrecisionModel model;
+    if (!ReadModelTexts(eCentring->text().toStdString(), ePpm->text().toStdString(), eFloor->text().toStdString(),
+                        eScale->text().toStdString(), model)) {
+      running_pass_ = StartPass(name);
+    }
     try {
       backup_copy->Finish(mInputFile, input_encoding_, RunBesideEvents);
     } catch (...) {
@@ -231,12 +238,22 @@ std::unique_ptr<RunningPass> TfTamsel::StartPass(const std::string& name) {
   options.keep_stats = cbKeepStats->isChecked();
   options.summary = cbSummary->isChecked();
   options.derive_vectors = cbDeriveVectors->isChecked();
+  options.precision_model = PrecisionModelFromControls();
   options.ellipsoid = EllipsoidOfDatumIndex(DatumSelection());
   options.input_name = name;
   options.date_time = LocalDateTimeText();
   // Over the input editor's text, saved or not, read in place: the editor is read-only, and
   // the options and the datum are out of reach, until the chain ends.
   return std::make_unique<RunningPass>(*mInputFile, std::move(options));
+}
+
+PrecisionModel TfTamsel::PrecisionModelFromControls() const {
+  PrecisionModel model;
+  if (const auto error = ReadModelTexts(eCentring->text().toStdString(), ePpm->text().toStdString(),
+                                        eFloor->text().toStdString(), eScale->text().toStdString(), model)) {
+    throw Error("Settings: the precision model's " + *error);
+  }
+  return model;
 }
 
 void TfTamsel::FinishPass(RunningPass& pass) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -208,6 +209,25 @@ void TfTamsel::BuildSettingsPage() {
                      "from the base's to the rover's ground mark, with its covariance from the "
                      "occupation's statistics."));
 
+  gbPrecisionModel = Named<QGroupBox>("gbPrecisionModel", QStringLiteral("Precision model of every vector"));
+  gbPrecisionModel->setMaximumWidth(401);
+  gbPrecisionModel->setToolTip(
+      QStringLiteral("Added to the covariance of every vector written, recorded or derived. Empty: not set."));
+  const auto model_edit = [this](const char* name, const std::string& text, const QString& hint) {
+    auto* edit = Named<QLineEdit>(name, QString::fromStdString(text));
+    edit->setPlaceholderText(hint);
+    return edit;
+  };
+  eCentring = model_edit("eCentring", design.centring, QStringLiteral("H,V metres, such as 0.003,0.005"));
+  ePpm = model_edit("ePpm", design.ppm, QStringLiteral("H,V parts per million, such as 1,2"));
+  eFloor = model_edit("eFloor", design.floor, QStringLiteral("H,V metres, such as 0.005,0.010"));
+  eScale = model_edit("eScale", design.scale, QStringLiteral("a factor, such as 1.5"));
+  auto* model = new QFormLayout(gbPrecisionModel);
+  model->addRow(QStringLiteral("Centring of each set-up"), eCentring);
+  model->addRow(QStringLiteral("Parts per million of the length"), ePpm);
+  model->addRow(QStringLiteral("Floor"), eFloor);
+  model->addRow(QStringLiteral("Scale of the given deviations"), eScale);
+
   auto* page = new QVBoxLayout(tsConfig);
   page->setContentsMargins(9, 9, 9, 9);
   page->setSpacing(6);
@@ -218,6 +238,7 @@ void TfTamsel::BuildSettingsPage() {
   page->addWidget(cbSummary);
   page->addWidget(cbDEBUG);
   page->addWidget(cbDeriveVectors);
+  page->addWidget(gbPrecisionModel);
   page->addStretch(1);
 }
 
@@ -232,7 +253,11 @@ void TfTamsel::SetFocusOrder() {
                                rgDatumButtons->button(1),
                                cbKeepStats,
                                cbSummary,
-                               cbDeriveVectors};
+                               cbDeriveVectors,
+                               eCentring,
+                               ePpm,
+                               eFloor,
+                               eScale};
   for (std::size_t i = 1; i < std::size(settings); ++i) setTabOrder(settings[i - 1], settings[i]);
 }
 

@@ -62,6 +62,10 @@ void TfTamsel::ApplyOptionsFromSettings() {
   cbKeepStats->setChecked(options.keep_stats);
   cbSummary->setChecked(options.summary);
   cbDeriveVectors->setChecked(options.derive_vectors);
+  eCentring->setText(Utf8(options.centring));
+  ePpm->setText(Utf8(options.ppm));
+  eFloor->setText(Utf8(options.floor));
+  eScale->setText(Utf8(options.scale));
 }
 
 bool TfTamsel::event(QEvent* event) {
@@ -115,6 +119,10 @@ Options TfTamsel::OptionsFromControls() const {
   options.keep_stats = cbKeepStats->isChecked();
   options.summary = cbSummary->isChecked();
   options.derive_vectors = cbDeriveVectors->isChecked();
+  options.centring = eCentring->text().toStdString();
+  options.ppm = ePpm->text().toStdString();
+  options.floor = eFloor->text().toStdString();
+  options.scale = eScale->text().toStdString();
   options.maximized = placement_.Maximized(this);
   return options;
 }

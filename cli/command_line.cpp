@@ -8,6 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/precision_model.h"
+#include "util/errors.h"
 #include "util/numbers.h"
 #include "util/real.h"
 #include "util/settings_file.h"
@@ -103,7 +105,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   bool no_weight_line = false, debug = false, keep_stats = false, summary = false, derive_vectors = false,
        use_settings = false;
   bool report_text = false, report_json = false;
-  std::string precision;
+  std::string precision, centring, ppm, floor, scale;
   app.add_option("FILE", command_line.files);
   app.add_option("--datum", datum, "ellipsoid of the ground-mark vectors: grs80 or wgs84\n(default wgs84)")
       ->option_text("NAME");
@@ -122,6 +124,20 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
                  "none: horizontal RMS and vertical standard deviation in\n"
                  "metres (default 0.010,0.020)")
       ->option_text("H,V");
+  app.add_option("--centring",
+                 centring,
+                 "centring and height uncertainty of each set-up, metres,\n"
+                 "horizontal and vertical, added at both ends of every\n"
+                 "vector")
+      ->option_text("H,V");
+  app.add_option("--ppm",
+                 ppm,
+                 "parts per million of each vector's length, horizontal\n"
+                 "and vertical, added to its precision")
+      ->option_text("H,V");
+  app.add_option("--floor", floor, "no vector's standard deviation below these, metres,\nhorizontal and vertical")
+      ->option_text("H,V");
+  app.add_option("--scale", scale, "a factor on the vectors' given standard deviations")->option_text("F");
   app.add_flag("--report", report_text, "write the quality report NAME.report.txt beside the\noutput");
   app.add_flag("--report-json", report_json, "write the quality report as JSON, NAME.report.json");
   app.add_option("--ext", extension, "output extension (default .gps); a missing dot is added")->option_text("EXT");
@@ -160,7 +176,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   }
 
   ConvertOptions& options = command_line.options;
-  options = use_settings ? ConvertOptionsFromSettings() : ConvertOptions{};
+  try {
+    options = use_settings ? ConvertOptionsFromSettings() : ConvertOptions{};
+  } catch (const Error& error) {  // its text names the settings file
+    return UsageError(error.what());
+  }
   if (no_weight_line) options.add_gps_weight = false;
   if (debug) options.debug = true;
   if (keep_stats) options.keep_stats = true;
@@ -169,6 +189,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   if (app.count("--default-precision") > 0 &&
       !ReadPrecision(precision, options.default_horizontal_rms, options.default_vertical_sd)) {
     return UsageError("--default-precision " + precision + ": two positive lengths in metres, such as 0.010,0.020");
+  }
+  PrecisionModel& model = options.precision_model;
+  if (app.count("--centring") > 0 && !ReadModelPair(centring, model.centring_h, model.centring_v)) {
+    return UsageError("--centring " + centring + ": " + std::string(kLengthsExpected));
+  }
+  if (app.count("--ppm") > 0 && !ReadModelPair(ppm, model.ppm_h, model.ppm_v)) {
+    return UsageError("--ppm " + ppm + ": " + std::string(kPpmExpected));
+  }
+  if (app.count("--floor") > 0 && !ReadModelPair(floor, model.floor_h, model.floor_v)) {
+    return UsageError("--floor " + floor + ": " + std::string(kLengthsExpected));
+  }
+  if (app.count("--scale") > 0 && !ReadModelFactor(scale, model.scale)) {
+    return UsageError("--scale " + scale + ": " + std::string(kFactorExpected));
   }
   if (!datum.empty()) options.ellipsoid = datum_name == "grs80" ? Ellipsoid::GRS80 : Ellipsoid::WGS84;
   if (app.count("--ext") > 0) options.extension = WithDot(extension);

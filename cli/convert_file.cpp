@@ -119,6 +119,7 @@ PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& 
   pass.derive_vectors = options.derive_vectors;
   pass.default_horizontal_rms = options.default_horizontal_rms;
   pass.default_vertical_sd = options.default_vertical_sd;
+  pass.precision_model = options.precision_model;
   pass.ellipsoid = options.ellipsoid;
   pass.input_name = input_path;
   pass.date_time = LocalDateTimeText();
@@ -312,7 +313,8 @@ void WriteReports(const std::string& input_path, const ConvertOptions& options, 
 
 ConvertOptions ConvertOptionsFromSettings() {
   Options saved;
-  ReadOptions(SettingsPath(), saved);
+  const std::string path = SettingsPath();
+  ReadOptions(path, saved);
   ConvertOptions options;
   options.add_gps_weight = saved.add_gps_weight;
   options.debug = saved.debug;
@@ -321,6 +323,9 @@ ConvertOptions ConvertOptionsFromSettings() {
   options.derive_vectors = saved.derive_vectors;
   options.ellipsoid = EllipsoidOfDatumIndex(saved.datum);
   options.extension = saved.output_extension;
+  if (const auto error = ReadModelTexts(saved.centring, saved.ppm, saved.floor, saved.scale, options.precision_model)) {
+    throw Error(path + ": the precision model's " + *error);
+  }
   return options;
 }
 

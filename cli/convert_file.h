@@ -23,6 +23,7 @@ struct ConvertOptions {
   // Their precision where the occupation reports none: horizontal RMS, vertical SD, metres.
   real default_horizontal_rms = PassOptions{}.default_horizontal_rms;
   real default_vertical_sd = PassOptions{}.default_vertical_sd;
+  PrecisionModel precision_model;  // added to every vector written; off by default
   Ellipsoid ellipsoid = Ellipsoid::WGS84;
   std::string extension = ".GPS";  // trimmed and lower-cased before use
   // The quality report written beside the output as well: NAME.report.txt, NAME.report.json.
@@ -34,6 +35,7 @@ struct ConvertOptions {
 
 // The options the window converts with, from its settings file (their defaults where it is
 // missing): the converter's --settings and the window's headless plan export start from them.
+// Throws Error naming the file when its precision model does not read.
 ConvertOptions ConvertOptionsFromSettings();
 
 struct ConvertResult {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/covariance_records.h"
 #include "engine/pass_context.h"
 #include "engine/quality/collector.h"
 #include "engine/vector_records.h"
@@ -18,44 +19,10 @@ bool Usable(real sigma) { return std::isfinite(sigma) && sigma > 0; }
 
 bool Has(const Occupation& occupation, unsigned seen) { return (occupation.seen & seen) == seen; }
 
-// A horizontal RMS is the root of the two horizontal variances' sum.
-RoverPrecision FromHorizontalRms(real hrms, real vertical, PrecisionSource source) {
-  const real each = hrms / std::sqrt(2.0L);
+// A horizontal RMS or SD is the root of the two horizontal variances' sum.
+RoverPrecision FromHorizontal(real horizontal, real vertical, PrecisionSource source) {
+  const real each = horizontal / std::sqrt(2.0L);
   return {each, each, vertical, source};
-}
-
-std::string_view SourceText(PrecisionSource source) {
-  switch (source) {
-    case PrecisionSource::kNrmsErmsVsig:
-      return "precision from the NRMS, ERMS and VSIG averages";
-    case PrecisionSource::kHrmsVrms:
-      return "precision from the HRMS and VRMS averages";
-    case PrecisionSource::kEpochRms:
-      return "precision from the HRMS and VRMS of its epoch";
-    case PrecisionSource::kAverageSD:
-      return "precision from the standard deviations of the north, east and elevation averages";
-    case PrecisionSource::kDefault:
-      break;
-  }
-  return "default precision";
-}
-
-// Enough decimals for six significant digits (at least the eight a recorded G2 or G3 carries),
-// eighteen at most: a covariance smaller than that is nothing beside the variances.
-void AppendCovarianceFigure(LineBuilder& out, real value) {
-  int decimals = 8;
-  if (value != 0) decimals = std::clamp(5 - static_cast<int>(std::floor(std::log10(std::fabs(value)))), 8, 18);
-  out.Fixed(value, decimals);
-}
-
-void AddFigures(PassContext& pass, std::string_view kind, real first, real second, real third) {
-  OutputLine out(pass.output);
-  out << kind << ' ';
-  AppendCovarianceFigure(out, first);
-  out << ' ';
-  AppendCovarianceFigure(out, second);
-  out << ' ';
-  AppendCovarianceFigure(out, third);
 }
 
 // "MM-DD-YYYY", the collectors' date, as the recorded vector headers write it: "YYYY/MM/DD".
@@ -81,8 +48,16 @@ void WriteDerivedVector(PassContext& pass) {
   const tGPS& rover = pass.state.Rover;
   const Occupation& occupation = pass.occupation;
   const RoverPrecision precision = PrecisionOf(pass.stats, occupation, pass.options);
-
-  OutputLine(pass.output) << "# Vector derived from the base and rover positions; " << SourceText(precision.source);
+  const std::string lines = PrecisionLinesText(precision);
+  {
+    OutputLine comment(pass.output);
+    comment << "# Vector derived from the base and rover positions; " << PrecisionSourceText(precision.source);
+    if (!lines.empty()) comment << ", " << lines;
+  }
+  if (precision.scatter_without_floor) {
+    OutputLine(pass.output) << "# The standard deviations of its averages are only the scatter of the averaged epochs, "
+                               "which understates the precision: taken with a precision floor alone";
+  }
   if (precision.source == PrecisionSource::kDefault) {
     OutputLine note(pass.output);
     note << "# No precision in the occupation's statistics: ";
@@ -102,29 +77,96 @@ void WriteDerivedVector(PassContext& pass) {
   }
   WriteGroundMarkVector(pass, base.PID, rover.PID);
   if (pass.options.quality != nullptr) pass.options.quality->DerivedVector(base, rover);
-  const EcefCovariance c = RotateToEcef(precision, rover.Lat, rover.Lon);
-  AddFigures(pass, "G2", c.xx, c.yy, c.zz);
-  AddFigures(pass, "G3", c.xy, c.xz, c.yz);
+  EcefCovariance c = RotateToEcef(precision, rover.Lat, rover.Lon);
+  const PrecisionModel& model = pass.options.precision_model;
+  if (model.Active()) {
+    const VectorPlace place{
+        base.Lat, base.Lon, rover.Lat, rover.Lon, {rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z}};
+    c = Modelled(model, c, place);
+  }
+  WriteCovarianceRecords(pass, c);
 }
 
 }  // namespace
 
 RoverPrecision PrecisionOf(const OccupationStats& stats, const Occupation& occupation, const PassOptions& options) {
-  if (Has(occupation, kSeenNrms | kSeenErms | kSeenVsig) && Usable(stats.nrms.avg) && Usable(stats.erms.avg) &&
-      Usable(stats.vsig.avg)) {
-    return {stats.nrms.avg, stats.erms.avg, stats.vsig.avg, PrecisionSource::kNrmsErmsVsig};
+  const auto line = [&](OccupationSeen kind) { return occupation.LineOf(kind); };
+  const auto from_lines = [](RoverPrecision precision, std::int64_t a, std::int64_t b, std::int64_t c) {
+    precision.lines = {a, b, c};
+    return precision;
+  };
+  if (Has(occupation, kSeenNrms | kSeenErms) && Usable(stats.nrms.avg) && Usable(stats.erms.avg)) {
+    if (Has(occupation, kSeenVsig) && Usable(stats.vsig.avg)) {
+      return from_lines({stats.nrms.avg, stats.erms.avg, stats.vsig.avg, PrecisionSource::kNrmsErmsVsig},
+                        line(kSeenNrms), line(kSeenErms), line(kSeenVsig));
+    }
+    if (Has(occupation, kSeenVsdv) && Usable(stats.vsdv.avg)) {
+      return from_lines({stats.nrms.avg, stats.erms.avg, stats.vsdv.avg, PrecisionSource::kNrmsErmsVsdv},
+                        line(kSeenNrms), line(kSeenErms), line(kSeenVsdv));
+    }
   }
-  if (Has(occupation, kSeenHrms | kSeenVrms) && Usable(stats.hrms.avg) && Usable(stats.vrms.avg)) {
-    return FromHorizontalRms(stats.hrms.avg, stats.vrms.avg, PrecisionSource::kHrmsVrms);
+  if (Has(occupation, kSeenEpochSdv) && Usable(occupation.epoch_sdv.vsdv)) {
+    const EpochSdv& sdv = occupation.epoch_sdv;
+    const std::int64_t at = line(kSeenEpochSdv);
+    if (Usable(sdv.nsdv) && Usable(sdv.esdv)) {
+      return from_lines({sdv.nsdv, sdv.esdv, sdv.vsdv, PrecisionSource::kEpochSdv}, at, 0, 0);
+    }
+    if (Usable(sdv.hsdv)) return from_lines(FromHorizontal(sdv.hsdv, sdv.vsdv, PrecisionSource::kEpochHsdv), at, 0, 0);
   }
   if (Has(occupation, kSeenEpochRms) && Usable(occupation.epoch_hrms) && Usable(occupation.epoch_vrms)) {
-    return FromHorizontalRms(occupation.epoch_hrms, occupation.epoch_vrms, PrecisionSource::kEpochRms);
+    return from_lines(FromHorizontal(occupation.epoch_hrms, occupation.epoch_vrms, PrecisionSource::kEpochRms),
+                      line(kSeenEpochRms), 0, 0);
   }
-  if (Has(occupation, kSeenNorSD | kSeenEasSD | kSeenElvSD) && Usable(stats.nor_avg.sd) && Usable(stats.eas_avg.sd) &&
-      Usable(stats.elv_avg.sd)) {
-    return {stats.nor_avg.sd, stats.eas_avg.sd, stats.elv_avg.sd, PrecisionSource::kAverageSD};
+  if (Has(occupation, kSeenHrms | kSeenVrms) && Usable(stats.hrms.avg) && Usable(stats.vrms.avg)) {
+    return from_lines(FromHorizontal(stats.hrms.avg, stats.vrms.avg, PrecisionSource::kHrmsVrms),
+                      line(kSeenHrms), line(kSeenVrms), 0);
   }
-  return FromHorizontalRms(options.default_horizontal_rms, options.default_vertical_sd, PrecisionSource::kDefault);
+  const bool scatter = Has(occupation, kSeenNorSD | kSeenEasSD | kSeenElvSD) && Usable(stats.nor_avg.sd) &&
+                       Usable(stats.eas_avg.sd) && Usable(stats.elv_avg.sd);
+  if (scatter && options.precision_model.HasFloor()) {
+    return from_lines({stats.nor_avg.sd, stats.eas_avg.sd, stats.elv_avg.sd, PrecisionSource::kAverageSD},
+                      line(kSeenNorSD), line(kSeenEasSD), line(kSeenElvSD));
+  }
+  RoverPrecision fallback =
+      FromHorizontal(options.default_horizontal_rms, options.default_vertical_sd, PrecisionSource::kDefault);
+  fallback.scatter_without_floor = scatter;
+  return fallback;
+}
+
+std::string_view PrecisionSourceText(PrecisionSource source) {
+  switch (source) {
+    case PrecisionSource::kNrmsErmsVsig:
+      return "precision from the NRMS, ERMS and VSIG averages";
+    case PrecisionSource::kNrmsErmsVsdv:
+      return "precision from the NRMS, ERMS and VSDV averages";
+    case PrecisionSource::kEpochSdv:
+      return "precision from the NSDV, ESDV and VSDV of its epoch";
+    case PrecisionSource::kEpochHsdv:
+      return "precision from the HSDV and VSDV of its epoch";
+    case PrecisionSource::kEpochRms:
+      return "precision from the HRMS and VRMS of its epoch";
+    case PrecisionSource::kHrmsVrms:
+      return "precision from the HRMS and VRMS averages";
+    case PrecisionSource::kAverageSD:
+      return "precision from the standard deviations of the north, east and elevation averages, the scatter of the "
+             "averaged epochs, which understates the precision, under the precision floor";
+    case PrecisionSource::kDefault:
+      break;
+  }
+  return "default precision";
+}
+
+std::string PrecisionLinesText(const RoverPrecision& precision) {
+  std::string text;
+  std::size_t count = 0;
+  for (const std::int64_t line : precision.lines) count += line > 0 ? 1 : 0;
+  if (count == 0) return text;
+  text = count == 1 ? "line " : "lines ";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) text += i + 1 == count ? " and " : ", ";
+    text += std::to_string(precision.lines[i]);
+  }
+  return text;
 }
 
 EcefCovariance RotateToEcef(const RoverPrecision& precision, real Lat, real Lon) {
@@ -171,12 +213,17 @@ void HandleOccupationTime(PassContext& pass, std::string_view, const std::string
 
 void HandleHrms(PassContext& pass, std::string_view, const AvgSDMinMax& values) {
   pass.stats.hrms = values;
-  pass.occupation.seen |= kSeenHrms;
+  pass.occupation.Saw(kSeenHrms, pass.line_index + 1);
 }
 
 void HandleVrms(PassContext& pass, std::string_view, const AvgSDMinMax& values) {
   pass.stats.vrms = values;
-  pass.occupation.seen |= kSeenVrms;
+  pass.occupation.Saw(kSeenVrms, pass.line_index + 1);
+}
+
+void HandleVsdv(PassContext& pass, std::string_view, const AvgSDMinMax& values) {
+  pass.stats.vsdv = values;
+  pass.occupation.Saw(kSeenVsdv, pass.line_index + 1);
 }
 
 std::optional<EpochRms> ReadEpochRms(std::string_view line) {
@@ -195,7 +242,29 @@ std::optional<EpochRms> ReadEpochRms(std::string_view line) {
 void HandleEpochRms(PassContext& pass, std::string_view, const EpochRms& rms) {
   pass.occupation.epoch_hrms = rms.hrms;
   pass.occupation.epoch_vrms = rms.vrms;
-  pass.occupation.seen |= kSeenEpochRms;
+  pass.occupation.Saw(kSeenEpochRms, pass.line_index + 1);
+}
+
+std::optional<EpochSdv> ReadEpochSdv(std::string_view line) {
+  constexpr std::string_view kHsdv = "--HSDV:";
+  constexpr std::string_view kVsdv = "VSDV:";
+  const std::size_t vsdv_at = line.find(kVsdv, kHsdv.size());
+  if (vsdv_at == std::string_view::npos) return std::nullopt;
+  // Each figure runs to the next comma; a label the line does not hold gives 0.
+  const auto figure = [&](std::size_t from) {
+    const std::string_view rest = line.substr(from);
+    return ParseFloatDef(rest.substr(0, rest.find(',')), 0);
+  };
+  const auto labelled = [&](std::string_view label) -> real {
+    const std::size_t at = line.find(label, vsdv_at);
+    return at == std::string_view::npos ? 0 : figure(at + label.size());
+  };
+  return EpochSdv{figure(kHsdv.size()), figure(vsdv_at + kVsdv.size()), labelled(", NSDV:"), labelled(", ESDV:")};
+}
+
+void HandleEpochSdv(PassContext& pass, std::string_view, const EpochSdv& sdv) {
+  pass.occupation.epoch_sdv = sdv;
+  pass.occupation.Saw(kSeenEpochSdv, pass.line_index + 1);
 }
 
 }  // namespace tamsel

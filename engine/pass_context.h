@@ -11,11 +11,21 @@
 #include "engine/conversion_state.h"
 #include "engine/occupation_stats.h"
 #include "engine/pass_output.h"
+#include "engine/precision_model.h"
 #include "engine/process_lines.h"
 #include "engine/record_cache.h"
 #include "engine/record_reading.h"
 
 namespace tamsel {
+
+// A recorded vector's covariance under the precision model: where its "G1," lies, and its
+// "G2," fields kept until its "G3," comes.
+struct RecordedCovariance {
+  bool placed = false;  // a station record read before the "G1," gives its ends' frames
+  VectorPlace place;
+  bool held = false;
+  std::string variances[3];
+};
 
 struct PassContext {
   PassContext(const PassOptions& pass_options, ConversionState& conversion, PassOutput& pass_output)
@@ -33,6 +43,7 @@ struct PassContext {
   long long rover_counter = 0;  // "GPS," records met so far in this pass
   OccupationStats stats;
   Occupation occupation;  // kept when vectors are derived from the rover positions
+  RecordedCovariance recorded_covariance;  // kept when a precision model is given
   // The last antenna-heights line written and the heights it shows: the heights change far
   // less often than the line is written.
   struct HeightsLine {

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "engine/covariance_records.h"
 #include "engine/derived_vectors.h"
 #include "engine/line_source.h"
 #include "engine/pass_context.h"
@@ -19,6 +20,8 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
   PassContext pass(options, state, output);
   if (options.add_gps_weight) OutputLine(output) << ".GPS WEIGHT COVARIANCE";
   OutputLine(output, OutputLine::kAnyLines) << "# Generated from " << options.input_name << " at " << options.date_time;
+  const bool modelled = options.precision_model.Active();
+  if (modelled) OutputLine(output) << ModelLine(options.precision_model);
   output.Deliver();
 
   // Every pass starts from the program-start state, so a file's output depends on that
@@ -36,6 +39,7 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
       const std::string_view line = run[in_run];
       pass.AtLine(in_run, index);
       if ((index & progress_mask) == 0) sinks.Progress(index);
+      if (modelled && pass.recorded_covariance.held && !StartsWith("G3,", line)) ReleaseHeldVariances(pass);
       const std::uint32_t kind = dispatch.Dispatch(pass, line);
       if (quality != nullptr) quality->Line(index, line, kind);
       // Every "--" line, after what its kind wrote, whether a kind took it or not.
@@ -45,6 +49,7 @@ void ProcessLines(LineSource& lines, const PassOptions& options, ConversionState
       ++index;
     }
   }
+  ReleaseHeldVariances(pass);
   // The end of the input ends the last occupation.
   EndOccupation(pass);
   output.Deliver();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/conversion_state.h"
+#include "engine/precision_model.h"
 #include "engine/sinks.h"
 #include "geodesy/ellipsoid.h"
 #include "util/real.h"
@@ -28,6 +29,9 @@ struct PassOptions {
   // optimistic, so that such vectors do not outweigh measured ones in an adjustment.
   real default_horizontal_rms = 0.010L;
   real default_vertical_sd = 0.020L;
+  // What the receivers' covariances leave out, added to every vector written, recorded or
+  // derived; off by default.
+  PrecisionModel precision_model;
   Ellipsoid ellipsoid = Ellipsoid::WGS84;  // of the ground marks' ECEF coordinates
   std::string input_name;                  // shown in the "# Generated from" line
   std::string date_time;                   // shown in the "# Generated from" line

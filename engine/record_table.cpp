@@ -40,6 +40,8 @@ std::span<const RecordKind> RecordKinds() {
       Kind<ParseAvgSDMinMax, HandleHrms, kDerivedOnly>("--HRMS Avg:"),
       Kind<ParseAvgSDMinMax, HandleVrms, kDerivedOnly>("--VRMS Avg:"),
       Kind<ReadEpochRms, HandleEpochRms, kDerivedOnly>("--HRMS:"),
+      Kind<ParseAvgSDMinMax, HandleVsdv, kDerivedOnly>("--VSDV Avg:"),
+      Kind<ReadEpochSdv, HandleEpochSdv, kDerivedOnly>("--HSDV:"),
   };
   return kKinds;
 }

@@ -102,27 +102,27 @@ void HandleElvMinMax(PassContext& pass, std::string_view, const MinMax& values) 
 }
 void HandleNorAvg(PassContext& pass, std::string_view, const AvgSD& values) {
   pass.stats.nor_avg = values;
-  pass.occupation.seen |= kSeenNorSD;
+  pass.occupation.Saw(kSeenNorSD, pass.line_index + 1);
 }
 void HandleEasAvg(PassContext& pass, std::string_view, const AvgSD& values) {
   pass.stats.eas_avg = values;
-  pass.occupation.seen |= kSeenEasSD;
+  pass.occupation.Saw(kSeenEasSD, pass.line_index + 1);
 }
 void HandleElvAvg(PassContext& pass, std::string_view, const AvgSD& values) {
   pass.stats.elv_avg = values;
-  pass.occupation.seen |= kSeenElvSD;
+  pass.occupation.Saw(kSeenElvSD, pass.line_index + 1);
 }
 void HandleNrms(PassContext& pass, std::string_view, const AvgSDMinMax& values) {
   pass.stats.nrms = values;
-  pass.occupation.seen |= kSeenNrms;
+  pass.occupation.Saw(kSeenNrms, pass.line_index + 1);
 }
 void HandleErms(PassContext& pass, std::string_view, const AvgSDMinMax& values) {
   pass.stats.erms = values;
-  pass.occupation.seen |= kSeenErms;
+  pass.occupation.Saw(kSeenErms, pass.line_index + 1);
 }
 void HandleVsig(PassContext& pass, std::string_view, const AvgSDMinMax& values) {
   pass.stats.vsig = values;
-  pass.occupation.seen |= kSeenVsig;
+  pass.occupation.Saw(kSeenVsig, pass.line_index + 1);
 }
 void HandlePdop(PassContext& pass, std::string_view, const AvgMinMax& values) { pass.stats.pdop = values; }
 void HandleSatellites(PassContext& pass, std::string_view, const AvgMinMax& values) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/covariance_records.h"
 #include "engine/field_index.h"
 #include "engine/pass_context.h"
 #include "engine/quality/collector.h"
@@ -80,6 +81,7 @@ void HandleVector(PassContext& pass, std::string_view, const VectorRecord& vecto
     pass.options.quality->Vector(
         pass.line_index, vector.base_id, vector.rover_id, vector.dx, vector.dy, vector.dz, base, rover, ground_mark);
   }
+  if (pass.options.precision_model.Active()) PlaceRecordedVector(pass, vector, ground_mark);
   if (ground_mark) {
     OutputLine(pass.output) << "# PC to PC > G1 " << vector.base_id << '-' << vector.rover_id << ' ' << vector.dx << ' '
                             << vector.dy << ' ' << vector.dz;
@@ -96,12 +98,20 @@ void HandleVector(PassContext& pass, std::string_view, const VectorRecord& vecto
 ThreeFields ReadVariances(std::string_view line) { return ReadThree(line, "VX", "VY", "VZ"); }
 
 void HandleVariances(PassContext& pass, std::string_view, const ThreeFields& variances) {
+  if (pass.options.precision_model.Active()) {
+    HoldVariances(pass, variances);
+    return;
+  }
   AddThreeFields(pass, "G2", variances);
 }
 
 ThreeFields ReadCovariances(std::string_view line) { return ReadThree(line, "XY", "XZ", "YZ"); }
 
 void HandleCovariances(PassContext& pass, std::string_view, const ThreeFields& covariances) {
+  if (pass.options.precision_model.Active()) {
+    WriteModelledCovariances(pass, covariances);
+    return;
+  }
   AddThreeFields(pass, "G3", covariances);
 }
 

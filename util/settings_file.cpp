@@ -176,6 +176,10 @@ constexpr OptionKey kOptionKeys[] = {
     {"DoSummary", &Options::summary, false},
     {"Maximized", &Options::maximized, false},
     {"DeriveVectors", &Options::derive_vectors, false},
+    {"Centring", &Options::centring, std::string_view()},
+    {"PPM", &Options::ppm, std::string_view()},
+    {"Floor", &Options::floor, std::string_view()},
+    {"Scale", &Options::scale, std::string_view()},
 };
 
 // A default of another kind than its member would not compile into the member.

@@ -28,6 +28,12 @@ struct Options {
   bool summary;
   bool maximized;       // the window was maximised at exit
   bool derive_vectors;  // vectors from rover positions
+  // The precision model, each as the converter's option takes it ("H,V" in metres or ppm, a
+  // factor); empty when not set.
+  std::string centring;
+  std::string ppm;
+  std::string floor;
+  std::string scale;
 };
 
 // One key: its name in the file, the member of Options that holds it, and its default. The

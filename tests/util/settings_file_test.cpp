@@ -262,7 +262,11 @@ TEST(WriteOptions, FirstStartWritesEveryKeyInOrder) {
             "KeepStats=0\n"
             "DoSummary=0\n"
             "Maximized=0\n"
-            "DeriveVectors=0\n");
+            "DeriveVectors=0\n"
+            "Centring=\n"
+            "PPM=\n"
+            "Floor=\n"
+            "Scale=\n");
 }
 
 TEST(WriteOptions, WhatIsWrittenReadsBack) {
@@ -279,6 +283,10 @@ TEST(WriteOptions, WhatIsWrittenReadsBack) {
   written.add_gps_weight = false;
   written.datum = -1;
   written.debug = written.keep_stats = written.summary = written.maximized = written.derive_vectors = true;
+  written.centring = "0.003,0.005";
+  written.ppm = "1,2";
+  written.floor = "0.005,0.01";
+  written.scale = "1.5";
   WriteOptions(path, written);
   Options read = WindowDefaults();
   ReadOptions(path, read);
@@ -354,6 +362,10 @@ TEST(WriteOptions, ExistingFileKeepsItsOtherLinesAndKeysStayInPlace) {
             "DoSummary=0\n"
             "Maximized=0\n"
             "DeriveVectors=0\n"  // a key new to the file follows the section's last
+            "Centring=\n"
+            "PPM=\n"
+            "Floor=\n"
+            "Scale=\n"
             "\n"
             "[Printer]\n"
             "\n"
