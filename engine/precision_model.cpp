@@ -65,7 +65,9 @@ std::string ShortFigure(real value) {
   return text;
 }
 
+// A comma would read as a thousands separator: "1,5" is no 15 here.
 bool ReadNonNegative(std::string_view text, real& value) {
+  if (text.find(',') != std::string_view::npos) return false;
   try {
     const real read = ParseFloat(Trim(text));
     if (!std::isfinite(read) || read < 0) return false;

@@ -96,9 +96,9 @@ bool LastThree(const std::string& line, std::string& head, double (&f)[3], const
   static const std::regex kNumber(R"(-?\d+\.\d+)");
   static const std::regex kFiveDecimals(R"(-?\d+\.\d{5})");
   std::size_t i = at + 1;
-  if (i < out.size() && StartsWithText(out[i], "# No precision in the occupation's statistics: ")) {
-    block.is_default = true;
-    ++i;
+  // Notes on the precision stand between the block's comment and its G0.
+  for (; i < out.size() && StartsWithText(out[i], "# "); ++i) {
+    if (StartsWithText(out[i], "# No precision in the occupation's statistics: ")) block.is_default = true;
   }
   if (i + 4 > out.size()) return ::testing::AssertionFailure() << "block at " << at << " cut short";
   if (!StartsWithText(out[i], "G0 '")) return ::testing::AssertionFailure() << "not a G0: " << out[i];
@@ -175,9 +175,10 @@ TEST(DerivedVectors, OneBlockAtTheEndOfEachOccupationNoRecordedVectorJoins) {
 
 struct PrecisionCase {
   const char* kind;
-  std::vector<std::string> statistics;
-  double north, east, up;  // what the occupation's lines give, metres
-  const char* source;      // the end of the comment line
+  std::vector<std::string> statistics;  // from line 15
+  double north, east, up;               // what the occupation's lines give, metres
+  const char* source;                   // the end of the comment line
+  bool floor = false;                   // a floor (of a micrometre, below every σ here) is set
 };
 
 void PrintTo(const PrecisionCase& p, std::ostream* out) { *out << p.kind; }
@@ -213,13 +214,17 @@ TEST_P(PrecisionKinds, EqualTheRotationByHandToSixDigits) {
       "--HRMS Avg: 0.5 SD: 0.1 Min: 0.1 Max: 0.9",
       "--VRMS Avg: 0.5 SD: 0.1 Min: 0.1 Max: 0.9",
       "--HRMS:0.5, VRMS:0.5, STATUS:FIXED",
+      "--VSDV Avg: 0.5 SD: 0.1 Min: 0.1 Max: 0.9",
+      "--HSDV:0.5, VSDV:0.5, STATUS:FIJO, SATS:16, NSDV:0.5, ESDV:0.5",
       "--Nor Avg: 1.0 SD: 0.5",
       "--Eas Avg: 1.0 SD: 0.5",
       "--Elv Avg: 1.0 SD: 0.5",
       "GPS,PN9000,LA47.473881183815,LN-64.561885432004,EL0.636887,--MON",
   };
   input.insert(input.end(), p.statistics.begin(), p.statistics.end());
-  const Lines out = Pass(input, Deriving());
+  PassOptions options = Deriving();
+  if (p.floor) options.precision_model.floor_h = options.precision_model.floor_v = 1e-6L;
+  const Lines out = Pass(input, options);
   const std::vector<std::size_t> blocks = DerivedBlocks(out);
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_EQ(out[blocks[1]], std::string(kDerivedComment) + "; " + p.source);
@@ -237,18 +242,58 @@ const double kRoot2 = std::numbers::sqrt2;
 
 INSTANTIATE_TEST_SUITE_P(
     EachStatisticsKind, PrecisionKinds,
-    ::testing::Values(PrecisionCase{"rms",
+    ::testing::Values(PrecisionCase{"rms_vsig",
                                     {"--Nor Avg: 7645033.6767  SD: 0.0047",
                                      "--Eas Avg: 2616985.2363  SD: 0.0036",
                                      "--Elv Avg: -1.4950  SD: 0.0052",
                                      "--NRMS Avg: 0.0031 SD: 0.0004 Min: 0.0026 Max: 0.0036",
                                      "--ERMS Avg: 0.0027 SD: 0.0004 Min: 0.0026 Max: 0.0036",
+                                     "--VSDV Avg: 0.0060 SD: 0.0006 Min: 0.0051 Max: 0.0068",
                                      "--VSIG Avg: 0.0110 SD: 0.0020 Min: 0.0090 Max: 0.0150"},
                                     0.0031,
                                     0.0027,
                                     0.0110,
-                                    "precision from the NRMS, ERMS and VSIG averages"},
-                      // NRMS and ERMS without VSIG are not a set: the next kind is taken.
+                                    "precision from the NRMS, ERMS and VSIG averages, lines 18, 19 and 21"},
+                      // survx4's occupations: NRMS, ERMS, HSDV and VSDV averages, no VSIG.
+                      PrecisionCase{"rms_vsdv",
+                                    {"--Nor Avg: 6123196.6946  SD: 0.0040",
+                                     "--Eas Avg: 504619.0351  SD: 0.0038",
+                                     "--Elv Avg: 1.2441  SD: 0.0011",
+                                     "--NRMS Avg: 0.0031 SD: 0.0004 Min: 0.0026 Max: 0.0036",
+                                     "--ERMS Avg: 0.0029 SD: 0.0004 Min: 0.0026 Max: 0.0036",
+                                     "--HSDV Avg: 0.0044 SD: 0.0005 Min: 0.0037 Max: 0.0051",
+                                     "--VSDV Avg: 0.0060 SD: 0.0006 Min: 0.0051 Max: 0.0068"},
+                                    0.0031,
+                                    0.0029,
+                                    0.0060,
+                                    "precision from the NRMS, ERMS and VSDV averages, lines 18, 19 and 21"},
+                      // survx4's one-line form, north and east as given; before any average.
+                      PrecisionCase{"epoch_sdv",
+                                    {"--HRMS Avg: 0.0064 SD: 0.0004 Min: 0.0055 Max: 0.0070",
+                                     "--VRMS Avg: 0.0088 SD: 0.0006 Min: 0.0078 Max: 0.0096",
+                                     "--HSDV:0.0144, VSDV:0.0168, STATUS:FIJO, SATS:16, AGE:1, PDOP:1.4000, "
+                                     "HDOP:0.8500, VDOP:1.2400, NSDV:0.0102, ESDV:0.0098"},
+                                    0.0102,
+                                    0.0098,
+                                    0.0168,
+                                    "precision from the NSDV, ESDV and VSDV of its epoch, line 17"},
+                      // The same line as SurvCE cuts it short: HSDV splits into north and east.
+                      PrecisionCase{"epoch_hsdv",
+                                    {"--HSDV:0.008, VSDV:0.012, STATUS:FIXED, SATS:15, AGE:1.4, PDOP:1.367, "
+                                     "HDOP:0.800, VDOP:1.109, TDOP:0.689, GDOP:1.181, NSDV"},
+                                    0.008 / kRoot2,
+                                    0.008 / kRoot2,
+                                    0.012,
+                                    "precision from the HSDV and VSDV of its epoch, line 15"},
+                      PrecisionCase{"epoch_rms",
+                                    {"--HRMS Avg: 0.0064 SD: 0.0004 Min: 0.0055 Max: 0.0070",
+                                     "--VRMS Avg: 0.0088 SD: 0.0006 Min: 0.0078 Max: 0.0096",
+                                     "--HRMS:0.046, VRMS:0.044, STATUS:FIXED, SATS:20, AGE:1.0, PDOP:1.290"},
+                                    0.046 / kRoot2,
+                                    0.046 / kRoot2,
+                                    0.044,
+                                    "precision from the HRMS and VRMS of its epoch, line 17"},
+                      // NRMS and ERMS without VSIG or VSDV are not a set: the next kind is taken.
                       PrecisionCase{"hrms",
                                     {"--NRMS Avg: 0.0031 SD: 0.0004 Min: 0.0026 Max: 0.0036",
                                      "--ERMS Avg: 0.0027 SD: 0.0004 Min: 0.0026 Max: 0.0036",
@@ -257,15 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
                                     0.0064 / kRoot2,
                                     0.0064 / kRoot2,
                                     0.0088,
-                                    "precision from the HRMS and VRMS averages"},
-                      PrecisionCase{"epoch",
-                                    {"--HRMS:0.046, VRMS:0.044, STATUS:FIXED, SATS:20, AGE:1.0, PDOP:1.290"},
-                                    0.046 / kRoot2,
-                                    0.046 / kRoot2,
-                                    0.044,
-                                    "precision from the HRMS and VRMS of its epoch"},
+                                    "precision from the HRMS and VRMS averages, lines 17 and 18"},
                       // A zero RMS would make the vector weightless or infinitely weighted: the next kind.
-                      PrecisionCase{"sd",
+                      // The scatter of the averaged epochs is taken under a floor only.
+                      PrecisionCase{"sd_with_floor",
                                     {"--HRMS Avg: 0.0000 SD: 0.0000 Min: 0.0000 Max: 0.0000",
                                      "--VRMS Avg: 0.0088 SD: 0.0006 Min: 0.0078 Max: 0.0096",
                                      "--Nor Avg: 7645033.6767  SD: 0.0047",
@@ -274,7 +314,18 @@ INSTANTIATE_TEST_SUITE_P(
                                     0.0047,
                                     0.0036,
                                     0.0052,
-                                    "precision from the standard deviations of the north, east and elevation averages"},
+                                    "precision from the standard deviations of the north, east and elevation averages, "
+                                    "the scatter of the averaged epochs, which understates the precision, under the "
+                                    "precision floor, lines 17, 18 and 19",
+                                    true},
+                      PrecisionCase{"sd_without_floor",
+                                    {"--Nor Avg: 7645033.6767  SD: 0.0047",
+                                     "--Eas Avg: 2616985.2363  SD: 0.0036",
+                                     "--Elv Avg: -1.4950  SD: 0.0052"},
+                                    0.010 / kRoot2,
+                                    0.010 / kRoot2,
+                                    0.020,
+                                    "default precision"},
                       PrecisionCase{"default",
                                     {"--Nor Avg: 7645033.6767  SD: 0.0000",
                                      "--Eas Avg: 2616985.2363  SD: 0.0000",
