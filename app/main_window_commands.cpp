@@ -29,8 +29,8 @@
 #include "app/write_questions.h"
 #include "engine/precision_model.h"
 #include "engine/process_lines.h"
-#include "util/errors.h"
 #include "util/datetime.h"
+#include "util/errors.h"
 #include "util/numbers.h"
 #include "util/paths.h"
 #include "util/text.h"
@@ -109,8 +109,11 @@ void TfTamsel::btReadFileClick() {
     // produces is taken only once the backup is made; a failed backup drops it unseen.
     // A precision model that does not read stops the pass when Process starts it, with its message.
     PrecisionModel model;
-    if (!ReadModelTexts(eCentring->text().toStdString(), ePpm->text().toStdString(), eFloor->text().toStdString(),
-                        eScale->text().toStdString(), model)) {
+    if (!ReadModelTexts(eCentring->text().toStdString(),
+                        ePpm->text().toStdString(),
+                        eFloor->text().toStdString(),
+                        eScale->text().toStdString(),
+                        model)) {
       running_pass_ = StartPass(name);
     }
     try {
@@ -249,8 +252,11 @@ std::unique_ptr<RunningPass> TfTamsel::StartPass(const std::string& name) {
 
 PrecisionModel TfTamsel::PrecisionModelFromControls() const {
   PrecisionModel model;
-  if (const auto error = ReadModelTexts(eCentring->text().toStdString(), ePpm->text().toStdString(),
-                                        eFloor->text().toStdString(), eScale->text().toStdString(), model)) {
+  if (const auto error = ReadModelTexts(eCentring->text().toStdString(),
+                                        ePpm->text().toStdString(),
+                                        eFloor->text().toStdString(),
+                                        eScale->text().toStdString(),
+                                        model)) {
     throw Error("Settings: the precision model's " + *error);
   }
   return model;

@@ -98,11 +98,15 @@ RoverPrecision PrecisionOf(const OccupationStats& stats, const Occupation& occup
   if (Has(occupation, kSeenNrms | kSeenErms) && Usable(stats.nrms.avg) && Usable(stats.erms.avg)) {
     if (Has(occupation, kSeenVsig) && Usable(stats.vsig.avg)) {
       return from_lines({stats.nrms.avg, stats.erms.avg, stats.vsig.avg, PrecisionSource::kNrmsErmsVsig},
-                        line(kSeenNrms), line(kSeenErms), line(kSeenVsig));
+                        line(kSeenNrms),
+                        line(kSeenErms),
+                        line(kSeenVsig));
     }
     if (Has(occupation, kSeenVsdv) && Usable(stats.vsdv.avg)) {
       return from_lines({stats.nrms.avg, stats.erms.avg, stats.vsdv.avg, PrecisionSource::kNrmsErmsVsdv},
-                        line(kSeenNrms), line(kSeenErms), line(kSeenVsdv));
+                        line(kSeenNrms),
+                        line(kSeenErms),
+                        line(kSeenVsdv));
     }
   }
   if (Has(occupation, kSeenEpochSdv) && Usable(occupation.epoch_sdv.vsdv)) {
@@ -115,17 +119,23 @@ RoverPrecision PrecisionOf(const OccupationStats& stats, const Occupation& occup
   }
   if (Has(occupation, kSeenEpochRms) && Usable(occupation.epoch_hrms) && Usable(occupation.epoch_vrms)) {
     return from_lines(FromHorizontal(occupation.epoch_hrms, occupation.epoch_vrms, PrecisionSource::kEpochRms),
-                      line(kSeenEpochRms), 0, 0);
+                      line(kSeenEpochRms),
+                      0,
+                      0);
   }
   if (Has(occupation, kSeenHrms | kSeenVrms) && Usable(stats.hrms.avg) && Usable(stats.vrms.avg)) {
     return from_lines(FromHorizontal(stats.hrms.avg, stats.vrms.avg, PrecisionSource::kHrmsVrms),
-                      line(kSeenHrms), line(kSeenVrms), 0);
+                      line(kSeenHrms),
+                      line(kSeenVrms),
+                      0);
   }
   const bool scatter = Has(occupation, kSeenNorSD | kSeenEasSD | kSeenElvSD) && Usable(stats.nor_avg.sd) &&
                        Usable(stats.eas_avg.sd) && Usable(stats.elv_avg.sd);
   if (scatter && options.precision_model.HasFloor()) {
     return from_lines({stats.nor_avg.sd, stats.eas_avg.sd, stats.elv_avg.sd, PrecisionSource::kAverageSD},
-                      line(kSeenNorSD), line(kSeenEasSD), line(kSeenElvSD));
+                      line(kSeenNorSD),
+                      line(kSeenEasSD),
+                      line(kSeenElvSD));
   }
   RoverPrecision fallback =
       FromHorizontal(options.default_horizontal_rms, options.default_vertical_sd, PrecisionSource::kDefault);

@@ -42,7 +42,7 @@ struct PassContext {
   long long line_index = 0;     // of the line being read, from 0
   long long rover_counter = 0;  // "GPS," records met so far in this pass
   OccupationStats stats;
-  Occupation occupation;  // kept when vectors are derived from the rover positions
+  Occupation occupation;                   // kept when vectors are derived from the rover positions
   RecordedCovariance recorded_covariance;  // kept when a precision model is given
   // The last antenna-heights line written and the heights it shows: the heights change far
   // less often than the line is written.

@@ -81,8 +81,7 @@ bool ReadNonNegative(std::string_view text, real& value) {
 }  // namespace
 
 bool PrecisionModel::Active() const {
-  return centring_h != 0 || centring_v != 0 || ppm_h != 0 || ppm_v != 0 || floor_h != 0 || floor_v != 0 ||
-         scale != 1;
+  return centring_h != 0 || centring_v != 0 || ppm_h != 0 || ppm_v != 0 || floor_h != 0 || floor_v != 0 || scale != 1;
 }
 
 EcefCovariance Modelled(const PrecisionModel& model, const EcefCovariance& given, const VectorPlace& place) {
@@ -96,7 +95,8 @@ EcefCovariance Modelled(const PrecisionModel& model, const EcefCovariance& given
   const real length_ppm = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z) * 1e-6L;
   const real ppm_h = model.ppm_h * length_ppm, ppm_v = model.ppm_v * length_ppm;
   // Half at each end: the whole variance once, in the frames of both its ends alike.
-  c += LocalVariances(from, ppm_h * ppm_h / 2, ppm_v * ppm_v / 2) + LocalVariances(to, ppm_h * ppm_h / 2, ppm_v * ppm_v / 2);
+  c += LocalVariances(from, ppm_h * ppm_h / 2, ppm_v * ppm_v / 2) +
+       LocalVariances(to, ppm_h * ppm_h / 2, ppm_v * ppm_v / 2);
 
   if (model.floor_h > 0 || model.floor_v > 0) {
     Matrix3 local = to * c * to.transpose();
@@ -152,7 +152,9 @@ bool ReadModelFactor(std::string_view text, real& factor) {
 std::optional<std::string> ReadModelTexts(std::string_view centring, std::string_view ppm, std::string_view floor,
                                           std::string_view scale, PrecisionModel& model) {
   PrecisionModel read;
-  const auto pair = [](std::string_view text, real& h, real& v) { return Trim(text).empty() || ReadModelPair(text, h, v); };
+  const auto pair = [](std::string_view text, real& h, real& v) {
+    return Trim(text).empty() || ReadModelPair(text, h, v);
+  };
   if (!pair(centring, read.centring_h, read.centring_v)) {
     return "centring " + std::string(centring) + ": " + std::string(kLengthsExpected);
   }

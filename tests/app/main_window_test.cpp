@@ -581,7 +581,11 @@ TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
                              "KeepStats",
                              "DoSummary",
                              "Maximized",
-                             "DeriveVectors"}));
+                             "DeriveVectors",
+                             "Centring",
+                             "PPM",
+                             "Floor",
+                             "Scale"}));
     }
   }
 }

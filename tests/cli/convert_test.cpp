@@ -128,6 +128,32 @@ TEST(Converter, DefaultPrecisionOfDerivedVectors) {
   EXPECT_NE(standard.out.find("statistics: 0.010 m horizontal, 0.020 m vertical\r\n"), std::string::npos);
 }
 
+// The precision model's options, from the command line and from the window's settings: its
+// line after the header, and a term that does not read refused with its cause.
+TEST(Converter, PrecisionModelOptions) {
+  TempDir dir;
+  WriteFile(dir / "site.rw5", ReadTestData("worked-example.rw5"));
+  const auto scaled = RunProcess(Converter(), {"--stdout", "--scale", "2", "--ppm", "1,2", dir / "site.rw5"}, Env({}));
+  ASSERT_EQ(scaled.status, 0) << scaled.err;
+  EXPECT_NE(scaled.out.find("\r\n# Precision model: the given standard deviations times 2; plus 1 ppm horizontal, "
+                            "2 ppm vertical of the length\r\n"),
+            std::string::npos)
+      << scaled.out;
+
+  const auto bad = RunProcess(Converter(), {"--stdout", "--centring", "0.003", dir / "site.rw5"}, Env({}));
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--centring 0.003: two lengths in metres"), std::string::npos) << bad.err;
+
+  std::filesystem::create_directories(dir / "config");
+  WriteFile(dir / "config/Tamsel.ini", "[OPTIONS]\nFloor=0.005;0.010\n");
+  const auto saved = RunProcess(Converter(),
+                                {"--stdout", "--settings", dir / "site.rw5"},
+                                Env({"XDG_CONFIG_HOME=" + std::string(dir / "config")}));
+  EXPECT_EQ(saved.status, 2);
+  EXPECT_NE(saved.err.find("Tamsel.ini: the precision model's floor 0.005;0.010: two lengths"), std::string::npos)
+      << saved.err;
+}
+
 TEST(Converter, EachFailureIsOneLineAndTheOtherFilesGoOn) {
   TempDir dir;
   WriteFile(dir / "good.rw5", ReadTestData("worked-example.rw5"));
@@ -187,6 +213,10 @@ TEST(Converter, VersionAndHelpInPlainWords) {
                              "--summary",
                              "--vectors-from-positions",
                              "--default-precision H,V",
+                             "--centring H,V",
+                             "--ppm H,V",
+                             "--floor H,V",
+                             "--scale F",
                              "--ext EXT",
                              "--stdout",
                              "--settings",

@@ -87,7 +87,8 @@ void ExpectHorizontalSigma(const Matrix3& c, double want, double want_vertical) 
   const Axes a = AxesAt(kFarLat, kLon);
   for (int degrees = 0; degrees < 180; degrees += 15) {
     const double t = degrees * std::numbers::pi / 180;
-    const Vector3 d = {std::cos(t) * a.e[0] + std::sin(t) * a.n[0], std::cos(t) * a.e[1] + std::sin(t) * a.n[1],
+    const Vector3 d = {std::cos(t) * a.e[0] + std::sin(t) * a.n[0],
+                       std::cos(t) * a.e[1] + std::sin(t) * a.n[1],
                        std::cos(t) * a.e[2] + std::sin(t) * a.n[2]};
     EXPECT_NEAR(SigmaAlong(c, d), want, 1e-6) << degrees << "° from east";
   }
@@ -193,8 +194,8 @@ TEST(PrecisionModel, FloorLiftsOnlyTheAxesBelowIt) {
     Matrix3 m{};
     for (int i = 0; i < 3; ++i) {
       for (int j = 0; j < 3; ++j) {
-        m[i][j] = major * major * along[i] * along[j] + minor * minor * across[i] * across[j] +
-                  up * up * a.u[i] * a.u[j];
+        m[i][j] =
+            major * major * along[i] * along[j] + minor * minor * across[i] * across[j] + up * up * a.u[i] * a.u[j];
       }
     }
     return m;
