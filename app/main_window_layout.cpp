@@ -213,7 +213,7 @@ void TfTamsel::BuildSettingsPage() {
   gbPrecisionModel->setMaximumWidth(401);
   gbPrecisionModel->setToolTip(
       QStringLiteral("Added to the covariance of every vector written, recorded or derived. Empty: not set."));
-  const auto model_edit = [this](const char* name, const std::string& text, const QString& hint) {
+  const auto model_edit = [](const char* name, const std::string& text, const QString& hint) {
     auto* edit = Named<QLineEdit>(name, QString::fromStdString(text));
     edit->setPlaceholderText(hint);
     return edit;
