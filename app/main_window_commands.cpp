@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -27,6 +29,7 @@
 #include "app/running_pass.h"
 #include "app/text_editor_file.h"
 #include "app/write_questions.h"
+#include "engine/heights_at_line.h"
 #include "engine/process_lines.h"
 #include "util/datetime.h"
 #include "util/numbers.h"
@@ -300,12 +303,27 @@ void TfTamsel::btWriteFileClick() {
 
 void TfTamsel::btAddRoverClick() {
   BusyScope busy(this);
-  ConversionState& state = state_;
-  const std::string line = HeightDialog()->EditAntennaHeights(
-      "Add Rover HR", state.Rover.HR, state.Rover.HI, state.Rover.L1, state.HeightUnit);
-  if (line.empty()) return;
-  // In front of the caret or the selection, on a line of its own; the selection stays.
-  mInputFile->insertTextAt(mInputFile->selectionStartPos(), QStringLiteral("\n") + Utf8(line) + QStringLiteral("\n"));
+  // The heights in force where the record goes: those the records above the caret's line set,
+  // not those the last pass left at the end of the text.
+  const qsizetype at_line = mInputFile->selectionStartPos().line;
+  std::vector<std::string_view> above;
+  above.reserve(static_cast<std::size_t>(at_line));
+  for (qsizetype line = 0; line < at_line; ++line) above.push_back(mInputFile->lineUtf8(line));
+  HeightsInForce heights = HeightsAfterLines(above);
+  tGPS& rover = heights.state.Rover;
+  const std::string record =
+      HeightDialog()->EditAntennaHeights("Add Rover HR",
+                                         rover.HR,
+                                         rover.HI,
+                                         rover.L1,
+                                         heights.state.HeightUnit,
+                                         HeightsOriginText(heights, static_cast<std::size_t>(at_line) + 1));
+  // The next key goes to the text, whatever the answer.
+  mInputFile->setFocus(Qt::OtherFocusReason);
+  if (record.empty()) return;
+  // A whole line of its own in front of the caret's line: no line is split and none left
+  // blank; the selection moves along with the text behind it.
+  mInputFile->insertTextAt({at_line, 0}, Utf8(record) + QStringLiteral("\n"));
   mInputFile->setModified(true);
   mInputFileChange();
 }
