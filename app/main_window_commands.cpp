@@ -84,11 +84,20 @@ void TfTamsel::btChooseFileClick() {
   if (OpenFile->exec() != QDialog::Accepted) return;
   const QStringList chosen = OpenFile->selectedFiles();
   if (chosen.isEmpty()) return;
-  eInFN->setText(Utf8(ExpandFileName(chosen.first().toStdString())));
-  btReadFileClick();
+  const std::string path = ExpandFileName(chosen.first().toStdString());
+  // Asked before the box changes: kept edits keep the name they belong with.
+  if (!MayReplaceInput(path)) return;
+  eInFN->setText(Utf8(path));
+  ReadInputFile();
 }
 
 void TfTamsel::btReadFileClick() {
+  BusyScope busy(this);
+  if (!MayReplaceInput(eInFN->text().toStdString())) return;
+  ReadInputFile();
+}
+
+void TfTamsel::ReadInputFile() {
   BusyScope busy(this);
   ShowStatus(QStringLiteral(" Read input file"));
   const std::string name = eInFN->text().toStdString();
@@ -99,6 +108,8 @@ void TfTamsel::btReadFileClick() {
   const LoadedFile loaded =
       LoadEditorFile(mInputFile, name, RunBesideEvents, FileExistsSafe(backup) ? std::string() : backup, backup_copy);
   input_encoding_ = loaded.encoding;
+  input_line_end_ = loaded.line_end;
+  input_stamp_ = loaded.stamp;
   origins_.InputFrom(name);
   mInputFile->setModified(false);
   plan_input_.clear();  // a file read anew is shown whole in plan
@@ -110,7 +121,7 @@ void TfTamsel::btReadFileClick() {
     // produces is taken only once the backup is made; a failed backup drops it unseen.
     running_pass_ = StartPass(name);
     try {
-      backup_copy->Finish(mInputFile, input_encoding_, RunBesideEvents);
+      backup_copy->Finish(RunBesideEvents);
     } catch (...) {
       running_pass_.reset();
       throw;
@@ -120,18 +131,22 @@ void TfTamsel::btReadFileClick() {
   btProcessClick();
 }
 
-void TfTamsel::SaveInputText(const std::string& name) {
+bool TfTamsel::SaveInputText(const std::string& name) {
   // Also on closing: the editor must stay still while its text is written beside the events.
   BusyScope busy(this);
   if (!NamesAFile(name)) throw Refusal(kNoNameRefusal);
-  if (origins_.input_file().empty() || !SameFile(name, origins_.input_file())) KeepFirstVersion(name);
-  SaveEditorText(mInputFile, name, input_encoding_, RunBesideEvents);
+  const bool own_file = !origins_.input_file().empty() && SameFile(name, origins_.input_file());
+  if (own_file && !MaySaveOverChanged(name)) return false;
+  if (!own_file) KeepFirstVersion(name);
+  SaveEditorText(mInputFile, name, input_encoding_, input_line_end_, RunBesideEvents);
+  input_stamp_ = StampOf(name);
   // Logged once the file is really written.
   AddLog(QStringLiteral("Input file modifications saved to ") + Utf8(name));
   origins_.InputFrom(name);
   mInputFile->setModified(false);
   plan_input_.clear();  // a file read anew is shown whole in plan
   btSaveInputChanges->setEnabled(false);
+  return true;
 }
 
 void TfTamsel::KeepFirstVersion(const std::string& name) {
@@ -147,8 +162,7 @@ void TfTamsel::btSaveInputChangesClick() {
   BusyScope busy(this);
   const std::string name = eInFN->text().toStdString();
   if (!MayWrite(origins_.BeforeSave(name), Writer::kSave, name)) return;
-  SaveInputText(name);
-  btProcessClick();
+  if (SaveInputText(name)) btProcessClick();
 }
 
 bool TfTamsel::MayWrite(WriteCheck check, Writer writer, const std::string& name) {
@@ -201,6 +215,7 @@ void TfTamsel::btProcessClick() {
   std::unique_ptr<RunningPass> prepared = std::move(running_pass_);
   const std::string name = eInFN->text().toStdString();
   if (!MayWrite(origins_.BeforeProcess(name, InputEmpty()), Writer::kProcess, name)) return;
+  if (!MayReplaceOutputEdits(QStringLiteral("Process"))) return;
   PageControl1->setCurrentIndex(1);
   btProcess->setEnabled(false);
   std::exception_ptr failure;
@@ -261,6 +276,7 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   }
   // A pass's output is no edit a user would undo: the editor takes it without a history.
   mOutFile->setSplitText(pass.TakeOutput());
+  OutputEdited();
   origins_.OutputFrom(pass.options().input_name);
   // The status ends on the last line's number, as if every line had reported it.
   ShowReachedLine(pass.given() - 1);
@@ -295,6 +311,17 @@ void TfTamsel::btWriteFileClick() {
   const std::optional<std::string> output = OutputFileName(in_name, eOutExt->text().toStdString());
   if (!output) throw Refusal(kSameExtensionRefusal);
   const std::string& out_name = *output;
+  if (mOutFile->isModified()) {
+    const QString text =
+        QStringLiteral(
+            "The output shown was edited by hand: it is no longer what processing %1 gave.\n"
+            "Write the edited text to %2?")
+            .arg(Utf8(origins_.output_name().empty() ? in_name : origins_.output_name()), Utf8(out_name));
+    if (AskGoCancel(this, QStringLiteral("Tamsel"), text, QStringLiteral("Write the edited output")) !=
+        QMessageBox::Save) {
+      return;
+    }
+  }
   ShowStatus(QStringLiteral("Write output file ") + Utf8(out_name));
   const std::size_t lines = SaveEditorLines(mOutFile, out_name, OutputEncodingFor(input_encoding_), RunBesideEvents);
   AddLog(QStringLiteral(" Wrote ") + Grouped(lines) + QStringLiteral(" lines to ") + Utf8(out_name));

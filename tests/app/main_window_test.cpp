@@ -98,7 +98,7 @@ TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup
                    QStringLiteral("End Processing (") + input + QStringLiteral(")")}));
   EXPECT_EQ(Status(*window), ".");
   EXPECT_EQ(Find<QTabWidget>(*window, "PageControl1")->currentIndex(), 1);
-  EXPECT_EQ(ReadBytes(backup), WithCrLf(original));
+  EXPECT_EQ(ReadBytes(backup), original);
   EXPECT_TRUE(written.startsWith(".GPS WEIGHT COVARIANCE\r\n"));
   // What the output editor shows is what the file holds.
   EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->toPlainText() + '\n',
@@ -115,7 +115,7 @@ TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup
   Click(*window, "btReadFile");
   EXPECT_EQ(LogTail(*window, 5)[0], QStringLiteral(" Read 1,235 lines from ") + input);
   EXPECT_TRUE(LogTail(*window, 5)[1].startsWith("Begin processing "));
-  EXPECT_EQ(ReadBytes(backup), WithCrLf(original));
+  EXPECT_EQ(ReadBytes(backup), original);
   EXPECT_EQ(QFileInfo(backup).lastModified().toSecsSinceEpoch(), old_time.toSecsSinceEpoch());
 }
 
@@ -267,9 +267,13 @@ TEST_F(MainWindow, SavesTheInputBackInTheEncodingItWasReadIn) {
     Click(*window, "btReadFile");
     EXPECT_EQ(ReadBytes(ChangeFileExt(input.toStdString(), ".bkk").c_str()), c.bytes);
 
+    // Changed on disk since it was read: overwritten, as the user answers.
     WriteBytes(input, "changed on disk");
     Find<LineEditor>(*window, "mInputFile")->setModified(true);
+    changed_answer_ = ChangedFileChoice::kOverwrite;
     Click(*window, "btSaveInputChanges");
+    EXPECT_EQ(changed_questions_.size(), 1U);
+    changed_questions_.clear();
     EXPECT_EQ(ReadBytes(input), c.bytes);
     const QByteArray output = ReadBytes(Utf8(ChangeFileExt(input.toStdString(), ".gps")));
     EXPECT_TRUE(output.contains(c.in_output));
@@ -282,6 +286,7 @@ TEST_F(MainWindow, FailedReadChangesNothingButTheLog) {
   auto* editor = Find<LineEditor>(*window, "mInputFile");
   QTest::keyClicks(editor, "typed");
   const QStringList log_before = LogLines(*window);
+  answer_ = QMessageBox::Discard;  // the typed text may go, but the read fails
   const QString missing = Path("missing.rw5");
   Find<QLineEdit>(*window, "eInFN")->setText(missing);
 
