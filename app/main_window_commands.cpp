@@ -183,8 +183,10 @@ bool TfTamsel::MayWrite(WriteCheck check, Writer writer, const std::string& name
   if (choice == TextChoice::kRead && question.read_label.isEmpty()) choice = TextChoice::kCancel;
   switch (choice) {
     case TextChoice::kRead:
-      // The file named is read, processed and written instead: the chain of Read File.
-      btReadFileClick();
+      // The file named is read, processed and written instead: the chain of Read File. The
+      // question said that reading discards unsaved changes; hand edits to the output are
+      // asked about still.
+      if (MayReplaceOutputEdits(QStringLiteral("Reading ") + Utf8(name))) ReadInputFile();
       return false;
     case TextChoice::kUseEditorText:
       if (writer == Writer::kProcess) origins_.ProcessAgreedFor(name);
