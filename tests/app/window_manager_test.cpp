@@ -362,7 +362,11 @@ TEST_F(WindowManagerTest, AddRoverByKeysInsertsTheHeightInForceAtTheCaret) {
   ASSERT_TRUE(WaitUntil([&] { return ShownWindows() == 2; })) << "no dialog came";
   QThread::msleep(300);
   Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
-  Type(QStringLiteral("2.000"));
+  // Typed with the decimal separator of the user's region, as the program reads entries.
+  SetRegionalFormatForTesting(nullptr);
+  const QString decimal = QString::fromStdString(RegionalFormat().decimal);
+  SetRegionalFormatForTesting(&kCommaThousands);
+  Type(QStringLiteral("2") + decimal + QStringLiteral("000"));
   Keys({QStringLiteral("Return")});
   ASSERT_TRUE(WaitUntil([&] { return ShownWindows() == 1; })) << "the dialog stayed";
   QThread::msleep(300);
