@@ -64,11 +64,23 @@ real ParseHeightEntry(std::string_view text, char unit) {
   return ToMeters(AsciiUpper(unit) == 'F' ? 'F' : 'I', value);
 }
 
+QString HeightsOriginText(const HeightsInForce& heights, std::size_t line) {
+  const auto from = [](const char* what, std::size_t at) {
+    return at == 0 ? QStringLiteral("%1 from no record (0)").arg(QLatin1String(what))
+                   : QStringLiteral("%1 from line %2").arg(QLatin1String(what)).arg(at);
+  };
+  QString text = QStringLiteral("Heights in force at line %1: ").arg(line);
+  text += from("L1", heights.l1_line) + QStringLiteral(", ") + from("HI", heights.hi_line);
+  if (heights.unit_line != 0) text += QStringLiteral(", unit from line %1").arg(heights.unit_line);
+  return text + QLatin1Char('.');
+}
+
 HeightCalculatorDialog::HeightCalculatorDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Add xxx HR"));
 
   lStartingHR = NewLabel(this, "lStartingHR", QStringLiteral("Starting HR: "));
+  lHeightsFrom = NewLabel(this, "lHeightsFrom", QString());
   lHRCaption = NewLabel(this, "Label1", QStringLiteral("HR (GRP to PC)"));
   eHR = NewEdit(this, "eHR");
   lHR = NewFixedLabel(this, "lHR", 136);
@@ -113,6 +125,7 @@ HeightCalculatorDialog::HeightCalculatorDialog(QWidget* parent) : QDialog(parent
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(12, 4, 4, 4);
   page->setSpacing(6);
+  page->addWidget(lHeightsFrom);
   page->addLayout(heights);
   page->addWidget(lResult);
   page->addLayout(buttons);
@@ -146,8 +159,13 @@ void HeightCalculatorDialog::LoadAll() {
 }
 
 std::string HeightCalculatorDialog::EditAntennaHeights(const std::string& caption, real& hr, real& hi, real& l1,
-                                                       char unit) {
+                                                       char unit, const QString& origin) {
   setWindowTitle(Utf8(caption));
+  lHeightsFrom->setText(origin);
+  lHeightsFrom->setVisible(!origin.isEmpty());
+  // The size follows the origin's line: the dialog stays as small as its contents.
+  layout()->activate();
+  setFixedSize(sizeHint().expandedTo(QSize(370, 151)));
   unit_code_ = unit;
   HR = hr;
   HI = hi;

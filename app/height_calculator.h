@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "engine/heights_at_line.h"
 #include "util/real.h"
 
 class QLabel;
@@ -21,6 +22,10 @@ namespace tamsel {
 // Metres. Throws ConversionError when nothing readable is left.
 real ParseHeightEntry(std::string_view text, char unit);
 
+// Where the heights offered at a line came from: the lines of the records that set L1 and HI
+// (and the unit), for the dialog to show. line: the 1-based line the record goes in front of.
+QString HeightsOriginText(const HeightsInForce& heights, std::size_t line);
+
 // The dialog; its object name stays "Form1", as its controls keep theirs.
 class HeightCalculatorDialog : public QDialog {
   Q_OBJECT
@@ -31,8 +36,10 @@ class HeightCalculatorDialog : public QDialog {
   void LoadAll();
 
   // The result line "LS,HR..." when the user confirms (heights copied back), else empty.
-  // unit: the job's unit code, that of the result line and of entries in feet.
-  std::string EditAntennaHeights(const std::string& caption, real& hr, real& hi, real& l1, char unit);
+  // unit: the job's unit code, that of the result line and of entries in feet. origin: where
+  // the heights offered came from, shown above them.
+  std::string EditAntennaHeights(const std::string& caption, real& hr, real& hi, real& l1, char unit,
+                                 const QString& origin = {});
 
   // Where an unreadable entry's error goes besides its box.
   void SetFailureLog(std::function<void(const QString&)> log) { failure_log_ = std::move(log); }
@@ -63,6 +70,7 @@ class HeightCalculatorDialog : public QDialog {
   char unit_code_ = 0;
 
   QLabel* lStartingHR = nullptr;
+  QLabel* lHeightsFrom = nullptr;
   QLabel* lHRCaption = nullptr;  // object name "Label1"
   QLineEdit* eHR = nullptr;
   QLabel* lHR = nullptr;

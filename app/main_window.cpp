@@ -54,6 +54,7 @@ void TfTamsel::ConnectCommands() {
   connect(btAddRover, &QPushButton::clicked, this, run(&TfTamsel::btAddRoverClick));
   connect(mInputFile, &LineEditor::textChanged, this, run(&TfTamsel::mInputFileChange));
   connect(mInputFile, &LineEditor::modificationChanged, this, run(&TfTamsel::mInputFileChange));
+  connect(mOutFile, &LineEditor::modificationChanged, this, [this] { OutputEdited(); });
 
   // The keys a person expects, each as good as a click on its button: nothing while the
   // button is disabled (a click on a disabled button does nothing).
@@ -129,6 +130,7 @@ void TfTamsel::EnterBusy() {
 
 void TfTamsel::LeaveBusy() {
   if (--busy_depth_ > 0) return;
+  output_edits_agreed_ = false;  // for the chain that ends here only
   for (QWidget* command : {static_cast<QWidget*>(btChooseFile),
                            static_cast<QWidget*>(btReadFile),
                            static_cast<QWidget*>(btProcess),
@@ -171,7 +173,7 @@ void TfTamsel::closeEvent(QCloseEvent* event) {
         QStringLiteral("The input text has unsaved changes.\nSave them to %1?").arg(QString::fromStdString(target));
     switch (AskSaveDiscardCancel(this, QStringLiteral("Tamsel"), question)) {
       case QMessageBox::Save:
-        if (Run([this, &target] { SaveInputText(target); })) break;
+        if (Run([this, &target] { SaveInputText(target); }) && !mInputFile->isModified()) break;
         event->ignore();
         return;
       case QMessageBox::Discard:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include "app/write_questions.h"
 #include "engine/conversion_state.h"
 #include "engine/precision_model.h"
+#include "util/file_stamp.h"
 #include "util/settings_file.h"
 #include "util/text_file.h"
 
@@ -111,9 +113,24 @@ class TfTamsel : public QMainWindow {
   // when the name is not that of the text's file, and reads that file when the user says so.
   bool MayWrite(WriteCheck check, Writer writer, const std::string& name);
   TextQuestion QuestionFor(Writer writer, const std::string& name) const;
+  // Reads the file box's file into the input editor, makes its backup when it has none, and
+  // processes it; asks nothing.
+  void ReadInputFile();
+  // Before the input text is replaced by reading name: true to go on. Unsaved edits are
+  // saved, discarded or kept (false) as the user says, as on closing.
+  bool MayReplaceInput(const std::string& name);
+  // Before what command does replaces or writes the output editor's hand edits: true to go
+  // on. Asks only when the output was edited by hand and nobody agreed for this chain yet.
+  bool MayReplaceOutputEdits(const QString& command);
+  // Before the input text is saved over the file it was read from: true to go on. A file
+  // changed on disk since is reloaded, overwritten or kept (false) as the user says.
+  bool MaySaveOverChanged(const std::string& name);
+  // The Output page's tab shows whether its text was edited by hand.
+  void OutputEdited();
   // Writes the input text to name (its first version kept as the backup first, when the
-  // text did not come from it); the text belongs to name afterwards.
-  void SaveInputText(const std::string& name);
+  // text did not come from it); the text belongs to name afterwards. False when the user
+  // kept the text unsaved after all (the file had changed on disk).
+  bool SaveInputText(const std::string& name);
   void KeepFirstVersion(const std::string& name);
   // A pass over the input editor's text with the options set now, started on its own thread.
   std::unique_ptr<RunningPass> StartPass(const std::string& name);
@@ -177,6 +194,9 @@ class TfTamsel : public QMainWindow {
   TextOrigins origins_;     // the files the editors' texts belong to
   std::unique_ptr<RunningPass> running_pass_;         // started by a read, for its Process to take
   TextEncoding input_encoding_ = TextEncoding::Utf8;  // of the last file loaded
+  LineEnd input_line_end_ = LineEnd::CrLf;            // the ends its lines had
+  std::optional<FileStamp> input_stamp_;              // the input file as last read or saved
+  bool output_edits_agreed_ = false;                  // the running chain may replace the output's hand edits
   QStringList arguments_;
   HeightCalculatorDialog* height_dialog_ = nullptr;
   static constexpr QSize kMinimumOuterSize{400, 150};

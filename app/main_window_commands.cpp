@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -28,6 +30,7 @@
 #include "app/text_editor_file.h"
 #include "app/write_questions.h"
 #include "engine/precision_model.h"
+#include "engine/heights_at_line.h"
 #include "engine/process_lines.h"
 #include "util/datetime.h"
 #include "util/errors.h"
@@ -83,11 +86,20 @@ void TfTamsel::btChooseFileClick() {
   if (OpenFile->exec() != QDialog::Accepted) return;
   const QStringList chosen = OpenFile->selectedFiles();
   if (chosen.isEmpty()) return;
-  eInFN->setText(Utf8(ExpandFileName(chosen.first().toStdString())));
-  btReadFileClick();
+  const std::string path = ExpandFileName(chosen.first().toStdString());
+  // Asked before the box changes: kept edits keep the name they belong with.
+  if (!MayReplaceInput(path)) return;
+  eInFN->setText(Utf8(path));
+  ReadInputFile();
 }
 
 void TfTamsel::btReadFileClick() {
+  BusyScope busy(this);
+  if (!MayReplaceInput(eInFN->text().toStdString())) return;
+  ReadInputFile();
+}
+
+void TfTamsel::ReadInputFile() {
   BusyScope busy(this);
   ShowStatus(QStringLiteral(" Read input file"));
   const std::string name = eInFN->text().toStdString();
@@ -98,6 +110,8 @@ void TfTamsel::btReadFileClick() {
   const LoadedFile loaded =
       LoadEditorFile(mInputFile, name, RunBesideEvents, FileExistsSafe(backup) ? std::string() : backup, backup_copy);
   input_encoding_ = loaded.encoding;
+  input_line_end_ = loaded.line_end;
+  input_stamp_ = loaded.stamp;
   origins_.InputFrom(name);
   mInputFile->setModified(false);
   plan_input_.clear();  // a file read anew is shown whole in plan
@@ -117,7 +131,7 @@ void TfTamsel::btReadFileClick() {
       running_pass_ = StartPass(name);
     }
     try {
-      backup_copy->Finish(mInputFile, input_encoding_, RunBesideEvents);
+      backup_copy->Finish(RunBesideEvents);
     } catch (...) {
       running_pass_.reset();
       throw;
@@ -127,18 +141,22 @@ void TfTamsel::btReadFileClick() {
   btProcessClick();
 }
 
-void TfTamsel::SaveInputText(const std::string& name) {
+bool TfTamsel::SaveInputText(const std::string& name) {
   // Also on closing: the editor must stay still while its text is written beside the events.
   BusyScope busy(this);
   if (!NamesAFile(name)) throw Refusal(kNoNameRefusal);
-  if (origins_.input_file().empty() || !SameFile(name, origins_.input_file())) KeepFirstVersion(name);
-  SaveEditorText(mInputFile, name, input_encoding_, RunBesideEvents);
+  const bool own_file = !origins_.input_file().empty() && SameFile(name, origins_.input_file());
+  if (own_file && !MaySaveOverChanged(name)) return false;
+  if (!own_file) KeepFirstVersion(name);
+  SaveEditorText(mInputFile, name, input_encoding_, input_line_end_, RunBesideEvents);
+  input_stamp_ = StampOf(name);
   // Logged once the file is really written.
   AddLog(QStringLiteral("Input file modifications saved to ") + Utf8(name));
   origins_.InputFrom(name);
   mInputFile->setModified(false);
   plan_input_.clear();  // a file read anew is shown whole in plan
   btSaveInputChanges->setEnabled(false);
+  return true;
 }
 
 void TfTamsel::KeepFirstVersion(const std::string& name) {
@@ -154,8 +172,7 @@ void TfTamsel::btSaveInputChangesClick() {
   BusyScope busy(this);
   const std::string name = eInFN->text().toStdString();
   if (!MayWrite(origins_.BeforeSave(name), Writer::kSave, name)) return;
-  SaveInputText(name);
-  btProcessClick();
+  if (SaveInputText(name)) btProcessClick();
 }
 
 bool TfTamsel::MayWrite(WriteCheck check, Writer writer, const std::string& name) {
@@ -176,8 +193,10 @@ bool TfTamsel::MayWrite(WriteCheck check, Writer writer, const std::string& name
   if (choice == TextChoice::kRead && question.read_label.isEmpty()) choice = TextChoice::kCancel;
   switch (choice) {
     case TextChoice::kRead:
-      // The file named is read, processed and written instead: the chain of Read File.
-      btReadFileClick();
+      // The file named is read, processed and written instead: the chain of Read File. The
+      // question said that reading discards unsaved changes; hand edits to the output are
+      // asked about still.
+      if (MayReplaceOutputEdits(QStringLiteral("Reading ") + Utf8(name))) ReadInputFile();
       return false;
     case TextChoice::kUseEditorText:
       if (writer == Writer::kProcess) origins_.ProcessAgreedFor(name);
@@ -208,6 +227,7 @@ void TfTamsel::btProcessClick() {
   std::unique_ptr<RunningPass> prepared = std::move(running_pass_);
   const std::string name = eInFN->text().toStdString();
   if (!MayWrite(origins_.BeforeProcess(name, InputEmpty()), Writer::kProcess, name)) return;
+  if (!MayReplaceOutputEdits(QStringLiteral("Process"))) return;
   PageControl1->setCurrentIndex(1);
   btProcess->setEnabled(false);
   std::exception_ptr failure;
@@ -281,6 +301,7 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   }
   // A pass's output is no edit a user would undo: the editor takes it without a history.
   mOutFile->setSplitText(pass.TakeOutput());
+  OutputEdited();
   origins_.OutputFrom(pass.options().input_name);
   // The status ends on the last line's number, as if every line had reported it.
   ShowReachedLine(pass.given() - 1);
@@ -315,6 +336,17 @@ void TfTamsel::btWriteFileClick() {
   const std::optional<std::string> output = OutputFileName(in_name, eOutExt->text().toStdString());
   if (!output) throw Refusal(kSameExtensionRefusal);
   const std::string& out_name = *output;
+  if (mOutFile->isModified()) {
+    const QString text =
+        QStringLiteral(
+            "The output shown was edited by hand: it is no longer what processing %1 gave.\n"
+            "Write the edited text to %2?")
+            .arg(Utf8(origins_.output_name().empty() ? in_name : origins_.output_name()), Utf8(out_name));
+    if (AskGoCancel(this, QStringLiteral("Tamsel"), text, QStringLiteral("Write the edited output")) !=
+        QMessageBox::Save) {
+      return;
+    }
+  }
   ShowStatus(QStringLiteral("Write output file ") + Utf8(out_name));
   const std::size_t lines = SaveEditorLines(mOutFile, out_name, OutputEncodingFor(input_encoding_), RunBesideEvents);
   AddLog(QStringLiteral(" Wrote ") + Grouped(lines) + QStringLiteral(" lines to ") + Utf8(out_name));
@@ -323,12 +355,27 @@ void TfTamsel::btWriteFileClick() {
 
 void TfTamsel::btAddRoverClick() {
   BusyScope busy(this);
-  ConversionState& state = state_;
-  const std::string line = HeightDialog()->EditAntennaHeights(
-      "Add Rover HR", state.Rover.HR, state.Rover.HI, state.Rover.L1, state.HeightUnit);
-  if (line.empty()) return;
-  // In front of the caret or the selection, on a line of its own; the selection stays.
-  mInputFile->insertTextAt(mInputFile->selectionStartPos(), QStringLiteral("\n") + Utf8(line) + QStringLiteral("\n"));
+  // The heights in force where the record goes: those the records above the caret's line set,
+  // not those the last pass left at the end of the text.
+  const qsizetype at_line = mInputFile->selectionStartPos().line;
+  std::vector<std::string_view> above;
+  above.reserve(static_cast<std::size_t>(at_line));
+  for (qsizetype line = 0; line < at_line; ++line) above.push_back(mInputFile->lineUtf8(line));
+  HeightsInForce heights = HeightsAfterLines(above);
+  tGPS& rover = heights.state.Rover;
+  const std::string record =
+      HeightDialog()->EditAntennaHeights("Add Rover HR",
+                                         rover.HR,
+                                         rover.HI,
+                                         rover.L1,
+                                         heights.state.HeightUnit,
+                                         HeightsOriginText(heights, static_cast<std::size_t>(at_line) + 1));
+  // The next key goes to the text, whatever the answer.
+  mInputFile->setFocus(Qt::OtherFocusReason);
+  if (record.empty()) return;
+  // A whole line of its own in front of the caret's line: no line is split and none left
+  // blank; the selection moves along with the text behind it.
+  mInputFile->insertTextAt({at_line, 0}, Utf8(record) + QStringLiteral("\n"));
   mInputFile->setModified(true);
   mInputFileChange();
 }

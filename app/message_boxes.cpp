@@ -23,6 +23,11 @@ TextQuestionHook& TextQuestionHookSlot() {
   return hook;
 }
 
+ChangedFileHook& ChangedFileHookSlot() {
+  static ChangedFileHook hook;
+  return hook;
+}
+
 }  // namespace
 
 void ShowCriticalMessage(QWidget* parent, const QString& title, const QString& text) {
@@ -39,6 +44,41 @@ QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString&
       parent, title, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   // Escape or the close box of the question give NoButton or Cancel: both keep the window.
   return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
+}
+
+QMessageBox::StandardButton AskDiscardCancel(QWidget* parent, const QString& title, const QString& text) {
+  if (const auto& hook = QuestionHookSlot()) return hook(title, text);
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Discard ? QMessageBox::Discard : QMessageBox::Cancel;
+}
+
+QMessageBox::StandardButton AskGoCancel(QWidget* parent, const QString& title, const QString& text,
+                                        const QString& go_label) {
+  if (const auto& hook = QuestionHookSlot()) return hook(title, text);
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+  QPushButton* go = box.addButton(go_label, QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == go ? QMessageBox::Save : QMessageBox::Cancel;
+}
+
+ChangedFileChoice AskAboutChangedFile(QWidget* parent, const QString& title, const QString& text) {
+  if (const auto& hook = ChangedFileHookSlot()) return hook(text);
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+  box.setObjectName(QStringLiteral("ChangedFileQuestion"));
+  QPushButton* reload = box.addButton(QStringLiteral("Reload"), QMessageBox::AcceptRole);
+  QPushButton* overwrite = box.addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == reload) return ChangedFileChoice::kReload;
+  if (box.clickedButton() == overwrite) return ChangedFileChoice::kOverwrite;
+  return ChangedFileChoice::kCancel;
 }
 
 TextChoice AskWhichText(QWidget* parent, const QString& title, const TextQuestion& question) {
@@ -63,5 +103,7 @@ void SetMessageBoxHookForTesting(CriticalHook hook) { CriticalHookSlot() = std::
 void SetQuestionHookForTesting(QuestionHook hook) { QuestionHookSlot() = std::move(hook); }
 
 void SetTextQuestionHookForTesting(TextQuestionHook hook) { TextQuestionHookSlot() = std::move(hook); }
+
+void SetChangedFileHookForTesting(ChangedFileHook hook) { ChangedFileHookSlot() = std::move(hook); }
 
 }  // namespace tamsel

@@ -16,6 +16,19 @@ void ShowCriticalMessage(QWidget* parent, const QString& title, const QString& t
 // Save / Discard / Cancel; returns the button chosen (Cancel when the box is closed).
 QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString& title, const QString& text);
 
+// Discard / Cancel, before something that cannot be kept is replaced; Cancel when the box
+// is closed. Answered by the question hook below.
+QMessageBox::StandardButton AskDiscardCancel(QWidget* parent, const QString& title, const QString& text);
+// A button named go_label (answered Save) / Cancel, before writing what the text describes;
+// Cancel when the box is closed. Answered by the question hook below.
+QMessageBox::StandardButton AskGoCancel(QWidget* parent, const QString& title, const QString& text,
+                                        const QString& go_label);
+
+// The question when the file about to be saved over changed on disk since it was read.
+enum class ChangedFileChoice { kReload, kOverwrite, kCancel };
+// Cancel is the default answer, and the answer when the box is closed.
+ChangedFileChoice AskAboutChangedFile(QWidget* parent, const QString& title, const QString& text);
+
 // The question before a command writes under a name its text does not belong to: read the
 // file named instead, use the text in the editor for it, or cancel.
 struct TextQuestion {
@@ -33,8 +46,10 @@ TextChoice AskWhichText(QWidget* parent, const QString& title, const TextQuestio
 using CriticalHook = std::function<void(const QString& title, const QString& text)>;
 using QuestionHook = std::function<QMessageBox::StandardButton(const QString& title, const QString& text)>;
 using TextQuestionHook = std::function<TextChoice(const TextQuestion& question)>;
+using ChangedFileHook = std::function<ChangedFileChoice(const QString& text)>;
 void SetMessageBoxHookForTesting(CriticalHook hook);
 void SetQuestionHookForTesting(QuestionHook hook);
 void SetTextQuestionHookForTesting(TextQuestionHook hook);
+void SetChangedFileHookForTesting(ChangedFileHook hook);
 
 }  // namespace tamsel

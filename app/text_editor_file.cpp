@@ -36,11 +36,13 @@ LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const Fil
                           const std::string& backup_path, std::unique_ptr<BackupCopy>& backup) {
   std::unique_ptr<BackupCopy> copy;
   if (!backup_path.empty()) copy = std::make_unique<BackupCopy>(backup_path);
-  TextEncoding encoding = TextEncoding::Utf8;
+  LoadedFile loaded;
   LineEditor::SplitText text;
   // Read, decoded and split into lines (at CR LF, LF and CR, the bytes kept as they are) in
   // the step: the editor only takes the result.
   Run(run_step, [&] {
+    // Taken before the bytes: a change while they are read is a change since.
+    loaded.stamp = StampOf(path);
     std::string bytes;
     if (copy) {
       // The copy is written as the file is read: the disk's time overlaps the rest of the
@@ -49,26 +51,23 @@ LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const Fil
     } else {
       bytes = ReadFileBytes(path);
     }
-    const std::size_t read = bytes.size();
     DecodedText decoded = DecodeText(std::move(bytes), path);
-    encoding = decoded.encoding;
-    if (copy) {
-      const std::size_t mark = encoding == TextEncoding::Utf8Bom ? 3 : 0;
-      copy->Decoded(encoding, decoded.utf8.size() + mark == read);
-    }
+    loaded.encoding = decoded.encoding;
+    loaded.line_end = LineEndOf(decoded.utf8);
     text = LineEditor::SplitText(std::move(decoded.utf8));
   });
-  const std::size_t lines = text.fileLineCount();
+  loaded.lines = text.fileLineCount();
   editor->setSplitText(std::move(text));
   backup = std::move(copy);
-  return {encoding, lines};
+  return loaded;
 }
 
-void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncoding encoding,
+void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncoding encoding, LineEnd line_end,
                     const FileStepRunner& run_step) {
   // Put together and encoded in the step as well: for a long text that takes a while.
   Run(run_step, [&] {
-    const std::optional<std::string_view> held = editor->heldWithCrLf();
+    const std::optional<std::string_view> held =
+        line_end == LineEnd::CrLf ? editor->heldWithCrLf() : std::optional<std::string_view>();
     if (held && (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom)) {
       // A text just loaded with CR LF line ends is held as the very bytes to write.
       const std::string_view mark = encoding == TextEncoding::Utf8Bom ? "\xEF\xBB\xBF" : "";
@@ -80,16 +79,17 @@ void SaveEditorText(const LineEditor* editor, const std::string& path, TextEncod
       WriteFileAtomically(path, EncodeText(*held, encoding));
       return;
     }
+    const std::string_view end = LineEndText(line_end);
     const qsizetype lines = editor->lineCount();
     std::size_t size = 0;
-    for (qsizetype line = 0; line < lines; ++line) size += editor->lineUtf8(line).size() + 2;
-    std::string crlf;
-    crlf.reserve(size);
+    for (qsizetype line = 0; line < lines; ++line) size += editor->lineUtf8(line).size() + end.size();
+    std::string joined;
+    joined.reserve(size);
     for (qsizetype line = 0; line < lines; ++line) {
-      if (line > 0) crlf += "\r\n";
-      crlf += editor->lineUtf8(line);
+      if (line > 0) joined += end;
+      joined += editor->lineUtf8(line);
     }
-    WriteFileAtomically(path, Encoded(std::move(crlf), encoding));
+    WriteFileAtomically(path, Encoded(std::move(joined), encoding));
   });
 }
 

@@ -24,6 +24,41 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+LineEnd LineEndOf(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool found = false;
+  LineEnd first = LineEnd::CrLf;
+  while (true) {
+    p = detail::FindLineBreakIn(p, end);
+    if (p == end) return first;
+    LineEnd here = LineEnd::Lf;
+    if (*p == '\r') {
+      here = p + 1 != end && p[1] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+      if (here == LineEnd::CrLf) ++p;
+    }
+    ++p;
+    if (!found) {
+      found = true;
+      first = here;
+    } else if (here != first) {
+      return LineEnd::CrLf;  // mixed
+    }
+  }
+}
+
+std::string_view LineEndText(LineEnd end) {
+  switch (end) {
+    case LineEnd::Lf:
+      return "\n";
+    case LineEnd::Cr:
+      return "\r";
+    case LineEnd::CrLf:
+      break;
+  }
+  return "\r\n";
+}
+
 std::size_t CountLines(std::string_view text) {
   std::size_t count = 0;
   ForEachLine(text, [&](std::string_view) { ++count; });

@@ -13,6 +13,13 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 // Number of lines as SplitLines counts them.
 std::size_t CountLines(std::string_view text);
 
+// The line end a text uses, so that saving it writes the ends it was read with.
+enum class LineEnd { CrLf, Lf, Cr };
+// The one kind of line end text holds throughout; CR LF for a text of mixed ends, or of none.
+LineEnd LineEndOf(std::string_view text);
+// "\r\n", "\n" or "\r".
+std::string_view LineEndText(LineEnd end);
+
 // The lines of text a few at a time, as SplitLines finds them, without a list of them all.
 // Views into text, which must outlive the splitter. No line holds a CR or LF.
 class LineSplitter {

@@ -21,8 +21,6 @@ constexpr const char* kNothingToProcess =
 constexpr const char* kNoName = "The file box names no file: there is no name to write under. Nothing was written.";
 constexpr const char* kNoOutput = "There is no output yet: process a file first. Nothing was written.";
 
-QByteArray WithCrLf(QByteArray text) { return text.replace("\r\n", "\n").replace("\n", "\r\n"); }
-
 // The output without the line that names the input file and the moment.
 QByteArray WithoutGeneratedLine(const QByteArray& output) {
   QByteArrayList lines = output.split('\n');
@@ -119,7 +117,7 @@ TEST_F(ForeignText, ProcessAnsweredReadReadsTheFileNamed) {
   ASSERT_EQ(text_questions_.size(), 1u);
   // B read, its first backup written, and B's own output.
   auto expected = after_read;
-  expected[QStringLiteral("b.bkk")] = WithCrLf(job_b_);
+  expected[QStringLiteral("b.bkk")] = job_b_;  // the original's bytes
   expected[QStringLiteral("b.gps")] = ReadBytes(File("b.gps"));
   EXPECT_EQ(Files(), expected);
   EXPECT_TRUE(expected[QStringLiteral("b.gps")].contains(GeneratedLine(File("b.rw5"))));
@@ -149,7 +147,7 @@ TEST_F(ForeignText, SaveOverAFileNeverReadAsksAndKeepsItsFirstVersion) {
   Click(*window, "btSaveInputChanges");
   const auto after = Files();
   EXPECT_EQ(after.at("b.bkk"), job_b_);
-  EXPECT_EQ(after.at("b.rw5"), "--edit\r\n" + WithCrLf(job_a_));
+  EXPECT_EQ(after.at("b.rw5"), "--edit\n" + job_a_);  // with the LF line ends A was read with
   EXPECT_EQ(WithoutGeneratedLine(after.at("b.gps")), WithoutGeneratedLine(a_output));
   for (const char* unchanged : {"a.rw5", "a.bkk", "a.gps"}) {
     EXPECT_EQ(after.at(unchanged), before.at(unchanged)) << unchanged;
@@ -163,7 +161,7 @@ TEST_F(ForeignText, SaveOverAFileNeverReadAsksAndKeepsItsFirstVersion) {
   TypeAnEdit(*window);
   Click(*window, "btSaveInputChanges");
   EXPECT_EQ(text_questions_.size(), 2u);
-  EXPECT_EQ(ReadBytes(File("b.rw5")), "--edit\r\n--edit\r\n" + WithCrLf(job_a_));
+  EXPECT_EQ(ReadBytes(File("b.rw5")), "--edit\n--edit\n" + job_a_);
   EXPECT_EQ(ReadBytes(File("b.bkk")), job_b_);
 }
 
@@ -316,7 +314,7 @@ TEST_F(ForeignText, KeysReachTheirCommands) {
   EXPECT_EQ(ReadBytes(File("a.rw5")), job_a_);
 
   QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(ReadBytes(File("a.rw5")), "--k\r\n" + WithCrLf(job_a_));
+  EXPECT_EQ(ReadBytes(File("a.rw5")), "--k\n" + job_a_);
   EXPECT_FALSE(window->isWindowModified());
   EXPECT_EQ(Passes(*window), 3);
 

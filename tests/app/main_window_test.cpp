@@ -98,7 +98,7 @@ TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup
                    QStringLiteral("End Processing (") + input + QStringLiteral(")")}));
   EXPECT_EQ(Status(*window), ".");
   EXPECT_EQ(Find<QTabWidget>(*window, "PageControl1")->currentIndex(), 1);
-  EXPECT_EQ(ReadBytes(backup), WithCrLf(original));
+  EXPECT_EQ(ReadBytes(backup), original);
   EXPECT_TRUE(written.startsWith(".GPS WEIGHT COVARIANCE\r\n"));
   // What the output editor shows is what the file holds.
   EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->toPlainText() + '\n',
@@ -115,7 +115,7 @@ TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup
   Click(*window, "btReadFile");
   EXPECT_EQ(LogTail(*window, 5)[0], QStringLiteral(" Read 1,235 lines from ") + input);
   EXPECT_TRUE(LogTail(*window, 5)[1].startsWith("Begin processing "));
-  EXPECT_EQ(ReadBytes(backup), WithCrLf(original));
+  EXPECT_EQ(ReadBytes(backup), original);
   EXPECT_EQ(QFileInfo(backup).lastModified().toSecsSinceEpoch(), old_time.toSecsSinceEpoch());
 }
 
@@ -267,9 +267,13 @@ TEST_F(MainWindow, SavesTheInputBackInTheEncodingItWasReadIn) {
     Click(*window, "btReadFile");
     EXPECT_EQ(ReadBytes(ChangeFileExt(input.toStdString(), ".bkk").c_str()), c.bytes);
 
+    // Changed on disk since it was read: overwritten, as the user answers.
     WriteBytes(input, "changed on disk");
     Find<LineEditor>(*window, "mInputFile")->setModified(true);
+    changed_answer_ = ChangedFileChoice::kOverwrite;
     Click(*window, "btSaveInputChanges");
+    EXPECT_EQ(changed_questions_.size(), 1U);
+    changed_questions_.clear();
     EXPECT_EQ(ReadBytes(input), c.bytes);
     const QByteArray output = ReadBytes(Utf8(ChangeFileExt(input.toStdString(), ".gps")));
     EXPECT_TRUE(output.contains(c.in_output));
@@ -282,6 +286,7 @@ TEST_F(MainWindow, FailedReadChangesNothingButTheLog) {
   auto* editor = Find<LineEditor>(*window, "mInputFile");
   QTest::keyClicks(editor, "typed");
   const QStringList log_before = LogLines(*window);
+  answer_ = QMessageBox::Discard;  // the typed text may go, but the read fails
   const QString missing = Path("missing.rw5");
   Find<QLineEdit>(*window, "eInFN")->setText(missing);
 
@@ -394,31 +399,34 @@ TEST_F(MainWindow, WindowAnswersAndShowsProgressWhileALongPassRuns) {
   EXPECT_FALSE(Find<LineEditor>(*window, "mOutFile")->isModified());
 }
 
-TEST_F(MainWindow, AddRoverInsertsTheRecordLineInFrontOfTheSelection) {
+TEST_F(MainWindow, AddRoverInsertsTheRecordAsAWholeLineInFrontOfTheCaretsLine) {
   struct Case {
     const char* button;
     int selection_start;
     int selection_end;
     QString expected;  // the text afterwards
   };
+  // Heights in force on the second line: the job is in US survey feet, HR 2 m.
+  const QString text = QStringLiteral("MO,UN2\nLS,HR6.5617\nB");
   const Case cases[] = {
-      {"BitBtn2", 2, 2, QStringLiteral("A\n\nLS,HR6.5617\nB")},
-      {"BitBtn2", 0, 0, QStringLiteral("\nLS,HR6.5617\nA\nB")},
-      {"BitBtn2", 2, 3, QStringLiteral("A\n\nLS,HR6.5617\nB")},  // "B" selected, kept
-      {"btCancel", 2, 2, QStringLiteral("A\nB")},
+      {"BitBtn2", 19, 19, QStringLiteral("MO,UN2\nLS,HR6.5617\nLS,HR6.5617\nB")},
+      {"BitBtn2", 0, 0, QStringLiteral("LS,HR0.0000\nMO,UN2\nLS,HR6.5617\nB")},
+      {"BitBtn2", 14, 14, QStringLiteral("MO,UN2\nLS,HR0.0000\nLS,HR6.5617\nB")},  // no line split
+      {"BitBtn2", 19, 20, QStringLiteral("MO,UN2\nLS,HR6.5617\nLS,HR6.5617\nB")},  // "B" selected, kept
+      {"btCancel", 19, 19, text},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " at " + std::to_string(c.selection_start));
     const auto window = MakeWindow();
     auto* editor = Find<LineEditor>(*window, "mInputFile");
-    editor->setPlainText("A\nB");
+    editor->setPlainText(text);
     editor->setCursorPosition(c.selection_start);
     editor->setCursorPosition(c.selection_end, true);
-    ConversionState& state = window->State();
-    state.Rover.HR = 2.0L;
-    state.Rover.HI = 1.9375L;
-    state.Rover.L1 = 0.0625L;
-    state.HeightUnit = 'F';
+    const QString selected = editor->selectedText();
+    // What the last pass left is not what the caret's place has.
+    window->State().Rover.HR = 9.0L;
+    window->State().HeightUnit = 'M';
+    Find<QLineEdit>(*window, "eInFN")->setFocus();
     QTimer::singleShot(0, window.get(), [&] {
       auto* dialog = window->findChild<HeightCalculatorDialog*>(QStringLiteral("Form1"));
       ASSERT_NE(dialog, nullptr);
@@ -426,11 +434,43 @@ TEST_F(MainWindow, AddRoverInsertsTheRecordLineInFrontOfTheSelection) {
       dialog->findChild<QPushButton*>(c.button)->click();
     });
     Click(*window, "btAddRover");
-    const bool inserted = c.expected != "A\nB";
+    const bool inserted = c.expected != text;
     EXPECT_EQ(editor->toPlainText(), c.expected);
+    EXPECT_EQ(editor->selectedText(), selected);
     EXPECT_EQ(editor->isModified(), inserted);
     EXPECT_EQ(Find<QPushButton>(*window, "btSaveInputChanges")->isEnabled(), inserted);
+    EXPECT_EQ(window->focusWidget(), editor) << "the next key would not go to the text";
   }
+}
+
+// The heights at the caret of a field file, not the end's: the dialog offers them and names
+// the lines they came from, and HI 2 m gives the rod height the file itself records there.
+TEST_F(MainWindow, AddRoverOffersTheHeightsInForceAtTheCaret) {
+  WriteBytes(Path("job.rw5"), Sample("survpc706-g0-g3-vectors.rw5"));
+  const auto window = MakeWindow();
+  Find<QLineEdit>(*window, "eInFN")->setText(Path("job.rw5"));
+  Click(*window, "btReadFile");
+  auto* editor = Find<LineEditor>(*window, "mInputFile");
+  ASSERT_EQ(editor->lineText(40), "LS,HR2.0701");
+  editor->setCursorPos({40, 3});
+  QString l1_shown;
+  QString origin;
+  QTimer::singleShot(0, window.get(), [&] {
+    auto* dialog = window->findChild<HeightCalculatorDialog*>(QStringLiteral("Form1"));
+    ASSERT_NE(dialog, nullptr);
+    l1_shown = dialog->findChild<QLineEdit*>(QStringLiteral("eL1"))->text();
+    origin = dialog->findChild<QLabel*>(QStringLiteral("lHeightsFrom"))->text();
+    auto* hi = dialog->findChild<QLineEdit*>(QStringLiteral("eHI"));
+    hi->setText(QStringLiteral("2.000"));
+    hi->setModified(true);
+    dialog->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+  });
+  Click(*window, "btAddRover");
+  EXPECT_EQ(l1_shown, "0.07010");
+  EXPECT_EQ(origin, "Heights in force at line 41: L1 from line 32, HI from line 40, unit from line 2.");
+  EXPECT_EQ(editor->lineText(40), "LS,HR2.0701");
+  EXPECT_EQ(editor->lineText(41), "LS,HR2.0701");
+  EXPECT_EQ(editor->lineText(42).left(10), "GPS,PN5100");
 }
 
 // A job in metres: "6.5 ft" typed into the calculator is 6.5 international feet, 1.98120 m,
@@ -458,8 +498,7 @@ TEST_F(MainWindow, AddRoverInAMetreJobReadsFeetAsInternationalFeet) {
   editor->setCursorPosition(editor->toPlainText().size());
   Click(*window, "btAddRover");
   EXPECT_EQ(hi_shown, "1.98120");
-  EXPECT_EQ(editor->toPlainText(), "MO,AD0,UN1\n\nLS,HR1.9812\n");
-  EXPECT_NEAR(window->State().Rover.HI, 1.9812L, 1e-12L);
+  EXPECT_EQ(editor->toPlainText(), "MO,AD0,UN1\nLS,HR1.9812\n");
 }
 
 TEST_F(MainWindow, ChooseFileReadsTheChosenFileAndCancelChangesNothing) {

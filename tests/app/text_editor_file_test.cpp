@@ -1,10 +1,13 @@
-// An editor's text to and from files: every character kept, CR LF written, the final line
-// break only where the text had one.
+// An editor's text to and from files: every character kept, the file's own line ends and
+// encoding written back, the final line break only where the text had one.
 #include "app/text_editor_file.h"
 
 #include <exception>
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +16,7 @@
 
 #include "app/backup_copy.h"
 #include "app/line_editor.h"
+#include "test_data.h"
 #include "util/errors.h"
 #include "util/text_file_testing.h"
 
@@ -24,33 +28,43 @@ QByteArray ReadAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(TextEditorFile, LoadAndSaveKeepTheTextAndWriteCrLf) {
+TEST(TextEditorFile, ReadAndSavedUneditedGivesTheFileBackWithItsLineEndsAndEncoding) {
   struct Case {
     QByteArray file;
     std::size_t lines;
-    QByteArray saved;
+    LineEnd line_end;
+    QByteArray saved;  // empty: the file's own bytes
   };
   const Case cases[] = {
       {"a\xC2\xA0"
        "b\r\nc\r\n",
        2,
-       "a\xC2\xA0"
-       "b\r\nc\r\n"},                 // no-break space kept
-      {"x\ry\nz", 3, "x\r\ny\r\nz"},  // no final break added
-      {"\r\n\r\n", 2, "\r\n\r\n"},
+       LineEnd::CrLf,
+       {}},  // no-break space kept
+      {"GPS,PN1\nG1,BP1\n", 2, LineEnd::Lf, {}},
+      {"GPS,PN1\rG1,BP1", 2, LineEnd::Cr, {}},
+      {"x\ry\nz", 3, LineEnd::CrLf, "x\r\ny\r\nz"},  // mixed ends become CR LF; no final break added
+      {"\r\n\r\n", 2, LineEnd::CrLf, {}},
       {"\xEF\xBB\xBF"
-       "BP\r\n",
-       1,
-       "\xEF\xBB\xBF"
-       "BP\r\n"},
-      {"", 0, ""},
+       "BP\nLS,HR1\n",
+       2,
+       LineEnd::Lf,
+       {}},  // the byte-order mark kept
+      {QByteArray("\xFF\xFE"
+                  "A\0\n\0B\0",
+                  8),
+       2,
+       LineEnd::Lf,
+       {}},                                  // UTF-16 with LF
+      {"Caf\xE9\rx\r", 2, LineEnd::Cr, {}},  // Windows-1252 with CR
+      {"", 0, LineEnd::CrLf, {}},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string in = dir.filePath("in.rw5").toStdString();
   const QString out = dir.filePath("out.rw5");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file.toStdString());
+    SCOPED_TRACE(c.file.toHex().toStdString());
     QFile file(QString::fromStdString(in));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(c.file);
@@ -59,72 +73,84 @@ TEST(TextEditorFile, LoadAndSaveKeepTheTextAndWriteCrLf) {
     editor.setModified(true);
     const LoadedFile loaded = LoadEditorFile(&editor, in);
     EXPECT_EQ(loaded.lines, c.lines);
+    EXPECT_EQ(loaded.line_end, c.line_end);
     EXPECT_FALSE(editor.isModified());
-    SaveEditorText(&editor, out.toStdString(), loaded.encoding);
-    EXPECT_EQ(ReadAll(out), c.saved);
+    SaveEditorText(&editor, out.toStdString(), loaded.encoding, loaded.line_end);
+    EXPECT_EQ(ReadAll(out), c.saved.isEmpty() ? c.file : c.saved);
   }
 }
 
-// The backup is started from the bytes read, before the text is in the editor; it must end
-// up as the bytes that saving the loaded text writes, whatever the file held: in every
-// encoding the copy made while reading serves, its line breaks written as CR LF, and only
-// a text that is not the bytes it was read from is saved anew.
-TEST(TextEditorFile, BackupStartedWhileLoadingIsWhatSavingTheTextWrites) {
-  QByteArray every_high_byte;
-  for (int byte = 0x80; byte <= 0xFF; ++byte) every_high_byte += static_cast<char>(byte);
-  // ReadFileBytes hands the file on a megabyte at a time: line breaks on either side of a
-  // piece's end, and a CR LF cut in two by it.
+TEST(TextEditorFile, AnEditedLineIsSavedWithTheEndsTheFileHad) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("lf.rw5").toStdString();
+  for (const LineEnd end : {LineEnd::Lf, LineEnd::Cr, LineEnd::CrLf}) {
+    const std::string e(LineEndText(end));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString("A" + e + "B" + e));
+    file.close();
+    LineEditor editor;
+    const LoadedFile loaded = LoadEditorFile(&editor, path);
+    editor.insertTextAt({1, 0}, QStringLiteral("LS,HR2\n"));
+    SaveEditorText(&editor, path, loaded.encoding, loaded.line_end);
+    EXPECT_EQ(ReadAll(QString::fromStdString(path)).toStdString(), "A" + e + "LS,HR2" + e + "B" + e);
+  }
+}
+
+// The backup is started from the bytes read, before the text is in the editor: whatever the
+// file holds, text or not, it ends up as the very bytes of the file.
+TEST(TextEditorFile, BackupIsTheFilesBytes) {
+  QByteArray every_byte;
+  for (int byte = 0; byte <= 0xFF; ++byte) every_byte += static_cast<char>(byte);
+  // ReadFileBytes hands the file on a megabyte at a time: a CR LF cut in two by a piece's end.
   const QByteArray piece(qsizetype{1} << 20, 'x');
-  struct Case {
-    QByteArray bytes;
-    bool copied;  // the copy made while reading is the backup
+  std::vector<std::pair<std::string, QByteArray>> cases = {
+      {"CR only", "GPS,PN1\rG1,BP1\r"},
+      {"LF", "GPS,PN1\nG1,BP1\n"},
+      {"CR CR CR LF", "GPS,PN1\r\r\r\nG1,BP1\r\r\r\n"},
+      {"UTF-16 without a byte-order mark", QByteArray("G\0P\0S\0,\0\r\0\n\0", 12)},
+      {"UTF-16 with an odd byte",
+       QByteArray("\xFF\xFE"
+                  "A\0\r",
+                  5)},
+      {"invalid UTF-8",
+       "\xEF\xBB\xBF"
+       "a\xFF\xC0\x80\nb"},
+      {"gzip", QByteArray::fromHex("1f8b0800000000000203730f08d609f033d4f17134e4e57237d4710a00d200a900b2a215000000")},
+      {"every byte", every_byte + every_byte},
+      {"empty", ""},
+      {"CR LF across a piece's end", piece.left(piece.size() - 1) + "\r\nlast\n"},
   };
-  const Case cases[] = {
-      {"GPS,PN1\r\nG1,BP1\r\n", true},
-      {"\xEF\xBB\xBF"
-       "BP\r\nLS,HR1\r\n",
-       true},                                                          // mark and all
-      {"GPS,PN1\nG1,BP1\n", true},                                     // LF
-      {"GPS,PN1\rG1,BP1", true},                                       // CR
-      {"a\r\nb\nc\rd\n\r\r\n\n", true},                                // mixed line ends
-      {"\xEF\xBB\xBF\xC3\xA9\n\r", true},                              // mark, LF and CR
-      {"Caf\xE9\r\n", true},                                           // Windows-1252
-      {"--" + every_high_byte + "\n" + every_high_byte + "\r", true},  // every byte kept
-      {"\xEF\xBB\xBF"
-       "a\xFF\nb",
-       false},  // a malformed byte replaced: saved anew
-      {QByteArray("\xFF\xFE"
-                  "A\0\r\0\n\0",
-                  8),
-       false},  // UTF-16
-      {"", false},
-      {QByteArray(300000, 'x') + "\r\n" + QByteArray(5, 'y'), true},
-      {piece.left(piece.size() - 1) + "\r\nlast\n", true},
-      {piece.left(piece.size() - 1) + "\r\rlast\n", true},
-      {piece.left(piece.size() - 1) + "\n\rlast\n", true},
-      {piece.left(piece.size() - 1) + "\r" + piece + "\r\n", true},
-      {piece + "\n\n" + every_high_byte + "\r", true},
-  };
+  for (const std::string_view name : testing::kFieldSamples) {
+    cases.emplace_back(std::string(name), QByteArray::fromStdString(testing::ReadTestData(name)));
+  }
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string in = dir.filePath("in.rw5").toStdString();
   const std::string backup = dir.filePath("in.bkk").toStdString();
-  const QString saved = dir.filePath("saved.rw5");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes.left(20).toHex().toStdString() + "... " + std::to_string(c.bytes.size()) + " bytes");
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
     QFile::remove(QString::fromStdString(backup));
     QFile file(QString::fromStdString(in));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(c.bytes);
+    file.write(bytes);
     file.close();
     LineEditor editor;
     std::unique_ptr<BackupCopy> copy;
-    const LoadedFile loaded = LoadEditorFile(&editor, in, {}, backup, copy);
+    try {
+      LoadEditorFile(&editor, in, {}, backup, copy);
+    } catch (const FileError&) {
+      // Bytes that cannot be text are not read; nor is a backup made of a file not read.
+      EXPECT_FALSE(copy);
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(backup)));
+      EXPECT_EQ(name, "UTF-16 with an odd byte");
+      continue;
+    }
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->Finish(&editor, loaded.encoding, {}), c.copied);
-    SaveEditorText(&editor, saved.toStdString(), loaded.encoding);
-    EXPECT_EQ(ReadAll(QString::fromStdString(backup)), ReadAll(saved));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);  // no temporary left
+    copy->Finish({});
+    EXPECT_TRUE(ReadAll(QString::fromStdString(backup)) == bytes) << "the backup differs from the original";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no temporary left
   }
 }
 
@@ -147,9 +173,9 @@ TEST(TextEditorFile, BackupThatCannotBeWrittenLeavesNothing) {
 
   SetWriteFailureForTesting(5);  // a full disk
   std::unique_ptr<BackupCopy> copy;
-  const LoadedFile loaded = LoadEditorFile(&editor, in, {}, backup, copy);
+  LoadEditorFile(&editor, in, {}, backup, copy);
   try {
-    copy->Finish(&editor, loaded.encoding, {});
+    copy->Finish({});
     ADD_FAILURE() << "the failed backup was not reported";
   } catch (const FileError& error) {
     EXPECT_EQ(std::string(error.what()), backup + ": No space left on device");
@@ -235,7 +261,7 @@ TEST(TextEditorFile, FileStepsRunThroughTheRunnerAndTheirFailuresComeBack) {
   LineEditor editor;
   editor.setPlainText(QStringLiteral("A\nB"));
   const std::string path = dir.filePath("s.rw5").toStdString();
-  SaveEditorText(&editor, path, TextEncoding::Utf16LE, on_a_thread);
+  SaveEditorText(&editor, path, TextEncoding::Utf16LE, LineEnd::CrLf, on_a_thread);
   EXPECT_EQ(steps, 1);
   editor.setModified(true);
   const LoadedFile loaded = LoadEditorFile(&editor, path, on_a_thread);

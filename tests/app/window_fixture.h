@@ -87,12 +87,17 @@ class WindowTest : public ::testing::Test {
       text_questions_.push_back(question);
       return text_answer_;
     });
+    SetChangedFileHookForTesting([this](const QString& text) {
+      changed_questions_.push_back(text);
+      return changed_answer_;
+    });
   }
 
   void TearDown() override {
     SetMessageBoxHookForTesting({});
     SetQuestionHookForTesting({});
     SetTextQuestionHookForTesting({});
+    SetChangedFileHookForTesting({});
     SetRegionalFormatForTesting(nullptr);
     qputenv("XDG_CONFIG_HOME", saved_config_home_);
     if (saved_epoch_.isNull()) {
@@ -119,6 +124,9 @@ class WindowTest : public ::testing::Test {
   // Questions before writing under a name the text does not belong to, and their answer.
   std::vector<TextQuestion> text_questions_;
   TextChoice text_answer_ = TextChoice::kCancel;
+  // Questions before saving over a file changed on disk since it was read, and their answer.
+  std::vector<QString> changed_questions_;
+  ChangedFileChoice changed_answer_ = ChangedFileChoice::kCancel;
 
  private:
   QByteArray saved_config_home_;

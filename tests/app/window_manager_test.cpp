@@ -1,13 +1,15 @@
 // The window program under a real X display with a window manager around it, whose frame the
 // offscreen platform lacks: restarts keep the size in the settings, a maximised window comes
-// back maximised and restores to that size, and keys typed on the X keyboard reach the
-// commands. Each test starts its own X server (on a display number it finds free) and its own
-// window manager, and stops both.
+// back maximised and restores to that size, keys typed on the X keyboard reach the
+// commands, and keys and clicks as a person gives them never lose unsaved edits. Each test starts its own X server (on
+// a display number it finds free) and its own window manager, and stops both.
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QThread>
 
 #include "window_fixture.h"
@@ -157,6 +159,72 @@ class WindowManagerTest : public WindowTest {
     return match.hasMatch() ? match.captured(1) : QString();
   }
 
+  // Where a control of a first start lies in the window's contents: the same window built
+  // here at the size of a first start shows where the program's own controls are.
+  QPoint CentreOf(const char* name) {
+    QWidget* control = Layout().findChild<QWidget*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control ? control->mapTo(&Layout(), control->rect().center()) : QPoint();
+  }
+  QPoint TabCentre(int index) {
+    auto* pages = Layout().findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QTabBar* bar = pages->tabBar();
+    return bar->mapTo(&Layout(), bar->tabRect(index).center());
+  }
+  TfTamsel& Layout() {
+    if (!layout_) {
+      layout_ = MakeWindow();
+      layout_->show();
+      layout_->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
+      QCoreApplication::processEvents();
+    }
+    return *layout_;
+  }
+  void ClickAt(const QString& window, QPoint at) const {
+    Xdotool({QStringLiteral("mousemove"),
+             QStringLiteral("--window"),
+             window,
+             QString::number(at.x()),
+             QString::number(at.y()),
+             QStringLiteral("click"),
+             QStringLiteral("1")});
+  }
+  void Keys(const QStringList& keys) const {
+    Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")} + keys);
+  }
+  // Typed on the keyboard; a text beginning with "-" would be taken for an option of the tool.
+  void Type(const QString& text) const {
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), text});
+  }
+  // The program's windows on the screen: its main window, and a question it asks.
+  int ShownWindows() const {
+    return static_cast<int>(Xdotool({QStringLiteral("search"),
+                                     QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--pid"),
+                                     QString::number(program_.processId())})
+                                .split('\n', Qt::SkipEmptyParts)
+                                .size());
+  }
+  // Waits for a question to come up and answers it with a key.
+  void AnswerQuestion(const char* key) {
+    ASSERT_TRUE(WaitUntil([&] { return ShownWindows() == 2; })) << "no question came";
+    QThread::msleep(300);  // until the box has the keyboard
+    Keys({QString::fromLatin1(key)});
+    ASSERT_TRUE(WaitUntil([&] { return ShownWindows() < 2; })) << "the question stayed";
+  }
+  // Starts the program and reads name from the job folder as a person does: typed, Enter.
+  QString StartWithJob(const QString& input) {
+    const QString window = StartProgram();
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    Type(input);
+    Keys({QStringLiteral("Return")});
+    const QString output = QString(input).replace(".rw5", ".gps");
+    EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(output); })) << "Enter did not read the file";
+    QThread::msleep(300);
+    return window;
+  }
+  std::map<QString, QByteArray> JobFolder() const { return Snapshot(Path("job")); }
+
   // A double click on the window manager's title bar, which maximises and restores.
   void DoubleClickTitleBar(int x, int y) const {
     Xdotool({QStringLiteral("mousemove"),
@@ -170,6 +238,7 @@ class WindowManagerTest : public WindowTest {
              QStringLiteral("1")});
   }
 
+  std::unique_ptr<TfTamsel> layout_;
   QString display_;
   QProcess server_;
   QProcess window_manager_;
@@ -240,6 +309,102 @@ TEST_F(WindowManagerTest, KeysTypedOnTheKeyboardReachTheCommands) {
   EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(Path("job/a.gps")); })) << "F5 did not process";
   CloseProgram(window);
   EXPECT_EQ(Setting("InputFilename"), input);
+}
+
+// Unsaved edits typed in the editor, then Read File clicked and Enter pressed in the file box:
+// each asks, Escape keeps the edits and every file; closing asks again, and Return saves.
+TEST_F(WindowManagerTest, AReadAnsweredWithEscapeKeepsTheUnsavedEdits) {
+  ASSERT_TRUE(QDir().mkpath(Path("job")));
+  const QString input = Path("job/a.rw5");
+  const QByteArray original = Sample("survpc614-multiple-bp.rw5");
+  WriteBytes(input, original);
+  const QString window = StartWithJob(input);
+  const auto before = JobFolder();
+
+  ClickAt(window, TabCentre(0));
+  ClickAt(window, CentreOf("mInputFile"));
+  Keys({QStringLiteral("ctrl+Home")});
+  Type(QStringLiteral("TYPED BY HAND"));
+  Keys({QStringLiteral("Return")});
+
+  ClickAt(window, CentreOf("btReadFile"));
+  AnswerQuestion("Escape");
+  EXPECT_EQ(JobFolder(), before);
+  ClickAt(window, CentreOf("eInFN"));
+  Keys({QStringLiteral("Return")});
+  AnswerQuestion("Escape");
+  EXPECT_EQ(JobFolder(), before);
+
+  // The edits are still there: closing asks about them, and Return saves them.
+  Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+  Keys({QStringLiteral("alt+F4")});
+  AnswerQuestion("Return");
+  ASSERT_TRUE(program_.waitForFinished(20'000)) << "the window did not close";
+  EXPECT_TRUE(ReadBytes(input) == "TYPED BY HAND\n" + original);
+  EXPECT_EQ(ReadBytes(Path("job/a.bkk")), original);
+}
+
+// The caret put on line 41 of a field file by keys, Add Rover HR clicked, HI typed: the record
+// has the rod height in force there, goes in as a line of its own, and the next keys typed
+// reach the text, not the file box.
+TEST_F(WindowManagerTest, AddRoverByKeysInsertsTheHeightInForceAtTheCaret) {
+  ASSERT_TRUE(QDir().mkpath(Path("job")));
+  const QString input = Path("job/a.rw5");
+  const QByteArray original = Sample("survpc706-g0-g3-vectors.rw5");
+  WriteBytes(input, original);
+  const QString window = StartWithJob(input);
+
+  ClickAt(window, TabCentre(0));
+  ClickAt(window, CentreOf("mInputFile"));
+  Keys({QStringLiteral("ctrl+Home")});
+  Xdotool({QStringLiteral("key"), QStringLiteral("--repeat"), QStringLiteral("40"), QStringLiteral("Down")});
+  ClickAt(window, CentreOf("btAddRover"));
+  ASSERT_TRUE(WaitUntil([&] { return ShownWindows() == 2; })) << "no dialog came";
+  QThread::msleep(300);
+  Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+  // Typed with the decimal separator of the user's region, as the program reads entries.
+  SetRegionalFormatForTesting(nullptr);
+  const QString decimal = QString::fromStdString(RegionalFormat().decimal);
+  SetRegionalFormatForTesting(&kCommaThousands);
+  Type(QStringLiteral("2") + decimal + QStringLiteral("000"));
+  Keys({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return ShownWindows() == 1; })) << "the dialog stayed";
+  QThread::msleep(300);
+  Type(QStringLiteral("NEXT "));
+  Keys({QStringLiteral("ctrl+s")});
+  ASSERT_TRUE(WaitUntil([&] { return ReadBytes(input) != original; })) << "Ctrl+S saved nothing";
+
+  QList<QByteArray> expected = original.split('\n');
+  ASSERT_EQ(expected[40], "LS,HR2.0701");
+  expected[40] = "NEXT LS,HR2.0701";
+  expected.insert(40, "LS,HR2.0701");
+  EXPECT_EQ(ReadBytes(input).split('\n'), expected);
+  CloseProgram(window);
+}
+
+// The output edited by hand (Ctrl+A and a key), then Output clicked, F5 pressed and Read File
+// clicked: each asks, and Escape writes and replaces nothing.
+TEST_F(WindowManagerTest, HandEditedOutputIsNeitherWrittenNorReplacedWhenEscapeAnswers) {
+  ASSERT_TRUE(QDir().mkpath(Path("job")));
+  const QString input = Path("job/a.rw5");
+  WriteBytes(input, Sample("worked-example.rw5"));
+  const QString window = StartWithJob(input);
+  const auto before = JobFolder();
+
+  ClickAt(window, TabCentre(1));
+  ClickAt(window, CentreOf("mOutFile"));
+  Keys({QStringLiteral("ctrl+a"), QStringLiteral("x")});
+  ClickAt(window, CentreOf("btWriteFile"));
+  AnswerQuestion("Escape");
+  EXPECT_EQ(JobFolder(), before);
+  Keys({QStringLiteral("F5")});
+  AnswerQuestion("Escape");
+  EXPECT_EQ(JobFolder(), before);
+  ClickAt(window, CentreOf("btReadFile"));
+  AnswerQuestion("Escape");
+  EXPECT_EQ(JobFolder(), before);
+  CloseProgram(window);
+  EXPECT_EQ(JobFolder(), before);
 }
 
 }  // namespace

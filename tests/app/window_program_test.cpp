@@ -62,7 +62,7 @@ TEST_F(WindowProgram, WritesWhatTheConverterWritesAndSavesSettingsOnSigterm) {
   const QByteArray from_converter = ReadBytes(Path("convert/site.gps"));
   ASSERT_FALSE(from_converter.isEmpty());
   EXPECT_EQ(WithoutGeneratedLine(from_window), WithoutGeneratedLine(from_converter));
-  EXPECT_EQ(ReadBytes(Path("window/site.bkk")), QByteArray(sample).replace("\n", "\r\n"));
+  EXPECT_EQ(ReadBytes(Path("window/site.bkk")), sample);
   EXPECT_TRUE(ReadBytes(SettingsFile()).replace('\r', "").contains("InputFilename=" + input.toUtf8() + '\n'));
 }
 

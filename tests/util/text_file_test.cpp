@@ -246,6 +246,30 @@ TEST(SplitLines, CountsRealFiles) {
   }
 }
 
+TEST(LineEndOf, OneKindThroughoutIsKeptAndMixedOrNoneIsCrLf) {
+  const struct {
+    const char* text;
+    LineEnd end;
+  } cases[] = {
+      {"a\nb\n", LineEnd::Lf},
+      {"a\r\nb", LineEnd::CrLf},
+      {"a\rb\r", LineEnd::Cr},
+      {"a\nb\r\n", LineEnd::CrLf},
+      {"a\r\r\r\nb", LineEnd::CrLf},
+      {"no break", LineEnd::CrLf},
+      {"", LineEnd::CrLf},
+      {"a\n\rb", LineEnd::CrLf},
+      {"\r", LineEnd::Cr},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LineEndOf(c.text), c.end) << '"' << c.text << '"';
+  // A CR LF across the end of a block the search reads at once is one end.
+  EXPECT_EQ(LineEndOf(std::string(31, 'x') + "\r\n" + std::string(40, 'y') + "\r\n"), LineEnd::CrLf);
+  EXPECT_EQ(LineEndOf(std::string(31, 'x') + "\r" + std::string(40, 'y') + "\r"), LineEnd::Cr);
+  EXPECT_EQ(LineEndText(LineEnd::Lf), "\n");
+  EXPECT_EQ(LineEndText(LineEnd::Cr), "\r");
+  EXPECT_EQ(LineEndText(LineEnd::CrLf), "\r\n");
+}
+
 class TextFileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder_.ok()); }
