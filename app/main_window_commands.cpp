@@ -33,6 +33,7 @@
 #include "util/paths.h"
 #include "util/text.h"
 #include "util/text_file.h"
+#include "util/write_clash.h"
 
 namespace tamsel {
 namespace {
@@ -292,6 +293,7 @@ void TfTamsel::btWriteFileClick() {
   const std::optional<std::string> output = OutputFileName(in_name, eOutExt->text().toStdString());
   if (!output) throw Refusal(kSameExtensionRefusal);
   const std::string& out_name = *output;
+  if (const std::optional<std::string> clash = OutputClash(in_name, out_name)) throw Refusal(*clash);
   ShowStatus(QStringLiteral("Write output file ") + Utf8(out_name));
   const std::size_t lines = SaveEditorLines(mOutFile, out_name, OutputEncodingFor(input_encoding_), RunBesideEvents);
   AddLog(QStringLiteral(" Wrote ") + Grouped(lines) + QStringLiteral(" lines to ") + Utf8(out_name));
