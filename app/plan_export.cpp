@@ -127,7 +127,8 @@ bool ExportPlan(const PlanModel& model, const QString& path, QString* error, con
   const std::optional<QByteArray> bytes = PaintPlanFile(model, path, error, options);
   if (!bytes) return false;
   try {
-    WriteFileAtomically(path.toStdString(), std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+    WriteFileAtomically(path.toStdString(),
+                        std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
   } catch (const Error& failure) {  // names the file and the cause
     if (error != nullptr) *error = QString::fromStdString(failure.what());
     return false;

@@ -176,7 +176,15 @@ void ConvertText(std::string_view utf8, TextEncoding encoding, const PassOptions
     return line_count > 0 ? static_cast<double>(lines.count()) / static_cast<double>(line_count) : 1.0;
   };
   Convert(
-      lines, [] { return false; }, pass, report, done, OutputEncodingFor(encoding), false, standard_output, files,
+      lines,
+      [] { return false; },
+      pass,
+      report,
+      done,
+      OutputEncodingFor(encoding),
+      false,
+      standard_output,
+      files,
       result);
 }
 

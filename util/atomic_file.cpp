@@ -34,8 +34,7 @@ std::atomic<int> g_steps[std::size(kFileSteps)];
 // 0, or the error a test asks this step to fail with.
 int InjectedFailure(FileStep step) {
   const int taken = g_steps[static_cast<int>(step)].fetch_add(1) + 1;
-  return g_failing_step.load() == static_cast<int>(step) && g_failing_nth.load() == taken ? g_failing_error.load()
-                                                                                           : 0;
+  return g_failing_step.load() == static_cast<int>(step) && g_failing_nth.load() == taken ? g_failing_error.load() : 0;
 }
 
 // Writes all of bytes to a file that already holds `written`; 0 or the errno value of the
