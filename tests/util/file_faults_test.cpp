@@ -88,8 +88,9 @@ class FileFaults : public ::testing::Test {
           ADD_FAILURE() << "no failure reported";
         } catch (const Error& e) {
           const std::string what = e.what();
-          const bool names_one =
-              std::any_of(names.begin(), names.end(), [&](const std::string& n) { return what == n + ": " + std::strerror(error); });
+          const bool names_one = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+            return what == n + ": " + std::strerror(error);
+          });
           EXPECT_TRUE(names_one) << what;
           ++failures;
         }
@@ -129,7 +130,8 @@ TEST_F(FileFaults, FilesReplacedTogetherOrNotAtAll) {
   // Two earlier files and a new one: a failure at the last rename must put the first two back.
   Put(folder_ / "site.gps", "old output\r\n");
   Put(folder_ / "site.report.txt", "old report\n");
-  const std::vector<std::string> names = {folder_ / "site.gps", folder_ / "site.report.txt", folder_ / "site.report.json"};
+  const std::vector<std::string> names = {
+      folder_ / "site.gps", folder_ / "site.report.txt", folder_ / "site.report.json"};
   EveryStepFails(Snapshot(folder_.path()), names, [&] {
     FileGroup files;
     for (const std::string& name : names) files.Add(name).Write("new " + name);
@@ -140,7 +142,8 @@ TEST_F(FileFaults, FilesReplacedTogetherOrNotAtAll) {
 
 TEST_F(FileFaults, SettingsFile) {
   Put(folder_ / "Tamsel.ini", "[OPTIONS]\nDATUM=1\n; a note of the user's\n");
-  EveryStepFails(Snapshot(folder_.path()), {folder_ / "Tamsel.ini"}, [&] { WriteOptions(folder_ / "Tamsel.ini", Options{}); });
+  EveryStepFails(
+      Snapshot(folder_.path()), {folder_ / "Tamsel.ini"}, [&] { WriteOptions(folder_ / "Tamsel.ini", Options{}); });
 }
 
 TEST_F(FileFaults, ReadOnlyFilesAreNotReplacedEvenByRoot) {

@@ -1,4 +1,6 @@
 // The rule that keeps a run off its input, the input's backup and its own other files.
+#include "util/write_clash.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -6,7 +8,6 @@
 
 #include "temp_folder.h"
 #include "util/paths.h"
-#include "util/write_clash.h"
 
 namespace tamsel {
 namespace {
@@ -20,13 +21,13 @@ TEST(SameRunFile, FolderAndNameExactTheExtensionInAnyCase) {
       {"/job/a.bkk", "/job/a.bkk", true},
       {"/job/a.bkk", "/job/a.BKK", true},
       {"/job/a.report.txt", "/job/a.report.TXT", true},
-      {"/job/a.rw5", "/job/A.rw5", false},        // names differ in case: two files
+      {"/job/a.rw5", "/job/A.rw5", false},  // names differ in case: two files
       {"/job/a.report.txt", "/job/a.REPORT.txt", false},
       {"/job/a.gps", "/other/a.gps", false},
-      {"/job/a", "/job/a", true},                  // no extension at all
+      {"/job/a", "/job/a", true},  // no extension at all
       {"/job/a", "/job/a.", false},
       {"/job/a.gps", "/job/a.gpsx", false},
-      {"/job.d/a", "/job.D/a", false},            // a dot in the folder is no extension
+      {"/job.d/a", "/job.D/a", false},  // a dot in the folder is no extension
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SameRunFile(c.a, c.b), c.same) << c.a << " " << c.b;
@@ -66,9 +67,9 @@ TEST(WriteClash, PathsAreComparedWhereTheWritesLand) {
     bool refused;
   } cases[] = {
       {folder / "job.gps", false},
-      {folder / "alias.svg", true},        // a link to the input
-      {folder / "dangling.gps", true},     // a link to where the backup will be
-      {folder / "sub/up/job.BKK", true},   // through a linked folder
+      {folder / "alias.svg", true},       // a link to the input
+      {folder / "dangling.gps", true},    // a link to where the backup will be
+      {folder / "sub/up/job.BKK", true},  // through a linked folder
       {folder / "sub/../job.rw5", true},
       {folder / "sub/job.rw5", false},
   };
