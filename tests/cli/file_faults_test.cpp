@@ -56,7 +56,8 @@ TEST(ConversionFaults, EveryStepOfEveryFileFailsInTurn) {
   FailFileStepForTesting(FileStep::kWrite, 0, 0);
   run();
   const auto written = Snapshot(dir.path());
-  for (const std::string& file : files) EXPECT_NE(written.at(std::filesystem::path(file).filename()), before.at(std::filesystem::path(file).filename()));
+  for (const std::string& file : files)
+    EXPECT_NE(written.at(std::filesystem::path(file).filename()), before.at(std::filesystem::path(file).filename()));
   std::map<FileStep, int> steps;
   for (const FileStep step : kFileSteps) steps[step] = FileStepsForTesting(step);
   EXPECT_GE(steps[FileStep::kWrite], 3);  // the output's blocks and the two reports
@@ -74,9 +75,8 @@ TEST(ConversionFaults, EveryStepOfEveryFileFailsInTurn) {
         ADD_FAILURE() << "no failure";
       } catch (const Error& e) {
         const std::string what = e.what();
-        const auto file = std::find_if(files.begin(), files.end(), [&](const std::string& f) {
-          return what == f + ": " + std::strerror(error);
-        });
+        const auto file = std::find_if(
+            files.begin(), files.end(), [&](const std::string& f) { return what == f + ": " + std::strerror(error); });
         EXPECT_NE(file, files.end()) << what;
         if (file != files.end()) named.insert(*file);
       }

@@ -56,38 +56,76 @@ std::string Replaced(std::string text, const std::string& dir) {
 
 struct Case {
   const char* name;
-  std::vector<std::string> args;          // files named relative to the job folder
-  std::map<std::string, mode_t> modes;    // of files made before the run
-  std::vector<std::string> written;       // files the run writes; every other stays as it was
+  std::vector<std::string> args;        // files named relative to the job folder
+  std::map<std::string, mode_t> modes;  // of files made before the run
+  std::vector<std::string> written;     // files the run writes; every other stays as it was
   int status;
-  std::string err;                        // the converter's lines, {dir} for the folder
+  std::string err;  // the converter's lines, {dir} for the folder
 };
 
 TEST(RunFiles, EachSequenceLeavesEveryOtherFileAsItWas) {
   const Case cases[] = {
-      {"backup as the output", {"--ext", "bkk", "job.rw5"}, {{"job.bkk", 0644}}, {}, 1,
+      {"backup as the output",
+       {"--ext", "bkk", "job.rw5"},
+       {{"job.bkk", 0644}},
+       {},
+       1,
        "{dir}/job.bkk: the output would be written over the input's backup {dir}/job.bkk; nothing written\n"},
-      {"backup in capitals, not yet made", {"--ext", ".BKK", "job.rw5"}, {}, {}, 1,
+      {"backup in capitals, not yet made",
+       {"--ext", ".BKK", "job.rw5"},
+       {},
+       {},
+       1,
        "{dir}/job.bkk: the output would be written over the input's backup {dir}/job.bkk; nothing written\n"},
-      {"backup from the settings", {"--settings", "job.rw5"}, {{"job.bkk", 0644}}, {}, 1,
+      {"backup from the settings",
+       {"--settings", "job.rw5"},
+       {{"job.bkk", 0644}},
+       {},
+       1,
        "{dir}/job.bkk: the output would be written over the input's backup {dir}/job.bkk; nothing written\n"},
-      {"output as the report", {"--ext", ".report.txt", "--report", "job.rw5"}, {{"job.report.txt", 0644}}, {}, 1,
+      {"output as the report",
+       {"--ext", ".report.txt", "--report", "job.rw5"},
+       {{"job.report.txt", 0644}},
+       {},
+       1,
        "{dir}/job.report.txt: the report would be written over the output {dir}/job.report.txt; nothing written\n"},
-      {"output as another input", {"--ext", ".txt", "job.rw5", "job.txt"}, {{"job.txt", 0644}}, {}, 1,
+      {"output as another input",
+       {"--ext", ".txt", "job.rw5", "job.txt"},
+       {{"job.txt", 0644}},
+       {},
+       1,
        "{dir}/job.txt: the output would be written over the input {dir}/job.txt; nothing written\n"
        "{dir}/job.txt: the output extension .txt is the input's own; nothing written\n"},
-      {"read-only report: no file of the run replaced", {"--report", "--report-json", "job.rw5"},
-       {{"job.gps", 0644}, {"job.report.txt", 0444}, {"job.report.json", 0644}}, {}, 1,
+      {"read-only report: no file of the run replaced",
+       {"--report", "--report-json", "job.rw5"},
+       {{"job.gps", 0644}, {"job.report.txt", 0444}, {"job.report.json", 0644}},
+       {},
+       1,
        "{dir}/job.report.txt: read-only, not replaced\n"},
-      {"read-only JSON report", {"--report-json", "job.rw5"}, {{"job.gps", 0644}, {"job.report.json", 0400}}, {},
-       1, "{dir}/job.report.json: read-only, not replaced\n"},
-      {"read-only output, writable reports", {"--report", "job.rw5"}, {{"job.gps", 0000}, {"job.report.txt", 0644}},
-       {}, 1, "{dir}/job.gps: read-only, not replaced\n"},
-      {"dangling link as the output", {"job.rw5"}, {}, {"jobs/job.gps"}, 0,
-       " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (--report for details)\n"},
-      {"every file written together", {"--report", "--report-json", "job.rw5"},
+      {"read-only JSON report",
+       {"--report-json", "job.rw5"},
+       {{"job.gps", 0644}, {"job.report.json", 0400}},
+       {},
+       1,
+       "{dir}/job.report.json: read-only, not replaced\n"},
+      {"read-only output, writable reports",
+       {"--report", "job.rw5"},
+       {{"job.gps", 0000}, {"job.report.txt", 0644}},
+       {},
+       1,
+       "{dir}/job.gps: read-only, not replaced\n"},
+      {"dangling link as the output",
+       {"job.rw5"},
+       {},
+       {"jobs/job.gps"},
+       0,
+       " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (--report for "
+       "details)\n"},
+      {"every file written together",
+       {"--report", "--report-json", "job.rw5"},
        {{"job.gps", 0640}, {"job.report.txt", 0600}, {"job.report.json", 0644}},
-       {"job.gps", "job.report.txt", "job.report.json"}, 0,
+       {"job.gps", "job.report.txt", "job.report.json"},
+       0,
        " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (details in "
        "{dir}/job.report.txt)\n"},
   };
@@ -106,10 +144,11 @@ TEST(RunFiles, EachSequenceLeavesEveryOtherFileAsItWas) {
     const auto before = Snapshot(dir.path());
     std::vector<std::string> args;
     for (const std::string& arg : c.args) args.push_back(arg.ends_with(".rw5") || arg == "job.txt" ? dir / arg : arg);
-    const auto result = RunProcess(Converter(),
-                                   args,
-                                   {"SOURCE_DATE_EPOCH=1471770902", "LANG=C.UTF-8", "XDG_CONFIG_HOME=" + (dir / "config")},
-                                   {"LC_ALL", "LC_NUMERIC"});
+    const auto result =
+        RunProcess(Converter(),
+                   args,
+                   {"SOURCE_DATE_EPOCH=1471770902", "LANG=C.UTF-8", "XDG_CONFIG_HOME=" + (dir / "config")},
+                   {"LC_ALL", "LC_NUMERIC"});
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err, Replaced(c.err, dir.path()));
     auto after = Snapshot(dir.path());
