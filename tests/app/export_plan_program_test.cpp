@@ -177,7 +177,7 @@ TEST_F(ExportPlanProgram, PlanAndOutputNeverReplaceWhatTheyMayNot) {
        2,
        "tamsel: x.jpg: a plan is saved as .svg or .png\nTry 'tamsel --help' for more information.\n"},
       {{"--export-plan", "job.svg", "job.rw5"}, "job.svg", nullptr, 1, "job.svg: read-only, not replaced\n"},
-      {{"--export-plan", "job.svg", "job.rw5"}, "job.gps", nullptr, 1, Path("job.gps") + ": read-only, not replaced\n"},
+      {{"--export-plan", "job.svg", "job.rw5"}, "job.gps", nullptr, 1, "job.gps: read-only, not replaced\n"},
   };
   WriteBytes(Path("job.rw5"), Sample("survpc706-g0-g3-vectors.rw5"));
   WriteBytes(Path("JOB.rw5"), Sample("worked-example.rw5"));
