@@ -4,7 +4,6 @@
 // the output and the plan fails in turn, naming the file and the cause, leaving the earlier
 // files whole and no temporary file. Every file in the folder is compared, bytes and mode.
 #include <cerrno>
-#include <cstring>
 #include <map>
 
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 
 #include "app/plan_export.h"
 #include "sample_plan.h"
+#include "util/file_descriptor.h"
 #include "util/text_file_testing.h"
 #include "window_fixture.h"
 
@@ -56,7 +56,7 @@ class WindowFiles : public WindowTest {
     Click(window, "btReadFile");
   }
   // The end of a failure's message box: the cause, as a sentence.
-  static QString Cause(int error) { return QStringLiteral(": ") + QString::fromUtf8(std::strerror(error)) + "."; }
+  static QString Cause(int error) { return QStringLiteral(": ") + QString::fromStdString(ErrnoText(error)) + "."; }
 
   const QByteArray original_ = Sample("worked-example.rw5");  // CR LF: its backup is its bytes
 };
@@ -185,7 +185,7 @@ TEST_F(WindowFiles, EveryStepOfThePlanFailsInTurn) {
     QString error;
     EXPECT_FALSE(ExportPlan(model, Job("plan.svg"), &error));
     FailFileStepForTesting(step, 0, 0);
-    EXPECT_EQ(error, Job("plan.svg") + QStringLiteral(": ") + QString::fromUtf8(std::strerror(EIO)));
+    EXPECT_EQ(error, Job("plan.svg") + QStringLiteral(": ") + QString::fromStdString(ErrnoText(EIO)));
     EXPECT_EQ(Files(), before);
   }
   ASSERT_TRUE(QFile::setPermissions(Job("plan.svg"), QFile::ReadOwner));

@@ -3,7 +3,6 @@
 // the earlier output and reports are whole and no temporary file is left.
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -14,6 +13,7 @@
 #include "run_process.h"
 #include "test_data.h"
 #include "util/errors.h"
+#include "util/file_descriptor.h"
 #include "util/text_file_testing.h"
 
 namespace tamsel {
@@ -76,7 +76,7 @@ TEST(ConversionFaults, EveryStepOfEveryFileFailsInTurn) {
       } catch (const Error& e) {
         const std::string what = e.what();
         const auto file = std::find_if(
-            files.begin(), files.end(), [&](const std::string& f) { return what == f + ": " + std::strerror(error); });
+            files.begin(), files.end(), [&](const std::string& f) { return what == f + ": " + ErrnoText(error); });
         EXPECT_NE(file, files.end()) << what;
         if (file != files.end()) named.insert(*file);
       }

@@ -2,7 +2,6 @@
 // time the failure names the file and the cause, the earlier files are whole and no
 // temporary file is left. And the files no write may replace.
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +13,7 @@
 #include "temp_folder.h"
 #include "util/atomic_file.h"
 #include "util/errors.h"
+#include "util/file_descriptor.h"
 #include "util/file_group.h"
 #include "util/settings_file.h"
 #include "util/text_file_testing.h"
@@ -88,9 +88,8 @@ class FileFaults : public ::testing::Test {
           ADD_FAILURE() << "no failure reported";
         } catch (const Error& e) {
           const std::string what = e.what();
-          const bool names_one = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-            return what == n + ": " + std::strerror(error);
-          });
+          const bool names_one = std::any_of(
+              names.begin(), names.end(), [&](const std::string& n) { return what == n + ": " + ErrnoText(error); });
           EXPECT_TRUE(names_one) << what;
           ++failures;
         }
