@@ -10,11 +10,14 @@
 
 #include "app/plan_export.h"
 #include "cli/convert_file.h"
+#include "cli/convert_run.h"
 #include "engine/plan_model.h"
 #include "geodesy/ellipsoid.h"
 #include "util/errors.h"
+#include "util/file_group.h"
 #include "util/numbers.h"
 #include "util/settings_file.h"
+#include "util/temporary_files.h"
 
 namespace tamsel {
 namespace {
@@ -65,6 +68,10 @@ std::optional<int> RunExportPlan(int argc, char** argv) {
   }
   const std::string& file = arguments.front();
   if (file == "-") return UsageError(std::string(kOption) + " reads a named file, not standard input");
+  // The whole command line is checked before anything is written.
+  if (const std::optional<QString> refusal = PlanPathRefusal(QString::fromStdString(out))) {
+    return UsageError(refusal->toStdString());
+  }
 
   // No window is shown: the picture is painted off the screen, with or without a display.
   // What Qt says of its own set-up (no runtime folder, say) is no message of this command's:
@@ -76,19 +83,31 @@ std::optional<int> RunExportPlan(int argc, char** argv) {
   int qt_argc = 1;
   QGuiApplication application(qt_argc, argv);
 
+  RemoveTemporaryFilesOnSignals();
   ConvertReport report;
   report.log = PrintLine;
   try {
-    ConvertResult result = ConvertFile(file, WindowOptions(), report);
-    PrintLine(" Wrote " + IntToGrouped(static_cast<std::int64_t>(result.output_lines)) + " lines to " +
-              result.output_path);
-    PrintLine(SummaryLine(result.quality));
+    // The output and the plan are checked first and replaced together: a plan that cannot be
+    // written leaves the earlier output in place too.
+    const ConvertOptions options = WindowOptions();
+    std::vector<PlannedWrite> writes = PlannedWrites(file, options, OutputTo::kFileBesideInput);
+    writes.push_back({out, "the plan"});
+    const std::string inputs[] = {file};
+    CheckWrites(inputs, {}, writes);
+    FileGroup files;
+    ConvertResult result = ConvertFile(file, options, report, OutputTo::kFileBesideInput, &files);
     const PlanModel model(std::move(result.plan));
     QString error;
-    if (!ExportPlan(model, QString::fromStdString(out), &error)) {
+    const std::optional<QByteArray> plan = PaintPlanFile(model, QString::fromStdString(out), &error);
+    if (!plan) {
       PrintLine(error.toStdString());
       return 1;
     }
+    files.Add(out).Write(std::string_view(plan->constData(), static_cast<std::size_t>(plan->size())));
+    files.Commit();
+    PrintLine(" Wrote " + IntToGrouped(static_cast<std::int64_t>(result.output_lines)) + " lines to " +
+              result.output_path);
+    PrintLine(SummaryLine(result.quality));
     PrintLine(" Wrote plan to " + out);
   } catch (const Error& error) {  // its text names the file
     PrintLine(error.what());

@@ -38,6 +38,7 @@
 #include "util/paths.h"
 #include "util/text.h"
 #include "util/text_file.h"
+#include "util/write_clash.h"
 
 namespace tamsel {
 namespace {
@@ -336,6 +337,7 @@ void TfTamsel::btWriteFileClick() {
   const std::optional<std::string> output = OutputFileName(in_name, eOutExt->text().toStdString());
   if (!output) throw Refusal(kSameExtensionRefusal);
   const std::string& out_name = *output;
+  if (const std::optional<std::string> clash = OutputClash(in_name, out_name)) throw Refusal(*clash);
   if (mOutFile->isModified()) {
     const QString text =
         QStringLiteral(

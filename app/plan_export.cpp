@@ -1,16 +1,19 @@
-// Writing the plan: a picture sized to the network, painted whole, saved through QSaveFile.
+// Writing the plan: a picture sized to the network, painted whole into memory, written
+// through the atomic writer.
 #include "app/plan_export.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "app/plan_painter.h"
+#include "util/errors.h"
+#include "util/text_file.h"
 
 namespace tamsel {
 
@@ -70,25 +73,29 @@ PlanPicture PlanPictureFor(const PlanModel& model, const PlanExportOptions& opti
   return Layout(model, painter, options);
 }
 
-bool ExportPlan(const PlanModel& model, const QString& path, QString* error, const PlanExportOptions& options) {
+std::optional<QString> PlanPathRefusal(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix != QLatin1String("svg") && suffix != QLatin1String("png")) {
-    if (error != nullptr) *error = QStringLiteral("%1: a plan is saved as .svg or .png").arg(path);
-    return false;
+  if (suffix == QLatin1String("svg") || suffix == QLatin1String("png")) return std::nullopt;
+  return QStringLiteral("%1: a plan is saved as .svg or .png").arg(path);
+}
+
+std::optional<QByteArray> PaintPlanFile(const PlanModel& model, const QString& path, QString* error,
+                                        const PlanExportOptions& options) {
+  if (const std::optional<QString> refusal = PlanPathRefusal(path)) {
+    if (error != nullptr) *error = *refusal;
+    return std::nullopt;
   }
   PlanPainter painter(PlanPainter::Mode::kExport);
   painter.SetModel(&model);
   const PlanPicture picture = Layout(model, painter, options);
 
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error != nullptr) *error = Failed(path, file.errorString());
-    return false;
-  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   bool painted = false;
-  if (suffix == QLatin1String("svg")) {
+  if (QFileInfo(path).suffix().toLower() == QLatin1String("svg")) {
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&buffer);
     svg.setSize(picture.size);
     svg.setViewBox(QRect(QPoint(0, 0), picture.size));
     const QString title = QString::fromStdString(model.network().title);
@@ -106,18 +113,24 @@ bool ExportPlan(const PlanModel& model, const QString& path, QString* error, con
       QPainter p(&image);
       painter.Paint(p, picture.view);
       p.end();
-      painted = image.save(&file, "PNG");
+      painted = image.save(&buffer, "PNG");
     }
   }
-  if (!painted || file.error() != QFileDevice::NoError) {
-    if (error != nullptr)
-      *error =
-          Failed(path, file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("drawing failed"));
-    file.cancelWriting();
-    return false;
+  if (!painted) {
+    if (error != nullptr) *error = Failed(path, QStringLiteral("drawing failed"));
+    return std::nullopt;
   }
-  if (!file.commit()) {
-    if (error != nullptr) *error = Failed(path, file.errorString());
+  return bytes;
+}
+
+bool ExportPlan(const PlanModel& model, const QString& path, QString* error, const PlanExportOptions& options) {
+  const std::optional<QByteArray> bytes = PaintPlanFile(model, path, error, options);
+  if (!bytes) return false;
+  try {
+    WriteFileAtomically(path.toStdString(),
+                        std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+  } catch (const Error& failure) {  // names the file and the cause
+    if (error != nullptr) *error = QString::fromStdString(failure.what());
     return false;
   }
   return true;

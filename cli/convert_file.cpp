@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,12 +133,12 @@ PassOptions PassOptionsFor(const std::string& input_path, const ConvertOptions& 
 template <class Source>
 bool Convert(Source& lines, const std::function<bool()>& stopped_short, const PassOptions& pass,
              const ConvertReport& report, const std::function<double()>& done, TextEncoding encoding, bool defer_log,
-             StandardOutput* standard_output, ConvertResult& result) {
+             StandardOutput* standard_output, FileGroup* files, ConvertResult& result) {
   ConversionState state;
-  std::optional<QueuedFileWriter> file;  // removed again unless the whole output is written
+  std::unique_ptr<QueuedFileWriter> file;  // removed again unless the whole output is written
   BlockWriter write;
   if (!result.output_path.empty()) {
-    file.emplace(result.output_path);
+    file = std::make_unique<QueuedFileWriter>(result.output_path);
     write = [&file](std::string block) { return file->Write(std::move(block)); };
   } else if (standard_output != nullptr) {
     write = [standard_output](std::string block) { return standard_output->Write(std::move(block)); };
@@ -150,7 +151,12 @@ bool Convert(Source& lines, const std::function<bool()>& stopped_short, const Pa
   result.output_lines = out.lines();
   if (file) {
     out.HandOnNow();  // the bytes not yet handed on
-    file->Commit();
+    if (files != nullptr) {
+      file->Drain();
+      files->Adopt(std::move(file));
+    } else {
+      file->Commit();
+    }
   } else if (standard_output != nullptr) {
     out.HandOnNow();
     standard_output->Finish();
@@ -163,7 +169,7 @@ bool Convert(Source& lines, const std::function<bool()>& stopped_short, const Pa
 
 // One pass over a text read whole, whose encoding is known.
 void ConvertText(std::string_view utf8, TextEncoding encoding, const PassOptions& pass, const ConvertReport& report,
-                 StandardOutput* standard_output, ConvertResult& result) {
+                 StandardOutput* standard_output, FileGroup* files, ConvertResult& result) {
   TextLineSource lines(utf8);
   std::size_t line_count = 0;
   if (report.progress) line_count = CountLines(utf8);
@@ -171,7 +177,16 @@ void ConvertText(std::string_view utf8, TextEncoding encoding, const PassOptions
     return line_count > 0 ? static_cast<double>(lines.count()) / static_cast<double>(line_count) : 1.0;
   };
   Convert(
-      lines, [] { return false; }, pass, report, done, OutputEncodingFor(encoding), false, standard_output, result);
+      lines,
+      [] { return false; },
+      pass,
+      report,
+      done,
+      OutputEncodingFor(encoding),
+      false,
+      standard_output,
+      files,
+      result);
 }
 
 // All of standard input; throws Error "standard input: cause".
@@ -190,18 +205,6 @@ std::string ReadStandardInput() {
   }
   bytes.resize(done);
   return bytes;
-}
-
-// A new file renamed over an existing one passes by the old file's own permissions, which
-// guard only writing into it; so an output that nobody, or not this user, may write is left
-// alone. The bits are read here, since they do not hold root back.
-void RefuseReadOnly(const std::string& output_path) {
-  struct stat st {};
-  if (::stat(output_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  const bool no_write_bit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-  if (no_write_bit || (::faccessat(AT_FDCWD, output_path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)) {
-    throw Error(output_path + ": read-only, not replaced");
-  }
 }
 
 }  // namespace
@@ -223,12 +226,12 @@ std::string ReportPathFor(const std::string& input_path, std::string_view extens
 namespace {
 
 void ConvertInto(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
-                 OutputTo output_to, QualityCollector& quality, ConvertResult& result) {
+                 OutputTo output_to, FileGroup* files, QualityCollector& quality, ConvertResult& result) {
   const bool from_standard_input = input_path == "-";
   if (from_standard_input && output_to == OutputTo::kFileBesideInput) output_to = OutputTo::kStandardOutput;
   if (output_to == OutputTo::kFileBesideInput) {
     result.output_path = OutputPathFor(input_path, options.extension);
-    RefuseReadOnly(result.output_path);
+    CheckMayReplace(result.output_path);
   }
   PassOptions pass = PassOptionsFor(from_standard_input ? std::string(kStandardInputName) : input_path, options);
   pass.quality = &quality;
@@ -239,7 +242,7 @@ void ConvertInto(const std::string& input_path, const ConvertOptions& options, c
 
   if (from_standard_input) {
     const DecodedText input = DecodeText(ReadStandardInput(), kStandardInputName);
-    ConvertText(input.utf8, input.encoding, pass, report, to_stream, result);
+    ConvertText(input.utf8, input.encoding, pass, report, to_stream, files, result);
     return;
   }
 
@@ -266,6 +269,7 @@ void ConvertInto(const std::string& input_path, const ConvertOptions& options, c
                   OutputEncodingFor(streamed.encoding()),
                   true,
                   to_stream,
+                  files,
                   result)) {
         return;
       }
@@ -274,17 +278,17 @@ void ConvertInto(const std::string& input_path, const ConvertOptions& options, c
   }
 
   const DecodedBytes input = DecodeText(ReadFileBuffer(input_path), input_path);
-  ConvertText(input.utf8(), input.encoding(), pass, report, to_stream, result);
+  ConvertText(input.utf8(), input.encoding(), pass, report, to_stream, files, result);
 }
 
 }  // namespace
 
 ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
-                          OutputTo output_to) {
+                          OutputTo output_to, FileGroup* files) {
   const bool from_standard_input = input_path == "-";
   ConvertResult result;
   QualityCollector quality(from_standard_input ? std::string(kStandardInputName) : input_path);
-  ConvertInto(input_path, options, report, output_to, quality, result);
+  ConvertInto(input_path, options, report, output_to, files, quality, result);
   result.quality = quality.Finish();
   if (options.plan) {
     result.plan = PlanNetworkFrom(quality.network(),
@@ -295,18 +299,19 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   return result;
 }
 
-void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result) {
+void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result,
+                  FileGroup& files) {
   if ((options.report_text || options.report_json) && input_path == "-") {
     throw Error(std::string(kStandardInputName) + ": a report is written beside its input file; name the file");
   }
   if (options.report_text) {
     const std::string path = ReportPathFor(input_path, ".report.txt");
-    WriteFileAtomically(path, ReportText(result.quality));
+    files.Add(path).Write(ReportText(result.quality));
     result.report_text_path = path;
   }
   if (options.report_json) {
     const std::string path = ReportPathFor(input_path, ".report.json");
-    WriteFileAtomically(path, ReportJson(result.quality));
+    files.Add(path).Write(ReportJson(result.quality));
     result.report_json_path = path;
   }
 }

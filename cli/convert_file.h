@@ -11,6 +11,7 @@
 #include "engine/process_lines.h"
 #include "engine/quality/report.h"
 #include "geodesy/ellipsoid.h"
+#include "util/file_group.h"
 
 namespace tamsel {
 
@@ -73,12 +74,15 @@ std::string ReportPathFor(const std::string& input_path, std::string_view extens
 // Reads, converts and writes one file; input_path "-" reads standard input. An existing
 // output file that is read-only is not replaced. Throws Error whose text names the file and
 // the cause; no output file is written then. The result holds the file's quality report.
+// With files, the output file is complete but not yet in place: it is one of the group,
+// which the caller commits with the run's other files.
 ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
-                          OutputTo output_to = OutputTo::kFileBesideInput);
+                          OutputTo output_to = OutputTo::kFileBesideInput, FileGroup* files = nullptr);
 
-// Writes the quality reports options ask for beside the input, each through a temporary file,
-// and keeps their paths in result. Throws Error naming the report that could not be written;
-// standard input has no name to give them.
-void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result);
+// Writes the quality reports options ask for beside the input into files, and keeps their
+// paths in result; they replace their earlier versions when files is committed. Throws Error
+// naming the report that could not be written; standard input has no name to give them.
+void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result,
+                  FileGroup& files);
 
 }  // namespace tamsel

@@ -3,12 +3,15 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/convert_file.h"
+#include "cli/convert_run.h"
 #include "cli/standard_output.h"
 #include "util/errors.h"
 #include "util/numbers.h"
+#include "util/temporary_files.h"
 
 namespace {
 
@@ -40,6 +43,8 @@ std::string ReportHint(const tamsel::ConvertResult& result) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");  // regional separators for the counts a person reads
+  // Ctrl+C, kill or a closed terminal or pipe leaves no half-written temporary file behind.
+  tamsel::RemoveTemporaryFilesOnSignals();
 
   tamsel::CommandLine command_line;
   if (const std::optional<int> done = tamsel::ParseCommandLine(argc, argv, command_line)) return *done;
@@ -49,15 +54,16 @@ int main(int argc, char** argv) {
   const tamsel::OutputTo output_to =
       command_line.to_stdout ? tamsel::OutputTo::kStandardOutput : tamsel::OutputTo::kFileBesideInput;
   int status = 0;
+  std::vector<tamsel::PlannedWrite> written;  // by the files before, which a later one may not replace
   for (const std::string& file : command_line.files) {
     try {
-      tamsel::ConvertResult result = tamsel::ConvertFile(file, command_line.options, report, output_to);
+      const tamsel::ConvertResult result =
+          tamsel::ConvertAndWrite(file, command_line.files, written, command_line.options, report, output_to);
       if (terminal) std::cerr << "\r\033[K";
       if (!result.output_path.empty()) {
         PrintLine(" Wrote " + tamsel::IntToGrouped(static_cast<std::int64_t>(result.output_lines)) + " lines to " +
                   result.output_path);
       }
-      tamsel::WriteReports(file, command_line.options, result);
       PrintLine(tamsel::SummaryLine(result.quality, ReportHint(result)));
     } catch (const tamsel::Error& error) {  // its text names the file
       if (terminal) std::cerr << "\r\033[K";

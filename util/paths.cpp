@@ -2,6 +2,7 @@
 #include "paths.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +91,29 @@ std::string ExpandFileName(std::string_view path) {
   if (result.empty() || path.back() == '/' || last == "." || last == "..") result += '/';
   return result;
 }
+
+std::string ResolvedWritePath(std::string_view path) {
+  std::string at = ExpandFileName(path);
+  // A chain of links is followed as the system follows one on opening, to its last name.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) break;
+    const std::string_view named(target.data(), static_cast<std::size_t>(n));
+    at = ExpandFileName(named.front() == '/' ? std::string(named) : ExtractFilePath(at) + std::string(named));
+  }
+  const std::string folder = ExtractFilePath(at);
+  if (char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr)) {
+    std::string resolved = WithTrailingSlash(real);
+    std::free(real);
+    return resolved + ExtractFileName(at);
+  }
+  return at;
+}
+
+std::string BackupPathFor(std::string_view path) { return ChangeFileExt(path, ".bkk"); }
 
 std::string SettingsFolder() {
   // A relative XDG_CONFIG_HOME is not valid and is passed over, as the XDG rules say.

@@ -31,6 +31,14 @@ std::string WithTrailingSlash(std::string_view path);
 // The path made absolute against the current folder (not resolved through links).
 std::string ExpandFileName(std::string_view path);
 
+// Where a file written to path lands: made absolute, its folder's links resolved and, when
+// path is a symbolic link, the file the link names (followed to the end, dangling or not).
+// A folder that does not exist is left as written.
+std::string ResolvedWritePath(std::string_view path);
+
+// The backup a file read into the window keeps of its first version: NAME.bkk.
+std::string BackupPathFor(std::string_view path);
+
 // $XDG_CONFIG_HOME, else $HOME/.config, ending in "/"; empty when neither is set.
 std::string SettingsFolder();
 

@@ -48,10 +48,14 @@ std::string QueuedFileWriter::Write(std::string block) {
 }
 
 void QueuedFileWriter::Commit() {
+  Drain();
+  file_.Commit();
+}
+
+void QueuedFileWriter::Drain() {
   queued_.Finish();
   Stop();
   if (failure_) std::rethrow_exception(failure_);
-  file_.Commit();
 }
 
 }  // namespace tamsel

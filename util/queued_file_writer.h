@@ -28,6 +28,10 @@ class QueuedFileWriter {
   std::string Write(std::string block);
   // Writes what is queued, then flushes to the disk and renames; throws FileError.
   void Commit();
+  // Writes what is queued and stops the thread; throws FileError. The file is then renamed
+  // with others (CommitTogether).
+  void Drain();
+  AtomicFileWriter& file() { return file_; }
 
  private:
   void Run() noexcept;

@@ -2,6 +2,8 @@
 // converted as the converter converts it, the SVG holds every label and vector of the network
 // where they belong, and failures are told and counted as the converter tells them.
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include <QFileInfo>
 #include <QProcess>
@@ -140,6 +142,80 @@ TEST_F(ExportPlanProgram, FailuresAreToldAndNothingIsWritten) {
     EXPECT_TRUE(run.errors.contains(QString::fromLatin1(c.told))) << run.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("plan.svg")));
   }
+}
+
+// The plan and the output are one run's files: neither may land on the input, its backup or
+// the other, a read-only one is not replaced, and the command line is checked before either
+// is written. Every file in the folder is compared, bytes and permissions, before and after.
+TEST_F(ExportPlanProgram, PlanAndOutputNeverReplaceWhatTheyMayNot) {
+  struct Case {
+    QStringList arguments;
+    const char* read_only;  // made read-only before the run; nullptr for none
+    const char* extension;  // the window's output extension, when not the default
+    int status;
+    QString told;  // the whole of standard error
+  };
+  const Case cases[] = {
+      {{"--export-plan", "job.svg", "job.svg"},
+       nullptr,
+       nullptr,
+       1,
+       "job.svg: the plan would be written over the input job.svg; nothing written\n"},
+      {{"--export-plan", "job.svg", "job.rw5"},
+       nullptr,
+       ".svg",
+       1,
+       "job.svg: the plan would be written over the output job.svg; nothing written\n"},
+      {{"--export-plan", "JOB.svg", "JOB.rw5"},
+       nullptr,
+       ".Svg",
+       1,
+       "JOB.svg: the plan would be written over the output JOB.svg; nothing written\n"},
+      {{"--export-plan", "job.svg", "job.rw5"},
+       nullptr,
+       ".BKK",
+       1,
+       "job.bkk: the output would be written over the input's backup job.bkk; nothing written\n"},
+      {{"--export-plan", "x.jpg", "job.rw5"},
+       nullptr,
+       nullptr,
+       2,
+       "tamsel: x.jpg: a plan is saved as .svg or .png\nTry 'tamsel --help' for more information.\n"},
+      {{"--export-plan", "job.svg", "job.rw5"}, "job.svg", nullptr, 1, "job.svg: read-only, not replaced\n"},
+      {{"--export-plan", "job.svg", "job.rw5"}, "job.gps", nullptr, 1, "job.gps: read-only, not replaced\n"},
+  };
+  WriteBytes(Path("job.rw5"), Sample("survpc706-g0-g3-vectors.rw5"));
+  WriteBytes(Path("JOB.rw5"), Sample("worked-example.rw5"));
+  WriteBytes(Path("job.svg"), "earlier plan");
+  WriteBytes(Path("job.gps"), "earlier output\r\n");
+  const auto files = [this] {
+    std::map<QString, std::pair<QByteArray, QFile::Permissions>> entries;
+    for (const QFileInfo& entry : QDir(dir_.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+      entries[entry.fileName()] = {ReadBytes(entry.filePath()), entry.permissions()};
+    }
+    return entries;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const QString read_only = c.read_only ? Path(QLatin1String(c.read_only)) : QString();
+    if (c.read_only) {
+      ASSERT_TRUE(QFile::setPermissions(read_only, QFile::ReadOwner | QFile::ReadGroup));
+    }
+    WriteBytes(SettingsFile(), c.extension ? "[OPTIONS]\nOutputFileExtension=" + QByteArray(c.extension) + "\n" : "");
+    const auto before = files();
+    const Run run = Export(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.errors, c.told);
+    EXPECT_EQ(files(), before);
+    if (c.read_only) {
+      ASSERT_TRUE(QFile::setPermissions(read_only, QFile::ReadOwner | QFile::WriteOwner));
+    }
+  }
+  // Both written, they are replaced together.
+  const Run run = Export({"--export-plan", "job.svg", "job.rw5"});
+  EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+  EXPECT_TRUE(ReadBytes(Path("job.svg")).startsWith("<?xml"));
+  EXPECT_TRUE(ReadBytes(Path("job.gps")).startsWith(".GPS"));
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_F(PlanViewTest, ExportFailuresNameTheFileAndKeepWhatWasThere) {
 
   const QString missing = Path(QStringLiteral("no-such-folder/plan.svg"));
   EXPECT_FALSE(ExportPlan(model, missing, &error));
-  EXPECT_TRUE(error.startsWith(missing + QStringLiteral(": the plan could not be written: "))) << error.toStdString();
+  EXPECT_EQ(error, missing + QStringLiteral(": No such file or directory"));
 
   // Through the page, a failure is shown; a success replaces the old file whole.
   PlanPage page;

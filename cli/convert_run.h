@@ -1,0 +1,34 @@
+// One file of a converter run written as a whole: what it would write checked first, then
+// the output and the reports replaced together, or none of them.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/convert_file.h"
+#include "util/write_clash.h"
+
+namespace tamsel {
+
+// The files converting input_path writes with these options: the output beside it (unless it
+// goes elsewhere) and the reports asked for. Throws Error when the output extension is the
+// input's own.
+std::vector<PlannedWrite> PlannedWrites(const std::string& input_path, const ConvertOptions& options,
+                                        OutputTo output_to);
+
+// Throws Error, before anything is written, when one of writes lands on one of the run's
+// inputs, an input's backup, a file the run wrote before (earlier) or another of writes, or
+// on a file the user may not write.
+void CheckWrites(std::span<const std::string> run_inputs, std::span<const PlannedWrite> earlier,
+                 std::span<const PlannedWrite> writes);
+
+// Converts input_path and writes its output and reports (CheckWrites first): each to a
+// temporary file, all renamed only once every one is complete, so that a failure leaves
+// every earlier version in place. Throws Error naming the file and the cause. The run's
+// files written so far (earlier) gain this one's.
+ConvertResult ConvertAndWrite(const std::string& input_path, std::span<const std::string> run_inputs,
+                              std::vector<PlannedWrite>& earlier, const ConvertOptions& options,
+                              const ConvertReport& report, OutputTo output_to);
+
+}  // namespace tamsel
