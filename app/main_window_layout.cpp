@@ -100,7 +100,7 @@ void TfTamsel::BuildTopArea(QWidget* central) {
   lInputFile->setBuddy(eInFN);
 
   btReadFile = Named<QPushButton>("btReadFile", QStringLiteral("Read File"));
-  btReadFile->setToolTip(QStringLiteral("Read a file, process it and then ouput"));
+  btReadFile->setToolTip(QStringLiteral("Read a file, process it and then output"));
   btSaveInputChanges = Named<QPushButton>("btSaveInputChanges", QStringLiteral("Save Changes"));
   btSaveInputChanges->setEnabled(false);
   btProcess = Named<QPushButton>("btProcess", QStringLiteral("Process"));

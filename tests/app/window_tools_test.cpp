@@ -2,6 +2,8 @@
 // caret's place in the status bar, the job in the title, the menus pressing the buttons,
 // recent files kept across a restart, and a dropped file read as Read File reads it.
 #include <QAction>
+#include <QDialog>
+#include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +231,55 @@ TEST_F(WindowTools, AFileDroppedOnTheWindowIsRead) {
   QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(window.get(), &refused);
   EXPECT_FALSE(refused.isAccepted());
+}
+
+}  // namespace
+}  // namespace tamsel::testing
+
+namespace tamsel::testing {
+namespace {
+
+// Pictures for people to look at: the Input page with its line numbers and the find bar, at
+// the default size and maximised, the File menu open, and the About box.
+TEST_F(WindowTools, Screenshots) {
+  const QString folder = QStringLiteral(TAMSEL_SCREENSHOT_DIR);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto window = ActiveWindow();
+  Find<QLineEdit>(*window, "eInFN")->setText(job_);
+  Click(*window, "btReadFile");
+  ASSERT_TRUE(messages_.empty());
+  Action(*window, "actionGoToLine")->trigger();
+  for (GoToLineBar* bar : window->findChildren<GoToLineBar*>()) {
+    if (bar->isVisible()) {
+      bar->numberBox()->setText("40");
+      bar->go();
+    }
+  }
+  Action(*window, "actionFind")->trigger();
+  for (FindBar* bar : window->findChildren<FindBar*>()) {
+    if (bar->isVisible()) {
+      bar->textBox()->setText("G1");
+      bar->findNext();
+    }
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->grab().save(folder + "/tools-input-default.png"));
+  window->showMaximized();
+  QTest::qWait(50);
+  EXPECT_TRUE(window->grab().save(folder + "/tools-input-maximised.png"));
+  window->showNormal();
+
+  auto* file = window->findChild<QMenu*>("menuFile");
+  file->popup(window->mapToGlobal(QPoint(0, window->menuBar()->height())));
+  QTest::qWait(50);
+  EXPECT_TRUE(file->grab().save(folder + "/tools-file-menu.png"));
+  file->close();
+  Action(*window, "actionAbout")->trigger();
+  auto* about = window->findChild<QDialog*>("aboutBox");
+  ASSERT_NE(about, nullptr);
+  QTest::qWait(50);
+  EXPECT_TRUE(about->grab().save(folder + "/tools-about.png"));
+  about->close();
 }
 
 }  // namespace
