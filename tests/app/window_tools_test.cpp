@@ -248,6 +248,7 @@ TEST_F(WindowTools, Screenshots) {
   Find<QLineEdit>(*window, "eInFN")->setText(job_);
   Click(*window, "btReadFile");
   ASSERT_TRUE(messages_.empty());
+  Find<QTabWidget>(*window, "PageControl1")->setCurrentIndex(0);
   Action(*window, "actionGoToLine")->trigger();
   for (GoToLineBar* bar : window->findChildren<GoToLineBar*>()) {
     if (bar->isVisible()) {
