@@ -247,7 +247,8 @@ bool LineBuffer::JoinsLastEdit(EditRun run, TextPos from, TextPos to, const QStr
       if (from != to || text.isEmpty() || text.contains(QLatin1Char('\n'))) return false;
       if (from != EndOf(last.from, last.inserted)) return false;
       // A word typed after a blank or a mark is a step of its own.
-      const bool word_starts = IsWordChar(text.front()) && !last.inserted.isEmpty() && !IsWordChar(last.inserted.back());
+      const bool word_starts =
+          IsWordChar(text.front()) && !last.inserted.isEmpty() && !IsWordChar(last.inserted.back());
       return !word_starts;
     }
     case EditRun::kErasingBack:

@@ -325,7 +325,9 @@ bool LineEditor::HandleKey(QKeyEvent* event) {
     if (hasSelection()) {
       insertText(QString());
     } else {
-      const EditRun run = !one_char ? EditRun::kNone : other < caret_ ? EditRun::kErasingBack : EditRun::kErasingForward;
+      const EditRun run = !one_char        ? EditRun::kNone
+                          : other < caret_ ? EditRun::kErasingBack
+                                           : EditRun::kErasingForward;
       Perform(std::min(caret_, other), std::max(caret_, other), QString(), true, run);
     }
   };

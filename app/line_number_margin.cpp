@@ -54,7 +54,8 @@ void LineNumberMargin::paintEvent(QPaintEvent* event) {
     const bool current = line == caret_line;
     painter.setFont(current ? bold : font);
     painter.setPen(current ? colors.color(QPalette::WindowText) : number_color);
-    painter.drawText(QRect(0, y, width() - kPadding, row), Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
+    painter.drawText(
+        QRect(0, y, width() - kPadding, row), Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
   }
 }
 

@@ -83,8 +83,19 @@ void TfTamsel::BuildControls() {
   OpenFile->setSizeGripEnabled(true);
 
   SetFocusOrder();
-  tools_ = new WindowTools({this, PageControl1, tsInput, tsOutput, mInputFile, mOutFile, StatusBar, eInFN, btChooseFile,
-                            btReadFile, btSaveInputChanges, btProcess, btAddRover,
+  tools_ = new WindowTools({this,
+                            PageControl1,
+                            tsInput,
+                            tsOutput,
+                            mInputFile,
+                            mOutFile,
+                            StatusBar,
+                            eInFN,
+                            btChooseFile,
+                            btReadFile,
+                            btSaveInputChanges,
+                            btProcess,
+                            btAddRover,
                             tsPlan->findChild<QPushButton*>(QStringLiteral("btSavePlan")),
                             [this] { return origins_.input_file(); }});
   resize(520, 534);

@@ -12,8 +12,12 @@ namespace {
 std::optional<FoundText> Find(const std::vector<QString>& lines, const QString& needle, TextPos start, bool forward,
                               Qt::CaseSensitivity cs = Qt::CaseInsensitive) {
   return FindInLines(
-      static_cast<qsizetype>(lines.size()), [&](qsizetype line) { return lines[static_cast<std::size_t>(line)]; },
-      needle, start, forward, cs);
+      static_cast<qsizetype>(lines.size()),
+      [&](qsizetype line) { return lines[static_cast<std::size_t>(line)]; },
+      needle,
+      start,
+      forward,
+      cs);
 }
 
 TEST(TextSearch, FindsFromTheCaretAndGoesRoundTheEndOnce) {

@@ -253,14 +253,21 @@ TEST_F(WindowManagerTest, FindAndGoToLineWorkFromTheKeyboardAndTheTitleNamesTheJ
   Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), input});
   Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
   ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(Path("job/b.gps")); })) << "Enter did not read the file";
-  EXPECT_TRUE(WaitUntil([&] { return Xdotool({QStringLiteral("getwindowname"), window}) == "b.rw5 — Tamsel"; }))
-      << Xdotool({QStringLiteral("getwindowname"), window}).toStdString();
+  EXPECT_TRUE(WaitUntil([&] {
+    return Xdotool({QStringLiteral("getwindowname"), window}) == "b.rw5 — Tamsel";
+  })) << Xdotool({QStringLiteral("getwindowname"), window}).toStdString();
 
   // The Input page's tab, at the left under the buttons, as a person clicks it.
-  Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("33"), QStringLiteral("92"),
-           QStringLiteral("click"), QStringLiteral("1")});
+  Xdotool({QStringLiteral("mousemove"),
+           QStringLiteral("--window"),
+           window,
+           QStringLiteral("33"),
+           QStringLiteral("92"),
+           QStringLiteral("click"),
+           QStringLiteral("1")});
   const auto keys = [&](const QStringList& names) {
-    for (const QString& name : names) Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"), name});
+    for (const QString& name : names)
+      Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"), name});
   };
   const auto type = [&](const QString& text) {
     Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
@@ -274,9 +281,8 @@ TEST_F(WindowManagerTest, FindAndGoToLineWorkFromTheKeyboardAndTheTitleNamesTheJ
   keys({QStringLiteral("Return")});
   type(QStringLiteral("X"));  // at the start of line 4
   keys({QStringLiteral("ctrl+s")});
-  EXPECT_TRUE(WaitUntil([&] {
-    return ReadBytes(input) == "JB,NMb\r\n--PN1 first\r\n--ZZ second\r\nX--third\r\n";
-  })) << ReadBytes(input).toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return ReadBytes(input) == "JB,NMb\r\n--PN1 first\r\n--ZZ second\r\nX--third\r\n"; }))
+      << ReadBytes(input).toStdString();
   CloseProgram(window);
 }
 

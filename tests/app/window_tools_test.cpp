@@ -12,8 +12,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include "app/find_bar.h"
@@ -176,11 +176,21 @@ TEST_F(WindowTools, TheMenusPressTheButtonsAndHoldTheSpecifiedCommands) {
     return texts;
   };
   EXPECT_EQ(items("menuFile"),
-            QStringList({"&Open…\tCtrl+O", "Open &Recent", "Read &File", "&Save Changes\tCtrl+S", "&Process\tF5",
-                         "Save P&lan…", "&Quit"}));
+            QStringList({"&Open…\tCtrl+O",
+                         "Open &Recent",
+                         "Read &File",
+                         "&Save Changes\tCtrl+S",
+                         "&Process\tF5",
+                         "Save P&lan…",
+                         "&Quit"}));
   EXPECT_EQ(items("menuEdit"),
-            QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "&Find…", "Find &Next", "Find Pre&vious",
-                         "&Go to Line…", "Add Rover &HR"}));
+            QStringList({"&Undo\tCtrl+Z",
+                         "&Redo\tCtrl+Shift+Z",
+                         "&Find…",
+                         "Find &Next",
+                         "Find Pre&vious",
+                         "&Go to Line…",
+                         "Add Rover &HR"}));
   EXPECT_EQ(items("menuHelp"), QStringList({"&Manual", "&About Tamsel"}));
 
   // Process from the menu is the button: with nothing read, its refusal.

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <ostream>
 #include <type_traits>
-#include <vector>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,11 @@ void PrintTo(const Options& o, std::ostream* os) {
 }
 
 bool operator==(const Options& a, const Options& b) {
-  return std::ranges::all_of(OptionKeys(), [&](const OptionKey& key) {
-    return std::visit([&](auto member) { return a.*member == b.*member; }, key.field);
-  }) && a.recent_files == b.recent_files;
+  return std::ranges::all_of(OptionKeys(),
+                             [&](const OptionKey& key) {
+                               return std::visit([&](auto member) { return a.*member == b.*member; }, key.field);
+                             }) &&
+         a.recent_files == b.recent_files;
 }
 
 namespace {
