@@ -13,6 +13,8 @@
 namespace tamsel {
 namespace {
 
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
 // The UTF-16 units of valid UTF-8: one per sequence, two for a four-byte one.
 qsizetype Utf16Length(const char* bytes, std::size_t length) {
   qsizetype units = 0;
@@ -236,7 +238,44 @@ void LineBuffer::Compact() {
 
 // ---- Edits and their history ----
 
-TextPos LineBuffer::Edit(TextPos from, TextPos to, const QString& text, Selection before) {
+bool LineBuffer::JoinsLastEdit(EditRun run, TextPos from, TextPos to, const QString& text) const {
+  // The entry a save marked stays as it was, so that undoing to it is unmodified again.
+  if (run == EditRun::kNone || run != run_ || done_ == 0 || done_ != undo_.size() || clean_ == done_) return false;
+  const EditEntry& last = undo_.back();
+  switch (run) {
+    case EditRun::kTyping: {
+      if (from != to || text.isEmpty() || text.contains(QLatin1Char('\n'))) return false;
+      if (from != EndOf(last.from, last.inserted)) return false;
+      // A word typed after a blank or a mark is a step of its own.
+      const bool word_starts =
+          IsWordChar(text.front()) && !last.inserted.isEmpty() && !IsWordChar(last.inserted.back());
+      return !word_starts;
+    }
+    case EditRun::kErasingBack:
+      return text.isEmpty() && last.inserted.isEmpty() && to == last.from;
+    case EditRun::kErasingForward:
+      return text.isEmpty() && last.inserted.isEmpty() && from == last.from;
+    case EditRun::kNone:
+      break;
+  }
+  return false;
+}
+
+TextPos LineBuffer::Edit(TextPos from, TextPos to, const QString& text, Selection before, EditRun run) {
+  if (undo_enabled_ && JoinsLastEdit(run, from, to, text)) {
+    EditEntry& last = undo_.back();
+    const QString removed = TextBetween(from, to);
+    if (run == EditRun::kTyping) {
+      last.inserted += text;
+    } else if (run == EditRun::kErasingBack) {
+      last.from = from;
+      last.removed.prepend(removed);
+    } else {
+      last.removed += removed;
+    }
+    return Replace(from, to, text);
+  }
+  run_ = run;
   EditEntry entry{from, TextBetween(from, to), text, before, before};
   const TextPos end = Replace(from, to, text);
   if (undo_enabled_) {
@@ -260,6 +299,7 @@ void LineBuffer::SetSelectionAfterEdit(Selection after) {
 }
 
 std::optional<Selection> LineBuffer::Undo() {
+  run_ = EditRun::kNone;
   if (done_ == 0) return std::nullopt;
   const EditEntry& entry = undo_[--done_];
   Replace(entry.from, EndOf(entry.from, entry.inserted), entry.removed);
@@ -267,6 +307,7 @@ std::optional<Selection> LineBuffer::Undo() {
 }
 
 std::optional<Selection> LineBuffer::Redo() {
+  run_ = EditRun::kNone;
   if (done_ >= undo_.size()) return std::nullopt;
   const EditEntry& entry = undo_[done_++];
   Replace(entry.from, EndOf(entry.from, entry.removed), entry.inserted);
@@ -277,6 +318,7 @@ void LineBuffer::DropHistory() {
   const bool modified = isModified();
   undo_.clear();
   undo_.shrink_to_fit();
+  run_ = EditRun::kNone;
   done_ = 0;
   clean_ = modified ? kNoClean : 0;
 }

@@ -31,6 +31,12 @@ struct Selection {
 // Where a text with "\n" between its lines ends when inserted at from.
 TextPos EndOf(TextPos from, const QString& text);
 
+// What a user's edit continues: characters typed one after another, or erased one after
+// another backwards (Backspace) or forwards (Delete). Such edits join the edit before them in
+// one undo step while the run goes on: until the caret is moved, another kind of edit comes,
+// or, when typing, a new word begins after a blank or a mark.
+enum class EditRun { kNone, kTyping, kErasingBack, kErasingForward };
+
 class LineBuffer {
   // A line's bytes in buffer_, its line break not included.
   struct Span {
@@ -102,7 +108,9 @@ class LineBuffer {
   // Replaces [from, to) by text ("\n" between its lines) as an edit that can be undone, which
   // puts back the selection before; returns the end of the inserted text. The places must lie
   // within the text.
-  TextPos Edit(TextPos from, TextPos to, const QString& text, Selection before);
+  TextPos Edit(TextPos from, TextPos to, const QString& text, Selection before, EditRun run = EditRun::kNone);
+  // The next edit starts an undo step of its own, as after the caret was moved.
+  void EndEditRun() { run_ = EditRun::kNone; }
   // The selection the last edit left, which a redo puts back.
   void SetSelectionAfterEdit(Selection after);
   // Undoes or redoes one edit and gives the selection to put back; nothing when there is none.
@@ -134,6 +142,8 @@ class LineBuffer {
   // The lines packed into a new buffer with CR LF between them, the edits' leftovers gone.
   void Compact();
   void DropHistory();
+  // Whether an edit of this run joins the last entry of the history.
+  bool JoinsLastEdit(EditRun run, TextPos from, TextPos to, const QString& text) const;
 
   // The text as loaded, then every edited line appended behind it.
   SplitText text_;
@@ -144,6 +154,7 @@ class LineBuffer {
   static constexpr std::size_t kNoClean = static_cast<std::size_t>(-1);
   static constexpr std::size_t kUndoLimit = 1000;
   bool undo_enabled_ = true;
+  EditRun run_ = EditRun::kNone;  // the run the last entry belongs to, while it goes on
 };
 
 }  // namespace tamsel

@@ -23,9 +23,6 @@
 namespace tamsel {
 namespace {
 
-constexpr int kMargin = 4;    // between the frame and the text, as in other text editors
-constexpr int kTabCells = 8;  // a tab reaches the next multiple of this many cells
-
 // Line breaks of pasted or typed text become "\n", as the editor holds them.
 QString WithLineFeeds(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -89,9 +86,9 @@ QString LineEditor::toPlainText() const { return QString::fromStdString(toUtf8()
 
 // ---- Edits and their history ----
 
-void LineEditor::Perform(TextPos from, TextPos to, const QString& text, bool caret_to_end) {
+void LineEditor::Perform(TextPos from, TextPos to, const QString& text, bool caret_to_end, EditRun run) {
   if (from == to && text.isEmpty()) return;
-  const TextPos end = text_.Edit(from, to, text, {caret_, anchor_});
+  const TextPos end = text_.Edit(from, to, text, {caret_, anchor_}, run);
   if (caret_to_end) caret_ = anchor_ = end;
   goal_cell_ = -1;
   text_.SetSelectionAfterEdit({caret_, anchor_});
@@ -101,6 +98,11 @@ void LineEditor::Perform(TextPos from, TextPos to, const QString& text, bool car
 void LineEditor::insertText(const QString& text) {
   if (read_only_) return;
   Perform(selectionStartPos(), selectionEndPos(), WithLineFeeds(text), true);
+}
+
+void LineEditor::Type(const QString& text) {
+  if (read_only_) return;
+  Perform(selectionStartPos(), selectionEndPos(), WithLineFeeds(text), true, EditRun::kTyping);
 }
 
 void LineEditor::insertTextAt(TextPos at, const QString& text) {
@@ -202,6 +204,7 @@ void LineEditor::selectAll() {
 }
 
 void LineEditor::MoveCaret(TextPos pos, bool keep_anchor, bool keep_goal_column) {
+  text_.EndEditRun();
   caret_ = text_.Clamp(pos);
   if (!keep_anchor) anchor_ = caret_;
   if (!keep_goal_column) goal_cell_ = -1;
@@ -316,13 +319,16 @@ bool LineEditor::HandleKey(QKeyEvent* event) {
     MoveVertically(-VisibleLines(), kind == 2);
     return true;
   }
-  // Deletes the selection, or else from the caret to other.
-  const auto erase = [this](TextPos other) {
+  // Deletes the selection, or else from the caret to other; a character at a time is a run.
+  const auto erase = [this](TextPos other, bool one_char = false) {
     if (read_only_) return;
     if (hasSelection()) {
       insertText(QString());
     } else {
-      Perform(std::min(caret_, other), std::max(caret_, other), QString(), true);
+      const EditRun run = !one_char        ? EditRun::kNone
+                          : other < caret_ ? EditRun::kErasingBack
+                                           : EditRun::kErasingForward;
+      Perform(std::min(caret_, other), std::max(caret_, other), QString(), true, run);
     }
   };
   if (event->matches(Key::SelectAll)) {
@@ -342,9 +348,9 @@ bool LineEditor::HandleKey(QKeyEvent* event) {
   } else if (event->matches(Key::DeleteEndOfWord)) {
     erase(NextWord(caret_));
   } else if (event->key() == Qt::Key_Backspace) {
-    erase(PreviousChar(caret_));
+    erase(PreviousChar(caret_), true);
   } else if (event->matches(Key::Delete)) {
-    erase(NextChar(caret_));
+    erase(NextChar(caret_), true);
   } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     insertText(QStringLiteral("\n"));
   } else if (event->key() == Qt::Key_Tab && !tab_changes_focus_) {
@@ -353,7 +359,7 @@ bool LineEditor::HandleKey(QKeyEvent* event) {
     const QString text = event->text();
     const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (text.isEmpty() || control || !text.front().isPrint()) return false;
-    insertText(text);
+    Type(text);
   }
   return true;
 }
@@ -390,7 +396,7 @@ bool LineEditor::event(QEvent* event) {
 }
 
 void LineEditor::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty()) insertText(event->commitString());
+  if (!event->commitString().isEmpty()) Type(event->commitString());
   event->accept();
 }
 
@@ -449,212 +455,6 @@ void LineEditor::contextMenuEvent(QContextMenuEvent* event) {
   menu.addSeparator();
   menu.addAction(tr("Select All"), this, &LineEditor::selectAll);
   menu.exec(event->globalPos());
-}
-
-// ---- Layout and painting ----
-
-int LineEditor::LineHeight() const { return std::max(1, QFontMetrics(font()).lineSpacing()); }
-
-qreal LineEditor::CellWidth() const {
-  return std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')));
-}
-
-int LineEditor::VisibleLines() const { return std::max(1, (viewport()->height() - kMargin) / LineHeight()); }
-
-qsizetype LineEditor::CellOf(const QString& line, qsizetype column) const {
-  column = std::min(column, line.size());
-  qsizetype cells = 0;
-  for (qsizetype i = 0; i < column; ++i) {
-    if (line[i] == QLatin1Char('\t')) {
-      cells = (cells / kTabCells + 1) * kTabCells;
-    } else if (!line[i].isLowSurrogate()) {
-      ++cells;
-    }
-  }
-  return cells;
-}
-
-qsizetype LineEditor::ColumnAtCell(const QString& line, qreal cell) const {
-  qsizetype cells = 0;
-  for (qsizetype i = 0; i < line.size(); ++i) {
-    if (line[i].isLowSurrogate()) continue;
-    const qsizetype width = line[i] == QLatin1Char('\t') ? (cells / kTabCells + 1) * kTabCells - cells : 1;
-    if (cell < static_cast<qreal>(cells) + static_cast<qreal>(width) / 2) return i;
-    cells += width;
-  }
-  return line.size();
-}
-
-TextPos LineEditor::PosAt(const QPoint& point) const {
-  const int y = point.y() - kMargin;
-  const qsizetype row = y < 0 ? -1 - (-y - 1) / LineHeight() : y / LineHeight();
-  const qsizetype line = std::clamp<qsizetype>(verticalScrollBar()->value() + row, 0, lineCount() - 1);
-  const qreal cell = (point.x() - kMargin + horizontalScrollBar()->value()) / CellWidth();
-  return {line, ColumnAtCell(lineText(line), cell)};
-}
-
-QRect LineEditor::CaretRect() const {
-  const qreal x = kMargin - horizontalScrollBar()->value() +
-                  static_cast<qreal>(CellOf(lineText(caret_.line), caret_.column)) * CellWidth();
-  const qsizetype row = caret_.line - verticalScrollBar()->value();
-  return QRect(static_cast<int>(std::floor(x)), kMargin + static_cast<int>(row) * LineHeight(), 1, LineHeight());
-}
-
-void LineEditor::UpdateScrollBars() {
-  const int visible = VisibleLines();
-  QScrollBar* vertical = verticalScrollBar();
-  vertical->setRange(0, static_cast<int>(std::max<qsizetype>(0, lineCount() - visible)));
-  vertical->setPageStep(visible);
-  vertical->setSingleStep(1);
-  QScrollBar* horizontal = horizontalScrollBar();
-  const qreal content = static_cast<qreal>(text_.widestBytes() + 1) * CellWidth() + 2 * kMargin;
-  const qreal range = std::min<qreal>(content - viewport()->width(), 1 << 30);
-  horizontal->setRange(0, std::max(0, static_cast<int>(std::ceil(range))));
-  horizontal->setPageStep(viewport()->width());
-  horizontal->setSingleStep(static_cast<int>(std::ceil(CellWidth())));
-}
-
-void LineEditor::EnsureCaretVisible() {
-  QScrollBar* vertical = verticalScrollBar();
-  const int visible = VisibleLines();
-  if (caret_.line < vertical->value()) {
-    vertical->setValue(static_cast<int>(caret_.line));
-  } else if (caret_.line >= vertical->value() + visible) {
-    vertical->setValue(static_cast<int>(caret_.line - visible + 1));
-  }
-  QScrollBar* horizontal = horizontalScrollBar();
-  const qreal cell = CellWidth();
-  const int x = static_cast<int>(static_cast<qreal>(CellOf(lineText(caret_.line), caret_.column)) * cell);
-  const int room = viewport()->width() - 2 * kMargin;
-  if (x < horizontal->value()) {
-    horizontal->setValue(x);
-  } else if (x + static_cast<int>(std::ceil(cell)) > horizontal->value() + room) {
-    const int value = x + static_cast<int>(std::ceil(cell)) - room;
-    // Tabs may reach beyond the width that the byte lengths promise.
-    if (value > horizontal->maximum()) horizontal->setMaximum(value);
-    horizontal->setValue(value);
-  }
-}
-
-void LineEditor::paintEvent(QPaintEvent* event) {
-  QPainter painter(viewport());
-  const QRect area = event->rect();
-  const int line_height = LineHeight();
-  const qreal cell = CellWidth();
-  const qsizetype top = verticalScrollBar()->value();
-  const int scroll_x = horizontalScrollBar()->value();
-  const qsizetype first = top + std::max(0, area.top() - kMargin) / line_height;
-  const qsizetype last = std::min<qsizetype>(lineCount() - 1, top + std::max(0, area.bottom() - kMargin) / line_height);
-  painted_first_ = first;
-  painted_count_ = std::max<qsizetype>(0, last - first + 1);
-
-  // Cells in view; a very long line is drawn only where it shows.
-  const qreal first_cell = std::max<qreal>(0, (scroll_x - kMargin) / cell);
-  const qreal last_cell = (scroll_x + viewport()->width()) / cell + 1;
-  const QFontMetrics metrics(font());
-  const QPalette& colors = palette();
-  const TextPos selection_start = selectionStartPos();
-  const TextPos selection_end = selectionEndPos();
-  painter.setFont(font());
-
-  for (qsizetype line = first; line <= last; ++line) {
-    const int y = kMargin + static_cast<int>(line - top) * line_height;
-    const QString text = lineText(line);
-    const qsizetype from = ColumnAtCell(text, std::floor(first_cell));
-    const qsizetype to = std::min(text.size(), ColumnAtCell(text, last_cell) + 1);
-    const auto x_of = [&](qsizetype column) {
-      return kMargin - scroll_x + static_cast<qreal>(CellOf(text, column)) * cell;
-    };
-    // Tabs become blanks up to their stop, so that the glyphs land on their cells.
-    QString shown;
-    shown.reserve(to - from);
-    qsizetype cells = CellOf(text, from);
-    for (qsizetype i = from; i < to; ++i) {
-      if (text[i] == QLatin1Char('\t')) {
-        const qsizetype stop = (cells / kTabCells + 1) * kTabCells;
-        shown += QString(stop - cells, QLatin1Char(' '));
-        cells = stop;
-      } else {
-        shown += text[i];
-        if (!text[i].isLowSurrogate()) ++cells;
-      }
-    }
-    const QPointF baseline(x_of(from), y + metrics.ascent());
-    painter.setPen(colors.color(QPalette::Text));
-    painter.drawText(baseline, shown);
-
-    if (hasSelection() && line >= selection_start.line && line <= selection_end.line) {
-      const qsizetype begin = line == selection_start.line ? selection_start.column : 0;
-      const qreal left = x_of(begin);
-      // A selected line break shows as one cell past the line's end.
-      const qreal right = line == selection_end.line ? x_of(selection_end.column) : x_of(text.size()) + cell;
-      const QRectF band(left, y, right - left, line_height);
-      painter.fillRect(band, colors.color(QPalette::Highlight));
-      painter.save();
-      painter.setClipRect(band);
-      painter.setPen(colors.color(QPalette::HighlightedText));
-      painter.drawText(baseline, shown);
-      painter.restore();
-    }
-  }
-  if (lineCount() == 1 && lineUtf8(0).empty() && !placeholder_.isEmpty()) {
-    painter.setPen(colors.color(QPalette::PlaceholderText));
-    painter.drawText(QPointF(kMargin - scroll_x, kMargin + metrics.ascent()), placeholder_);
-  }
-  if (hasFocus() && !read_only_ && caret_shown_) {
-    painter.fillRect(CaretRect(), colors.color(QPalette::Text));
-  }
-}
-
-void LineEditor::setPlaceholderText(const QString& text) {
-  placeholder_ = text;
-  viewport()->update();
-}
-
-void LineEditor::resizeEvent(QResizeEvent* event) {
-  QAbstractScrollArea::resizeEvent(event);
-  UpdateScrollBars();
-}
-
-void LineEditor::scrollContentsBy(int, int) { viewport()->update(); }
-
-void LineEditor::changeEvent(QEvent* event) {
-  QAbstractScrollArea::changeEvent(event);
-  if (event->type() == QEvent::FontChange) {
-    UpdateScrollBars();
-    viewport()->update();
-  }
-}
-
-void LineEditor::focusInEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusInEvent(event);
-  RestartBlink();
-  viewport()->update();
-}
-
-void LineEditor::focusOutEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusOutEvent(event);
-  blink_.stop();
-  viewport()->update();
-}
-
-void LineEditor::RestartBlink() {
-  caret_shown_ = true;
-  const int flash = QGuiApplication::styleHints()->cursorFlashTime();
-  if (hasFocus() && flash > 0) {
-    blink_.start(flash / 2, this);
-  } else {
-    blink_.stop();
-  }
-}
-
-void LineEditor::timerEvent(QTimerEvent* event) {
-  if (event->timerId() != blink_.timerId()) {
-    QAbstractScrollArea::timerEvent(event);
-    return;
-  }
-  caret_shown_ = !caret_shown_;
-  viewport()->update(CaretRect());
 }
 
 }  // namespace tamsel

@@ -103,6 +103,19 @@ class LineEditor : public QAbstractScrollArea {
   void copy() const;
   void paste();
 
+  // Line numbers in a margin at the left; off by default.
+  void setLineNumbersShown(bool shown);
+  bool lineNumbersShown() const { return margin_ != nullptr; }
+  // The row layout, for what is drawn beside the text: the first line in view, the height of
+  // a row, and the top of the first row within the viewport.
+  qsizetype firstVisibleLine() const;
+  int rowHeight() const { return LineHeight(); }
+  static constexpr int textTop() { return kMargin; }
+  // Puts a line's start in view with the caret there (0-based), a few lines of context above.
+  void goToLine(qsizetype line);
+  // Selects [from, to) and puts it in view.
+  void selectRange(TextPos from, TextPos to);
+
   // The lines painted last, for checking that a paint touches only what is in view.
   qsizetype lastPaintedFirst() const { return painted_first_; }
   qsizetype lastPaintedCount() const { return painted_count_; }
@@ -131,7 +144,9 @@ class LineEditor : public QAbstractScrollArea {
 
  private:
   // A user's edit: replaced, recorded for undo, modified flag and signals.
-  void Perform(TextPos from, TextPos to, const QString& text, bool caret_to_end);
+  void Perform(TextPos from, TextPos to, const QString& text, bool caret_to_end, EditRun run = EditRun::kNone);
+  // Typed text over the selection: it joins the characters typed before it in one undo step.
+  void Type(const QString& text);
   // After an undo or a redo: the selection it gives back, and the signals.
   void Restore(Selection selection);
   void UpdateModified();
@@ -157,6 +172,10 @@ class LineEditor : public QAbstractScrollArea {
   void EnsureCaretVisible();
   void TextEdited();
   void RestartBlink();
+  void PlaceMargin();
+
+  static constexpr int kMargin = 4;    // between the frame and the text, as in other text editors
+  static constexpr int kTabCells = 8;  // a tab reaches the next multiple of this many cells
 
   LineBuffer text_;
   TextPos caret_;
@@ -173,6 +192,7 @@ class LineEditor : public QAbstractScrollArea {
   qsizetype painted_first_ = 0;
   qsizetype painted_count_ = 0;
   QString placeholder_;
+  QWidget* margin_ = nullptr;  // the line numbers, when shown
 };
 
 }  // namespace tamsel

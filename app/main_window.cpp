@@ -26,6 +26,7 @@
 #include "app/plan_page.h"
 #include "app/plan_view.h"
 #include "app/running_pass.h"
+#include "app/window_tools.h"
 
 namespace tamsel {
 
@@ -84,6 +85,7 @@ void TfTamsel::AddLog(const QString& text) { AppendLogLine(LogMemo, text); }
 void TfTamsel::mInputFileChange() {
   btSaveInputChanges->setEnabled(busy_depth_ == 0 && mInputFile->isModified());
   setWindowModified(mInputFile->isModified());  // the title's mark
+  if (tools_) tools_->JobChanged();
 }
 
 int TfTamsel::DatumSelection() const { return rgDatumButtons->checkedId(); }

@@ -39,6 +39,7 @@ class LineEditor;
 class ReportPage;
 class PlanPage;
 class RunningPass;
+class WindowTools;
 
 class TfTamsel : public QMainWindow {
   Q_OBJECT
@@ -206,6 +207,7 @@ class TfTamsel : public QMainWindow {
   bool close_pending_ = false;  // a close asked for during a command waits for its end
   bool closing_by_signal_ = false;
   bool settings_written_ = false;
+  WindowTools* tools_ = nullptr;  // find, go to line, menus, recent files, drops, the job's title
 };
 
 }  // namespace tamsel

@@ -137,7 +137,7 @@ void TfTamsel::ReadInputFile() {
       running_pass_.reset();
       throw;
     }
-    AddLog(QStringLiteral("The input file has not been backed up, '") + Utf8(backup) + QStringLiteral("' created."));
+    AddLog(QStringLiteral("Backup of the original written to ") + Utf8(backup));
   }
   btProcessClick();
 }
@@ -166,7 +166,7 @@ void TfTamsel::KeepFirstVersion(const std::string& name) {
   const std::string backup = ChangeFileExt(name, ".bkk");
   if (!FileExistsSafe(name) || FileExistsSafe(backup)) return;
   RunBesideEvents([&] { WriteFileAtomically(backup, ReadFileBytes(name)); });
-  AddLog(QStringLiteral("The input file has not been backed up, '") + Utf8(backup) + QStringLiteral("' created."));
+  AddLog(QStringLiteral("Backup of the original written to ") + Utf8(backup));
 }
 
 void TfTamsel::btSaveInputChangesClick() {
@@ -251,7 +251,7 @@ void TfTamsel::btProcessClick() {
 
 void TfTamsel::EndProcessing() {
   AddLog(QStringLiteral("End Processing (") + eInFN->text() + QStringLiteral(")"));
-  ShowStatus(QStringLiteral("."));
+  ShowStatus(QString());  // the pass is over: nothing left to report in the status bar
   // Process is enabled again when the command chain that ran the pass ends (LeaveBusy).
 }
 

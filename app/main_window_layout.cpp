@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "app/plan_page.h"
 #include "app/report_page.h"
+#include "app/window_tools.h"
 #include "util/settings_file.h"
 
 namespace tamsel {
@@ -82,6 +83,21 @@ void TfTamsel::BuildControls() {
   OpenFile->setSizeGripEnabled(true);
 
   SetFocusOrder();
+  tools_ = new WindowTools({this,
+                            PageControl1,
+                            tsInput,
+                            tsOutput,
+                            mInputFile,
+                            mOutFile,
+                            StatusBar,
+                            eInFN,
+                            btChooseFile,
+                            btReadFile,
+                            btSaveInputChanges,
+                            btProcess,
+                            btAddRover,
+                            tsPlan->findChild<QPushButton*>(QStringLiteral("btSavePlan")),
+                            [this] { return origins_.input_file(); }});
   resize(520, 534);
 }
 
@@ -95,7 +111,7 @@ void TfTamsel::BuildTopArea(QWidget* central) {
   lInputFile->setBuddy(eInFN);
 
   btReadFile = Named<QPushButton>("btReadFile", QStringLiteral("Read File"));
-  btReadFile->setToolTip(QStringLiteral("Read a file, process it and then ouput"));
+  btReadFile->setToolTip(QStringLiteral("Read a file, process it and then output"));
   btSaveInputChanges = Named<QPushButton>("btSaveInputChanges", QStringLiteral("Save Changes"));
   btSaveInputChanges->setEnabled(false);
   btProcess = Named<QPushButton>("btProcess", QStringLiteral("Process"));

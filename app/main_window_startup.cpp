@@ -15,6 +15,7 @@
 #include "app/keep_form_on_screen.h"
 #include "app/main_window.h"
 #include "app/window_geometry.h"
+#include "app/window_tools.h"
 #include "geodesy/gps_point.h"
 #include "util/paths.h"
 #include "util/settings_file.h"
@@ -40,6 +41,7 @@ void TfTamsel::FormCreate() {
   const std::string program = ChangeFileExt(ExtractFileName(ExecutablePath()), "");
   // "[*]" is where the title shows its mark while the input has unsaved changes.
   setWindowTitle(Utf8(program) + QStringLiteral(" (") + Utf8(VersionCaption()) + QStringLiteral(")[*]"));
+  tools_->SetProgramTitle(windowTitle());  // until a file is read: then the job's name
   ClearPoint(state_.Base);
   ClearPoint(state_.Rover);
 }
@@ -66,6 +68,7 @@ void TfTamsel::ApplyOptionsFromSettings() {
   ePpm->setText(Utf8(options.ppm));
   eFloor->setText(Utf8(options.floor));
   eScale->setText(Utf8(options.scale));
+  tools_->SetRecentFiles(options.recent_files);
 }
 
 bool TfTamsel::event(QEvent* event) {
@@ -124,6 +127,7 @@ Options TfTamsel::OptionsFromControls() const {
   options.floor = eFloor->text().toStdString();
   options.scale = eScale->text().toStdString();
   options.maximized = placement_.Maximized(this);
+  options.recent_files = tools_->RecentFiles();
   return options;
 }
 

@@ -153,6 +153,9 @@ void CreateFolderOf(const std::string& path) {
   if (error) throw FileError(path + ": " + error.message());
 }
 
+// "Recent1" to "Recent10": the recent files' keys.
+std::string RecentKey(std::size_t index) { return "Recent" + std::to_string(index); }
+
 // A key's value as the file holds it.
 struct WrittenValue {
   const Options& options;
@@ -244,6 +247,14 @@ void ReadOptions(const std::string& path, Options& options) {
   for (const OptionKey& key : kOptionKeys) {
     if (const char* text = ini.GetValue(kSection, key.name)) std::visit(ReadValue{options, text}, key.field);
   }
+  // The list as the file holds it: a gap or an empty entry ends it.
+  std::vector<std::string> recent;
+  for (std::size_t i = 1; i <= kRecentFilesKept; ++i) {
+    const char* text = ini.GetValue(kSection, RecentKey(i).c_str());
+    if (!text || !*text) break;
+    recent.emplace_back(text);
+  }
+  if (!recent.empty()) options.recent_files = std::move(recent);
 }
 
 void WriteOptions(const std::string& path, const Options& options) {
@@ -260,6 +271,15 @@ void WriteOptions(const std::string& path, const Options& options) {
   for (const OptionKey& key : kOptionKeys) {
     const std::string value = std::visit(WrittenValue{options}, key.field);
     if (ini.SetValue(kSection, key.name, value.c_str()) < 0) throw FileError(path + ": out of memory");
+  }
+  for (std::size_t i = 1; i <= kRecentFilesKept; ++i) {
+    const std::string key = RecentKey(i);
+    if (i <= options.recent_files.size()) {
+      const std::string value = OneLine(options.recent_files[i - 1]);
+      if (ini.SetValue(kSection, key.c_str(), value.c_str()) < 0) throw FileError(path + ": out of memory");
+    } else {
+      ini.Delete(kSection, key.c_str());
+    }
   }
 
   std::string saved;

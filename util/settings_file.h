@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace tamsel {
 
@@ -34,7 +35,12 @@ struct Options {
   std::string ppm;
   std::string floor;
   std::string scale;
+  // The files read last, the latest first; kept as "Recent1" to "Recent10" after the other
+  // keys, and not in OptionKeys(): the list has no default but empty.
+  std::vector<std::string> recent_files;
 };
+
+inline constexpr std::size_t kRecentFilesKept = 10;
 
 // One key: its name in the file, the member of Options that holds it, and its default. The
 // member's type is the key's kind: an integer (decimal, or hexadecimal after "$", "x", "0x"),

@@ -153,7 +153,7 @@ TEST_F(ForeignText, SaveOverAFileNeverReadAsksAndKeepsItsFirstVersion) {
     EXPECT_EQ(after.at(unchanged), before.at(unchanged)) << unchanged;
   }
   const QStringList log = LogTail(*window, 6);  // the last three: the pass's report, Wrote, End
-  EXPECT_EQ(log[0], "The input file has not been backed up, '" + File("b.bkk") + "' created.");
+  EXPECT_EQ(log[0], "Backup of the original written to " + File("b.bkk"));
   EXPECT_EQ(log[1], "Input file modifications saved to " + File("b.rw5"));
   EXPECT_TRUE(log[2].startsWith("Begin processing " + File("b.rw5")));
 

@@ -3,6 +3,9 @@
 // the leftovers of edits dropped. No application object is made.
 #include "app/line_buffer.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace tamsel {
@@ -144,6 +147,64 @@ TEST(LineBuffer, UndoAndRedoFollowTheEditsAndTheModifiedStateFollowsThem) {
   buffer.Set(LineBuffer::SplitText("new"));
   EXPECT_FALSE(buffer.isUndoAvailable());
   EXPECT_FALSE(buffer.isModified());
+}
+
+// Typed characters undo a word at a time, erased ones a run at a time; moving the caret, a
+// line break, another kind of edit or a save starts a step of its own.
+TEST(LineBuffer, UndoStepsAreWordsAndRunsOfErasing) {
+  const auto type_run = [](LineBuffer& buffer, TextPos at, const QString& text) {
+    for (const QChar c : text) {
+      const TextPos end = buffer.Edit(at, at, QString(c), {at, at}, EditRun::kTyping);
+      buffer.SetSelectionAfterEdit({end, end});
+      at = end;
+    }
+  };
+  LineBuffer buffer = Holding("");
+  type_run(buffer, {0, 0}, "hello world");
+  EXPECT_EQ(buffer.toUtf8(), "hello world");
+  int steps = 0;
+  std::vector<std::string> texts;
+  while (buffer.Undo()) {
+    ++steps;
+    texts.push_back(buffer.toUtf8());
+  }
+  EXPECT_EQ(steps, 2) << "11 characters, two words";
+  EXPECT_EQ(texts, (std::vector<std::string>{"hello ", ""}));
+  EXPECT_FALSE(buffer.isModified());
+  buffer.Redo();
+  buffer.Redo();
+  EXPECT_EQ(buffer.toUtf8(), "hello world");
+
+  // Backspace five times from the end, then Delete twice at the start: two steps.
+  for (int i = 11; i > 6; --i) buffer.Edit({0, i - 1}, {0, i}, QString(), {}, EditRun::kErasingBack);
+  EXPECT_EQ(buffer.toUtf8(), "hello ");
+  buffer.EndEditRun();  // the caret went to the start
+  buffer.Edit({0, 0}, {0, 1}, QString(), {}, EditRun::kErasingForward);
+  buffer.Edit({0, 0}, {0, 1}, QString(), {}, EditRun::kErasingForward);
+  EXPECT_EQ(buffer.toUtf8(), "llo ");
+  buffer.Undo();
+  EXPECT_EQ(buffer.toUtf8(), "hello ");
+  buffer.Undo();
+  EXPECT_EQ(buffer.toUtf8(), "hello world");
+
+  // A caret moved between two characters, and a save, each end the step.
+  LineBuffer other = Holding("ab");
+  type_run(other, {0, 2}, "c");
+  other.EndEditRun();
+  type_run(other, {0, 3}, "d");
+  other.setModified(false);
+  type_run(other, {0, 4}, "e");
+  other.Undo();
+  EXPECT_EQ(other.toUtf8(), "abcd");
+  EXPECT_FALSE(other.isModified()) << "back at the save";
+  other.Undo();
+  EXPECT_EQ(other.toUtf8(), "abc");
+  // Erasing after typing is a step of its own.
+  LineBuffer mixed = Holding("");
+  type_run(mixed, {0, 0}, "xy");
+  mixed.Edit({0, 1}, {0, 2}, QString(), {}, EditRun::kErasingBack);
+  mixed.Undo();
+  EXPECT_EQ(mixed.toUtf8(), "xy");
 }
 
 TEST(LineBuffer, WithoutUndoAnEditStillModifies) {

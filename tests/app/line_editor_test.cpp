@@ -183,15 +183,14 @@ TEST(LineEditor, UndoAndRedoFollowTheEditsAndTheModifiedFlagFollowsThem) {
 
   QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Marked(editor), "abcd|");
-  editor.undo();
-  editor.undo();
+  editor.undo();  // the two letters typed one after the other are one step
   EXPECT_EQ(Marked(editor), "ab|");
   EXPECT_FALSE(editor.isModified()) << "back where it was loaded";
   editor.undo();  // nothing left
   EXPECT_EQ(editor.toPlainText(), "ab");
 
   editor.redo();
-  EXPECT_EQ(Marked(editor), "abc|");
+  EXPECT_EQ(Marked(editor), "abcd|");
   EXPECT_TRUE(editor.isModified());
   EXPECT_EQ(modification.count(), 3);
 
@@ -199,6 +198,33 @@ TEST(LineEditor, UndoAndRedoFollowTheEditsAndTheModifiedFlagFollowsThem) {
   editor.setPlainText("new");
   EXPECT_FALSE(editor.isUndoAvailable());
   EXPECT_FALSE(editor.isModified());
+}
+
+// Eleven characters typed are two undo steps, a word each; Backspace held down is one; a click
+// between two keys ends the step.
+TEST(LineEditor, UndoGoesAWordOrARunOfErasingAtATime) {
+  LineEditor editor;
+  QTest::keyClicks(&editor, "hello world");
+  int steps = 0;
+  while (editor.isUndoAvailable()) {
+    editor.undo();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(editor.toPlainText(), "");
+
+  editor.setPlainText("one two");
+  editor.setCursorPosition(7);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&editor, Qt::Key_Backspace);
+  EXPECT_EQ(editor.toPlainText(), "one ");
+  editor.setCursorPosition(0);  // a move ends the run
+  QTest::keyClick(&editor, Qt::Key_Delete);
+  EXPECT_EQ(editor.toPlainText(), "ne ");
+  editor.undo();
+  EXPECT_EQ(editor.toPlainText(), "one ");
+  editor.undo();
+  EXPECT_EQ(Marked(editor), "one two|");
+  EXPECT_FALSE(editor.isUndoAvailable());
 }
 
 TEST(LineEditor, InsertionBesideTheCaretKeepsTheSelectionOnItsText) {

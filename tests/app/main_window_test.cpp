@@ -89,14 +89,14 @@ TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup
   EXPECT_EQ(
       LogTail(*window, 6),
       QStringList({QStringLiteral(" Read 1,234 lines from ") + input,
-                   QStringLiteral("The input file has not been backed up, '") + backup + QStringLiteral("' created."),
+                   QStringLiteral("Backup of the original written to ") + backup,
                    QStringLiteral("Begin processing ") + input + QStringLiteral(" at ") + date,
                    // After every pass, what the file held and what its quality report found.
                    QStringLiteral("site1.rw5: 13 bases, 68 rovers, 0 vectors; 0 warnings, 3 notes (see the Report "
                                   "page)"),
                    wrote,
                    QStringLiteral("End Processing (") + input + QStringLiteral(")")}));
-  EXPECT_EQ(Status(*window), ".");
+  EXPECT_EQ(Status(*window), "");
   EXPECT_EQ(Find<QTabWidget>(*window, "PageControl1")->currentIndex(), 1);
   EXPECT_EQ(ReadBytes(backup), original);
   EXPECT_TRUE(written.startsWith(".GPS WEIGHT COVARIANCE\r\n"));
@@ -158,7 +158,7 @@ TEST_F(MainWindow, OutputExtensionRules) {
       // Refused, and the refusal stands in the log before the end of the pass.
       EXPECT_EQ(messages_, std::vector<QString>{refusal});
       EXPECT_EQ(LogTail(*window, 2), QStringList({refusal, QStringLiteral("End Processing (") + input + ")"}));
-      EXPECT_EQ(Status(*window), ".");
+      EXPECT_EQ(Status(*window), "");
       // "Output" alone is refused the same way, and leaves the status as it was.
       window->ShowStatus("before");
       Click(*window, "btWriteFile");
@@ -182,7 +182,7 @@ TEST_F(MainWindow, BackupNameFollowsTheExtensionRules) {
     const auto window = MakeWindow();
     Find<QLineEdit>(*window, "eInFN")->setText(input);
     Click(*window, "btReadFile");
-    const bool logged = LogLines(*window).join('\n').contains("has not been backed up");
+    const bool logged = LogLines(*window).join('\n').contains("Backup of the original written to");
     EXPECT_EQ(logged, !backup.isEmpty()) << input.toStdString();
     if (!backup.isEmpty()) {
       EXPECT_EQ(ReadBytes(backup), "--a\r\n");
@@ -330,7 +330,7 @@ TEST_F(MainWindow, FailedBackupStopsTheChainAndFailedWriteLogsNoWrote) {
   EXPECT_TRUE(log[1].startsWith("b.rw5: ")) << log[1].toStdString();  // the pass's report: it ran
   EXPECT_EQ(log[2], messages_[1]);
   EXPECT_EQ(log[3], QStringLiteral("End Processing (") + Path("b.rw5") + QStringLiteral(")"));
-  EXPECT_EQ(Status(*window), ".");
+  EXPECT_EQ(Status(*window), "");
   EXPECT_TRUE(Find<QPushButton>(*window, "btProcess")->isEnabled());
 }
 
@@ -392,7 +392,7 @@ TEST_F(MainWindow, WindowAnswersAndShowsProgressWhileALongPassRuns) {
   const qsizetype write = statuses.indexOf(QStringLiteral("Write output file ") + Path("long.gps"));
   ASSERT_GT(write, 0);
   EXPECT_EQ(statuses[write - 1], " @ " + Grouped(300000)) << "the last line, before the output is written";
-  EXPECT_EQ(Status(*window), ".");
+  EXPECT_EQ(Status(*window), "");
   EXPECT_EQ(LogTail(*window, 4)[0], "Ignoring G0; too few tokens on line " + Grouped(300000));
   const QByteArray written = ReadBytes(Path("long.gps"));
   EXPECT_EQ(Find<LineEditor>(*window, "mOutFile")->fileLineCount(), written.count('\n'));
@@ -542,7 +542,7 @@ TEST_F(MainWindow, CommandLineFileIsReadProcessedAndWrittenWhenShown) {
             QStringList({QStringLiteral("User passes file on command line: ") + input,
                          QStringLiteral(" File exists and automatically processed."),
                          QStringLiteral(" Read 199 lines from ") + input}));
-  EXPECT_TRUE(log[7].startsWith("The input file has not been backed up"));
+  EXPECT_TRUE(log[7].startsWith("Backup of the original written to "));
   EXPECT_FALSE(log.join('\n').contains("second.rw5"));
   EXPECT_TRUE(QFileInfo::exists(Path("site1.gps")));
   EXPECT_TRUE(QFileInfo::exists(Path("site1.bkk")));

@@ -407,5 +407,49 @@ TEST_F(WindowManagerTest, HandEditedOutputIsNeitherWrittenNorReplacedWhenEscapeA
   EXPECT_EQ(JobFolder(), before);
 }
 
+// Find, F3 and Go to line typed on the X keyboard, seen in the file Ctrl+S saves; the title
+// names the job read.
+TEST_F(WindowManagerTest, FindAndGoToLineWorkFromTheKeyboardAndTheTitleNamesTheJob) {
+  ASSERT_TRUE(QDir().mkpath(Path("job")));
+  const QString input = Path("job/b.rw5");
+  WriteBytes(input, "JB,NMb\r\n--PN1 first\r\n--pn1 second\r\n--third\r\n");
+  const QString window = StartProgram();
+  Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+  Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), input});
+  Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(Path("job/b.gps")); })) << "Enter did not read the file";
+  EXPECT_TRUE(WaitUntil([&] {
+    return Xdotool({QStringLiteral("getwindowname"), window}) == "b.rw5 — Tamsel";
+  })) << Xdotool({QStringLiteral("getwindowname"), window}).toStdString();
+
+  // The Input page's tab, at the left under the buttons, as a person clicks it.
+  Xdotool({QStringLiteral("mousemove"),
+           QStringLiteral("--window"),
+           window,
+           QStringLiteral("33"),
+           QStringLiteral("92"),
+           QStringLiteral("click"),
+           QStringLiteral("1")});
+  const auto keys = [&](const QStringList& names) {
+    for (const QString& name : names)
+      Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"), name});
+  };
+  const auto type = [&](const QString& text) {
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+  };
+  keys({QStringLiteral("ctrl+f")});
+  type(QStringLiteral("pn1"));
+  keys({QStringLiteral("Return"), QStringLiteral("F3"), QStringLiteral("Escape")});
+  type(QStringLiteral("ZZ"));  // over the second match, which F3 selected
+  keys({QStringLiteral("ctrl+g")});
+  type(QStringLiteral("4"));
+  keys({QStringLiteral("Return")});
+  type(QStringLiteral("X"));  // at the start of line 4
+  keys({QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitUntil([&] { return ReadBytes(input) == "JB,NMb\r\n--PN1 first\r\n--ZZ second\r\nX--third\r\n"; }))
+      << ReadBytes(input).toStdString();
+  CloseProgram(window);
+}
+
 }  // namespace
 }  // namespace tamsel::testing

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,11 @@ void PrintTo(const Options& o, std::ostream* os) {
 }
 
 bool operator==(const Options& a, const Options& b) {
-  return std::ranges::all_of(OptionKeys(), [&](const OptionKey& key) {
-    return std::visit([&](auto member) { return a.*member == b.*member; }, key.field);
-  });
+  return std::ranges::all_of(OptionKeys(),
+                             [&](const OptionKey& key) {
+                               return std::visit([&](auto member) { return a.*member == b.*member; }, key.field);
+                             }) &&
+         a.recent_files == b.recent_files;
 }
 
 namespace {
@@ -287,10 +290,40 @@ TEST(WriteOptions, WhatIsWrittenReadsBack) {
   written.ppm = "1,2";
   written.floor = "0.005,0.01";
   written.scale = "1.5";
+  written.recent_files = {"/jobs/Ünter Feld/site1.rw5", "/jobs/site0.rw5"};
   WriteOptions(path, written);
   Options read = WindowDefaults();
   ReadOptions(path, read);
   EXPECT_EQ(read, written);
+}
+
+// The recent files follow every other key; a shorter list drops the keys it no longer fills,
+// and more than ten keep the first ten.
+TEST(WriteOptions, RecentFilesComeAfterTheOtherKeysLatestFirst) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const std::string path = folder / "Tamsel.ini";
+  Options options = WindowDefaults();
+  options.recent_files = {"/jobs/b.rw5", "/jobs/a.rw5", "/jobs/c.rw5"};
+  WriteOptions(path, options);
+  const std::string raw = ReadRaw(path);
+  EXPECT_TRUE(raw.ends_with("Scale=\nRecent1=/jobs/b.rw5\nRecent2=/jobs/a.rw5\nRecent3=/jobs/c.rw5\n")) << raw;
+  Options read = WindowDefaults();
+  ReadOptions(path, read);
+  EXPECT_EQ(read.recent_files, options.recent_files);
+
+  options.recent_files = {"/jobs/a.rw5"};
+  WriteOptions(path, options);
+  EXPECT_EQ(ReadRaw(path).find("Recent2"), std::string::npos);
+  read = WindowDefaults();
+  ReadOptions(path, read);
+  EXPECT_EQ(read.recent_files, options.recent_files);
+
+  // A gap ends the list as read.
+  WriteRaw(path, "[OPTIONS]\nRecent1=/a.rw5\nRecent3=/c.rw5\n");
+  read = WindowDefaults();
+  ReadOptions(path, read);
+  EXPECT_EQ(read.recent_files, std::vector<std::string>{"/a.rw5"});
 }
 
 TEST(WriteOptions, TextIsWrittenUnchangedAndReadWithoutSurroundingBlanks) {
