@@ -285,6 +285,7 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   QualityCollector quality(from_standard_input ? std::string(kStandardInputName) : input_path);
   ConvertInto(input_path, options, report, output_to, quality, result);
   result.quality = quality.Finish();
+  if (options.keep_network) result.network = quality.network();
   if (options.plan) {
     result.plan = PlanNetworkFrom(quality.network(),
                                   result.quality,

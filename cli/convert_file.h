@@ -30,6 +30,8 @@ struct ConvertOptions {
   bool report_json = false;
   // The network kept as the plan draws it (ConvertResult::plan).
   bool plan = false;
+  // The pass's network kept as it was read (ConvertResult::network), for the adjustment.
+  bool keep_network = false;
 };
 
 // The options the window converts with, from its settings file (their defaults where it is
@@ -44,6 +46,7 @@ struct ConvertResult {
   QualityReport quality;                           // what the file held, what was passed over, what disagrees
   std::string report_text_path, report_json_path;  // the reports written, if any
   PlanNetwork plan;                                // when the options ask for it
+  Network network;                                 // when the options ask for it
 };
 
 // What a conversion reports while it runs: log lines and, for long files, progress.

@@ -1,6 +1,7 @@
 // tamsel-convert: converts RW5 files to GPS-vector files from the command line.
 #include <clocale>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -48,6 +49,13 @@ int main(int argc, char** argv) {
   const tamsel::ConvertReport report = MakeReport(terminal);
   const tamsel::OutputTo output_to =
       command_line.to_stdout ? tamsel::OutputTo::kStandardOutput : tamsel::OutputTo::kFileBesideInput;
+  std::optional<tamsel::NetworkAdjustment> adjustment;
+  try {
+    if (command_line.adjust.enabled) adjustment.emplace(command_line.adjust, command_line.options);
+  } catch (const tamsel::Error& error) {  // the control file: its text names the file and line
+    PrintLine(error.what());
+    return 1;
+  }
   int status = 0;
   for (const std::string& file : command_line.files) {
     try {
@@ -57,6 +65,7 @@ int main(int argc, char** argv) {
         PrintLine(" Wrote " + tamsel::IntToGrouped(static_cast<std::int64_t>(result.output_lines)) + " lines to " +
                   result.output_path);
       }
+      if (adjustment) adjustment->Add(file, result, PrintLine);
       tamsel::WriteReports(file, command_line.options, result);
       PrintLine(tamsel::SummaryLine(result.quality, ReportHint(result)));
     } catch (const tamsel::Error& error) {  // its text names the file
@@ -68,6 +77,12 @@ int main(int argc, char** argv) {
       PrintLine(file + ": " + error.what());
       status = 1;
     }
+  }
+  try {
+    if (adjustment) adjustment->Finish(PrintLine);
+  } catch (const tamsel::Error& error) {
+    PrintLine(error.what());
+    status = 1;
   }
   return status;
 }

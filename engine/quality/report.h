@@ -40,8 +40,9 @@ struct QualityReport {
   std::vector<RepeatGroup> repeats;
   std::vector<VectorCheck> vector_checks;
   std::vector<Loop> loops;
-  CheckOptions options;                                // the tolerances the checks used
-  std::shared_ptr<const AdjustmentResult> adjustment;  // the least-squares adjustment, when asked for
+  CheckOptions options;  // the tolerances the checks used
+  // The least-squares adjustment, when one was asked for.
+  std::shared_ptr<const AdjustmentResult> adjustment;
 };
 
 // At the end of a pass: counts the vectors written by kind, adds the findings the network
