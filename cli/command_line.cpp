@@ -129,8 +129,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   app.add_flag("--report-json", report_json, "write the quality report as JSON, NAME.report.json");
   app.add_flag("--adjust",
                adjust,
-               "adjust the network by least squares and add the adjustment\n"
-               "to the report (--report is taken when no report is asked for)");
+               "adjust the network by least squares and add it to the\n"
+               "report (to NAME.report.txt when no report is asked for)");
   app.add_flag("--free", free_datum, "adjust with a free datum: inner constraints on the\napproximate positions");
   app.add_option("--fix", fix, "hold this point fixed (default: the first base, else the\nfirst vector's first point)")
       ->option_text("NAME");
