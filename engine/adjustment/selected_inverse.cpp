@@ -32,22 +32,38 @@ SelectedInverse::SelectedInverse(const Factor& factor) {
   values_.assign(rows_.size(), 0.0);
   diagonal_.assign(static_cast<std::size_t>(n), 0.0);
 
+  // For column j with pattern rows r_a: Z(r_a, j) = -sum over b of L(r_b, j) Z(r_a, r_b). The
+  // Z(r_a, r_b) lie in the columns r_b, all later and all done; each such column is walked
+  // once, its rows found in j's pattern through a map, and each entry used for both (a, b) and
+  // (b, a). That walks memory in order, where looking each entry up did not.
+  std::vector<int> slot(static_cast<std::size_t>(n), -1);  // row -> its place in column j's pattern
+  std::vector<double> sums;
   for (int j = n - 1; j >= 0; --j) {
     const auto begin = static_cast<std::size_t>(outer_[static_cast<std::size_t>(j)]);
     const auto end = static_cast<std::size_t>(outer_[static_cast<std::size_t>(j) + 1]);
-    // Z(i, j) = -sum over k in the column of L(k, j) Z(i, k), with every Z(i, k) in later columns.
-    for (std::size_t a = begin; a < end; ++a) {
-      const int i = rows_[a];
-      double sum = 0;
-      for (std::size_t b = begin; b < end; ++b) {
-        const int k = rows_[b];
-        sum += l_values[b] * (i >= k ? Permuted(i, k) : Permuted(k, i));
+    const std::size_t m = end - begin;
+    for (std::size_t a = 0; a < m; ++a) slot[static_cast<std::size_t>(rows_[begin + a])] = static_cast<int>(a);
+    sums.assign(m, 0.0);
+    for (std::size_t b = 0; b < m; ++b) {
+      const auto k = static_cast<std::size_t>(rows_[begin + b]);
+      const double l_kj = l_values[begin + b];
+      sums[b] += l_kj * diagonal_[k];
+      const auto column_begin = static_cast<std::size_t>(outer_[k]);
+      const auto column_end = static_cast<std::size_t>(outer_[k + 1]);
+      for (std::size_t e = column_begin; e < column_end; ++e) {
+        const int a = slot[static_cast<std::size_t>(rows_[e])];
+        if (a < 0) continue;
+        sums[static_cast<std::size_t>(a)] += l_kj * values_[e];
+        sums[b] += l_values[begin + static_cast<std::size_t>(a)] * values_[e];
       }
-      values_[a] = -sum;
     }
-    double sum = 0;
-    for (std::size_t b = begin; b < end; ++b) sum += l_values[b] * values_[b];
-    diagonal_[static_cast<std::size_t>(j)] = 1.0 / D[j] - sum;
+    double diagonal_sum = 0;
+    for (std::size_t a = 0; a < m; ++a) {
+      values_[begin + a] = -sums[a];
+      diagonal_sum += l_values[begin + a] * values_[begin + a];
+      slot[static_cast<std::size_t>(rows_[begin + a])] = -1;
+    }
+    diagonal_[static_cast<std::size_t>(j)] = 1.0 / D[j] - diagonal_sum;
   }
 }
 
