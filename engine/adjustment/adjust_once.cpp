@@ -50,7 +50,7 @@ bool Usable(const Matrix3d& covariance) {
 // taken as zero: a vector's Q_vv block is singular where a component has no redundancy.
 Matrix3d GeneralisedInverse(const Matrix3d& block) {
   const Eigen::SelfAdjointEigenSolver<Matrix3d> eigen(block);
-  const Vector3d values = eigen.eigenvalues();
+  const Vector3d& values = eigen.eigenvalues();
   const double largest = values.cwiseAbs().maxCoeff();
   Vector3d inverted = Vector3d::Zero();
   for (int i = 0; i < 3; ++i) {
@@ -118,22 +118,22 @@ struct Solver {
       }
       used.push_back(&vector);
       used_index.push_back(i);
-      weights.push_back(options.sigma0 * options.sigma0 * vector.covariance.inverse());
+      weights.emplace_back(options.sigma0 * options.sigma0 * vector.covariance.inverse());
     }
   }
 
-  // The point a minimal piece is held at by default: the first base in it, else the first
-  // point of its first vector.
-  int DefaultHeld(int piece) const {
-    for (const std::string& base : input.bases) {
-      const int i = pieces.IndexOf(base);
-      if (i >= 0 && pieces.piece[static_cast<std::size_t>(i)] == piece) return i;
-    }
-    for (const VectorObservation* vector : used) {
-      const int i = pieces.IndexOf(vector->from);
-      if (pieces.piece[static_cast<std::size_t>(i)] == piece) return i;
-    }
-    return -1;
+  // By piece, the point a minimal piece is held at by default: the first base in it, else the
+  // first point of its first vector.
+  std::vector<int> DefaultHeld() const {
+    std::vector<int> chosen(static_cast<std::size_t>(pieces.piece_count), -1);
+    const auto choose = [&](int i) {
+      if (i < 0) return;
+      int& at = chosen[static_cast<std::size_t>(pieces.piece[static_cast<std::size_t>(i)])];
+      if (at < 0) at = i;
+    };
+    for (const std::string& base : input.bases) choose(pieces.IndexOf(base));
+    for (const VectorObservation* vector : used) choose(pieces.IndexOf(vector->from));
+    return chosen;
   }
 
   void ChooseDatum() {
@@ -180,6 +180,7 @@ struct Solver {
         }
       }
     }
+    const std::vector<int> default_held = DefaultHeld();
     for (int p = 0; p < pieces.piece_count; ++p) {
       AdjustedPiece& piece = result.pieces[static_cast<std::size_t>(p)];
       if (piece.datum == Datum::kConstrained) continue;
@@ -187,10 +188,12 @@ struct Solver {
         piece.datum = Datum::kFree;
         free_piece[static_cast<std::size_t>(p)] = true;
         // Held for the solve alone; the S-transformation frees it.
-        held[static_cast<std::size_t>(DefaultHeld(p))] = true;
+        held[static_cast<std::size_t>(default_held[static_cast<std::size_t>(p)])] = true;
         continue;
       }
-      const int at = fixed >= 0 && pieces.piece[static_cast<std::size_t>(fixed)] == p ? fixed : DefaultHeld(p);
+      const int at = fixed >= 0 && pieces.piece[static_cast<std::size_t>(fixed)] == p
+                         ? fixed
+                         : default_held[static_cast<std::size_t>(p)];
       piece.datum = Datum::kMinimal;
       held[static_cast<std::size_t>(at)] = true;
       piece.held.push_back(pieces.names[static_cast<std::size_t>(at)]);
