@@ -161,6 +161,7 @@ class TfTamsel : public QMainWindow {
   QCheckBox* cbKeepStats = nullptr;
   QCheckBox* cbSummary = nullptr;
   QCheckBox* cbDeriveVectors = nullptr;
+  QCheckBox* cbAdjustNetwork = nullptr;
   QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
 
   ConversionState state_;

@@ -207,6 +207,10 @@ void TfTamsel::BuildSettingsPage() {
       QStringLiteral("For every rover after a base that no recorded G1 vector joins, write the vector "
                      "from the base's to the rover's ground mark, with its covariance from the "
                      "occupation's statistics."));
+  cbAdjustNetwork = CheckBox("cbAdjustNetwork", QStringLiteral("Adjust the network"), design.adjust_network);
+  cbAdjustNetwork->setToolTip(
+      QStringLiteral("After each pass, adjust the output's vectors by least squares with one point held: "
+                     "the variance test, the vectors it flags on the Report page, error ellipses on the Plan."));
 
   auto* page = new QVBoxLayout(tsConfig);
   page->setContentsMargins(9, 9, 9, 9);
@@ -218,6 +222,7 @@ void TfTamsel::BuildSettingsPage() {
   page->addWidget(cbSummary);
   page->addWidget(cbDEBUG);
   page->addWidget(cbDeriveVectors);
+  page->addWidget(cbAdjustNetwork);
   page->addStretch(1);
 }
 
@@ -232,7 +237,8 @@ void TfTamsel::SetFocusOrder() {
                                rgDatumButtons->button(1),
                                cbKeepStats,
                                cbSummary,
-                               cbDeriveVectors};
+                               cbDeriveVectors,
+                               cbAdjustNetwork};
   for (std::size_t i = 1; i < std::size(settings); ++i) setTabOrder(settings[i - 1], settings[i]);
 }
 

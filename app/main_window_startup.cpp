@@ -62,6 +62,7 @@ void TfTamsel::ApplyOptionsFromSettings() {
   cbKeepStats->setChecked(options.keep_stats);
   cbSummary->setChecked(options.summary);
   cbDeriveVectors->setChecked(options.derive_vectors);
+  cbAdjustNetwork->setChecked(options.adjust_network);
 }
 
 bool TfTamsel::event(QEvent* event) {
@@ -115,6 +116,7 @@ Options TfTamsel::OptionsFromControls() const {
   options.keep_stats = cbKeepStats->isChecked();
   options.summary = cbSummary->isChecked();
   options.derive_vectors = cbDeriveVectors->isChecked();
+  options.adjust_network = cbAdjustNetwork->isChecked();
   options.maximized = placement_.Maximized(this);
   return options;
 }

@@ -176,6 +176,7 @@ constexpr OptionKey kOptionKeys[] = {
     {"DoSummary", &Options::summary, false},
     {"Maximized", &Options::maximized, false},
     {"DeriveVectors", &Options::derive_vectors, false},
+    {"AdjustNetwork", &Options::adjust_network, false},
 };
 
 // A default of another kind than its member would not compile into the member.

@@ -28,6 +28,7 @@ struct Options {
   bool summary;
   bool maximized;       // the window was maximised at exit
   bool derive_vectors;  // vectors from rover positions
+  bool adjust_network;  // the least-squares adjustment after each pass
 };
 
 // One key: its name in the file, the member of Options that holds it, and its default. The

@@ -581,7 +581,8 @@ TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
                              "KeepStats",
                              "DoSummary",
                              "Maximized",
-                             "DeriveVectors"}));
+                             "DeriveVectors",
+                             "AdjustNetwork"}));
     }
   }
 }

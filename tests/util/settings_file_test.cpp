@@ -262,7 +262,8 @@ TEST(WriteOptions, FirstStartWritesEveryKeyInOrder) {
             "KeepStats=0\n"
             "DoSummary=0\n"
             "Maximized=0\n"
-            "DeriveVectors=0\n");
+            "DeriveVectors=0\n"
+            "AdjustNetwork=0\n");
 }
 
 TEST(WriteOptions, WhatIsWrittenReadsBack) {
@@ -353,7 +354,8 @@ TEST(WriteOptions, ExistingFileKeepsItsOtherLinesAndKeysStayInPlace) {
             "KeepStats=0\n"
             "DoSummary=0\n"
             "Maximized=0\n"
-            "DeriveVectors=0\n"  // a key new to the file follows the section's last
+            "DeriveVectors=0\n"  // the keys new to the file follow the section's last
+            "AdjustNetwork=0\n"
             "\n"
             "[Printer]\n"
             "\n"
