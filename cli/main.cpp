@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         PrintLine(" Wrote " + tamsel::IntToGrouped(static_cast<std::int64_t>(result.output_lines)) + " lines to " +
                   result.output_path);
       }
-      if (adjustment) adjustment->Add(file, result, PrintLine);
+      if (adjustment && !adjustment->Add(file, result, PrintLine)) status = 1;
       tamsel::WriteReports(file, command_line.options, result);
       PrintLine(tamsel::SummaryLine(result.quality, ReportHint(result)));
     } catch (const tamsel::Error& error) {  // its text names the file

@@ -24,22 +24,28 @@ NetworkAdjustment::NetworkAdjustment(const AdjustRequest& request, const Convert
   input_.ellipsoid = options.ellipsoid;
 }
 
-void NetworkAdjustment::Add(const std::string& input_path, ConvertResult& result,
+bool NetworkAdjustment::Add(const std::string& input_path, ConvertResult& result,
                             const std::function<void(std::string_view)>& log) {
-  if (result.output_path.empty()) throw Error(input_path + ": the adjustment reads the output file; none was written");
-  const DecodedBytes output = DecodeText(ReadFileBuffer(result.output_path), result.output_path);
-  if (request_.network.empty()) {
-    AdjustmentInput input;
-    input.ellipsoid = options_.ellipsoid;
-    AddConvertedFile(output.utf8(), result.network, {}, input);
-    const AdjustmentResult adjustment = Adjust(input, request_.options);
-    log(AdjustmentSummaryLine(adjustment));
-    result.quality.adjustment = std::make_shared<const AdjustmentResult>(adjustment);
-    return;
+  try {
+    if (result.output_path.empty()) throw Error("the adjustment reads the output file; none was written");
+    const DecodedBytes output = DecodeText(ReadFileBuffer(result.output_path), result.output_path);
+    if (request_.network.empty()) {
+      AdjustmentInput input;
+      input.ellipsoid = options_.ellipsoid;
+      AddConvertedFile(output.utf8(), result.network, {}, input);
+      const AdjustmentResult adjustment = Adjust(input, request_.options);
+      log(AdjustmentSummaryLine(adjustment));
+      result.quality.adjustment = std::make_shared<const AdjustmentResult>(adjustment);
+      return true;
+    }
+    if (first_file_.empty()) first_file_ = input_path;
+    AddConvertedFile(output.utf8(), result.network, ExtractFileName(input_path), input_);
+    files_.push_back(result.quality);
+    return true;
+  } catch (const Error& error) {
+    log(input_path + ": " + error.what());
+    return false;
   }
-  if (first_file_.empty()) first_file_ = input_path;
-  AddConvertedFile(output.utf8(), result.network, ExtractFileName(input_path), input_);
-  files_.push_back(result.quality);
 }
 
 void NetworkAdjustment::Finish(const std::function<void(std::string_view)>& log) {

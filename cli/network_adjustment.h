@@ -26,8 +26,9 @@ class NetworkAdjustment {
 
   // After a file's conversion, before its reports are written: reads the vectors its output
   // gives. Alone, the file is adjusted and the adjustment put into its report; in a network,
-  // the file is kept for Finish. Throws Error naming the file.
-  void Add(const std::string& input_path, ConvertResult& result, const std::function<void(std::string_view)>& log);
+  // the file is kept for Finish. False, with a line naming the file and the cause, when the
+  // adjustment cannot be made: the file's reports are written all the same.
+  bool Add(const std::string& input_path, ConvertResult& result, const std::function<void(std::string_view)>& log);
 
   // In a network: the joint adjustment and its report NAME.report.txt and/or .report.json.
   // Throws Error naming the report or the cause.

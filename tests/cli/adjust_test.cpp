@@ -91,6 +91,17 @@ TEST(ConverterAdjust, ABadControlLineStopsBeforeAnyFileIsConverted) {
   EXPECT_FALSE(std::filesystem::exists(dir / "job.gps"));
 }
 
+TEST(ConverterAdjust, APointNoVectorJoinsFailsTheFileButKeepsItsReport) {
+  TempDir dir;
+  WriteFile(dir / "job.rw5", ReadTestData("survpc706-g0-g3-vectors.rw5"));
+  const auto result = RunProcess(Converter(), {"--adjust", "--fix", "Q9", dir / "job.rw5"}, kEnv);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find((dir / "job.rw5") + ": --fix Q9: no adjusted vector joins that point\n"), std::string::npos)
+      << result.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "job.gps"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "job.report.txt"));
+}
+
 TEST(ConverterAdjust, OptionsThatCannotGoTogether) {
   const struct {
     std::vector<std::string> args;
