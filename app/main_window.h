@@ -188,6 +188,7 @@ class TfTamsel : public QMainWindow {
   QLineEdit* ePpm = nullptr;
   QLineEdit* eFloor = nullptr;
   QLineEdit* eScale = nullptr;
+  QCheckBox* cbAdjustNetwork = nullptr;
   QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
 
   ConversionState state_;

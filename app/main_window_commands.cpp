@@ -268,7 +268,7 @@ std::unique_ptr<RunningPass> TfTamsel::StartPass(const std::string& name) {
   options.date_time = LocalDateTimeText();
   // Over the input editor's text, saved or not, read in place: the editor is read-only, and
   // the options and the datum are out of reach, until the chain ends.
-  return std::make_unique<RunningPass>(*mInputFile, std::move(options));
+  return std::make_unique<RunningPass>(*mInputFile, std::move(options), cbAdjustNetwork->isChecked());
 }
 
 PrecisionModel TfTamsel::PrecisionModelFromControls() const {

@@ -224,6 +224,10 @@ void TfTamsel::BuildSettingsPage() {
       QStringLiteral("For every rover after a base that no recorded G1 vector joins, write the vector "
                      "from the base's to the rover's ground mark, with its covariance from the "
                      "occupation's statistics."));
+  cbAdjustNetwork = CheckBox("cbAdjustNetwork", QStringLiteral("Adjust the network"), design.adjust_network);
+  cbAdjustNetwork->setToolTip(
+      QStringLiteral("After each pass, adjust the output's vectors by least squares with one point held: "
+                     "the variance test, the vectors it flags on the Report page, error ellipses on the Plan."));
 
   gbPrecisionModel = Named<QGroupBox>("gbPrecisionModel", QStringLiteral("Precision model of every vector"));
   gbPrecisionModel->setMaximumWidth(401);
@@ -255,6 +259,7 @@ void TfTamsel::BuildSettingsPage() {
   page->addWidget(cbDEBUG);
   page->addWidget(cbDeriveVectors);
   page->addWidget(gbPrecisionModel);
+  page->addWidget(cbAdjustNetwork);
   page->addStretch(1);
 }
 
@@ -273,7 +278,8 @@ void TfTamsel::SetFocusOrder() {
                                eCentring,
                                ePpm,
                                eFloor,
-                               eScale};
+                               eScale,
+                               cbAdjustNetwork};
   for (std::size_t i = 1; i < std::size(settings); ++i) setTabOrder(settings[i - 1], settings[i]);
 }
 

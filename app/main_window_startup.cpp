@@ -69,6 +69,7 @@ void TfTamsel::ApplyOptionsFromSettings() {
   eFloor->setText(Utf8(options.floor));
   eScale->setText(Utf8(options.scale));
   tools_->SetRecentFiles(options.recent_files);
+  cbAdjustNetwork->setChecked(options.adjust_network);
 }
 
 bool TfTamsel::event(QEvent* event) {
@@ -126,6 +127,7 @@ Options TfTamsel::OptionsFromControls() const {
   options.ppm = ePpm->text().toStdString();
   options.floor = eFloor->text().toStdString();
   options.scale = eScale->text().toStdString();
+  options.adjust_network = cbAdjustNetwork->isChecked();
   options.maximized = placement_.Maximized(this);
   options.recent_files = tools_->RecentFiles();
   return options;

@@ -170,6 +170,7 @@ void PlanPainter::SetModel(const PlanModel* model) {
     if (model->InFlaggedLoop(v)) legend_.flagged_loop = true;
   }
   for (const PlanRing& ring : model->repeat_rings()) (ring.flagged ? legend_.flagged_repeat : legend_.repeat) = true;
+  legend_.ellipses = network.ellipse_scale > 0 && !network.ellipses.empty();
 }
 
 QString PlanPainter::Name(std::size_t point) const {
@@ -251,6 +252,24 @@ PlanFrameCounts PlanPainter::Paint(QPainter& painter, const PlanTransform& view)
     if (c.x() + r < 0 || c.y() + r < 0 || c.x() - r > w || c.y() - r > h) continue;
     painter.setPen(ring.flagged ? QPen(style::kWarning, 2) : QPen(style::kRing, 1));
     painter.drawEllipse(c, r, r);
+  }
+  // The adjustment's error ellipses, enlarged by the factor the legend states.
+  const PlanNetwork& network = model.network();
+  if (legend_.ellipses) {
+    painter.setPen(QPen(style::kEllipse, 1.2));
+    const qreal enlarged = static_cast<qreal>(network.ellipse_scale) * frame.scale;
+    for (const PlanEllipse& ellipse : network.ellipses) {
+      if (ellipse.point >= xy_.size() || !model.placed(ellipse.point)) continue;
+      const QPointF c = frame.At(xy_[ellipse.point]);
+      const qreal a = static_cast<qreal>(ellipse.major) * enlarged, b = static_cast<qreal>(ellipse.minor) * enlarged;
+      if (c.x() + a < 0 || c.y() + a < 0 || c.x() - a > w || c.y() - a > h) continue;
+      painter.save();
+      painter.translate(c);
+      // The x axis turned from east to the major axis's azimuth: clockwise on the screen.
+      painter.rotate(static_cast<qreal>(ellipse.azimuth) - 90);
+      painter.drawEllipse(QPointF(0, 0), a, b);
+      painter.restore();
+    }
   }
 
   // Vectors, by style; a flagged loop's vectors get a halo beneath.
@@ -420,6 +439,10 @@ QStringList PlanPainter::LegendTexts() const {
   if (legend_.flagged_loop) texts << QStringLiteral("Loop over tolerance");
   if (legend_.repeat) texts << QStringLiteral("Repeat group");
   if (legend_.flagged_repeat) texts << QStringLiteral("Repeat group over tolerance");
+  if (legend_.ellipses) {
+    texts << QStringLiteral("Error ellipse 95 %, drawn %1 times its size")
+                 .arg(static_cast<double>(model_->network().ellipse_scale), 0, 'f', 0);
+  }
   return texts;
 }
 
@@ -496,6 +519,15 @@ void PlanPainter::PaintLegend(QPainter& painter, const QRectF& box) const {
       painter.drawLine(QLineF(sample_left + 4, middle.y(), sample_right - 4, middle.y()));
       painter.setPen(VectorPen(kGroundMark));
       painter.drawLine(sample);
+    } else if (text.startsWith(QLatin1String("Error ellipse"))) {
+      painter.setPen(QPen(style::kEllipse, 1.2));
+      painter.setBrush(Qt::NoBrush);
+      painter.save();
+      painter.translate(middle);
+      painter.rotate(-30);
+      painter.drawEllipse(QPointF(0, 0), 11, 5);
+      painter.restore();
+      DrawRover(painter, middle, false);
     } else {
       const bool flagged = text.contains(QLatin1String("over"));
       painter.setPen(flagged ? QPen(style::kWarning, 2) : QPen(style::kRing, 1));

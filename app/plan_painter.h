@@ -58,6 +58,7 @@ class PlanPainter {
   struct Legend {
     bool bases = false, rovers = false, ground_mark = false, copied = false, derived = false;
     bool flagged = false, flagged_loop = false, repeat = false, flagged_repeat = false;
+    bool ellipses = false;
   };
   struct Decorations {
     QRectF legend, north, scale, corner;

@@ -14,6 +14,7 @@ inline const QColor kLoopHalo{215, 55, 0, 70};       // under the vectors of a f
 inline const QColor kBase{25, 60, 150};              // base triangles
 inline const QColor kRover{35, 35, 35};              // rover dots
 inline const QColor kRing{120, 120, 120};            // a repeat group within tolerance
+inline const QColor kEllipse{40, 110, 60};           // an adjusted point's error ellipse
 inline const QColor kLabelBack{255, 255, 255, 190};  // behind each label, so lines do not cross it
 inline const QColor kPanelBack{255, 255, 255, 225};  // behind the legend and the corner texts
 

@@ -1,8 +1,15 @@
 // A conversion pass running on a thread of its own.
 #include "app/running_pass.h"
 
+#include <memory>
+
+#include "engine/adjustment/adjustment.h"
+#include "engine/adjustment/adjustment_text.h"
+#include "engine/adjustment/input_from_output.h"
+#include "engine/adjustment/plan_marks.h"
 #include "engine/plan_from_network.h"
 #include "engine/quality/report_text.h"
+#include "util/errors.h"
 #include "util/paths.h"
 
 namespace tamsel {
@@ -15,28 +22,50 @@ PassOptions FeedingQuality(PassOptions options, QualityCollector* quality) {
 
 }  // namespace
 
-RunningPass::RunningPass(const LineEditor& input, PassOptions options)
+RunningPass::RunningPass(const LineEditor& input, PassOptions options, bool adjust)
     : quality_(ExtractFileName(options.input_name)),
+      adjust_(adjust),
       options_(FeedingQuality(std::move(options), &quality_)),
       held_(input),
       read_ahead_(options_),
       lines_(held_, &read_ahead_) {
   thread_ = std::thread([this] {
+    std::string output;
+    bool taken = false;
     try {
       StoppableLines lines(lines_, stop_);
       ProcessLines(lines, options_, state_, collector_, {nullptr, PassCollector::kProgressEvery});
+      output = collector_.TakeOutput();
+      taken = true;
       // A pass stopped short or failed leaves no report: the plan shows nothing then.
       if (!stop_.load(std::memory_order_relaxed)) {
         report_ = quality_.Finish();
-        checks_ = LineEditor::SplitText(ChecksText(report_));
         plan_ = PlanNetworkFrom(quality_.network(), report_, DatumName(options_.ellipsoid), quality_.file());
+        if (adjust_) AdjustPass(output);
+        std::string checks = ChecksText(report_);
+        if (report_.adjustment) checks += AdjustmentText(*report_.adjustment);
+        checks_ = LineEditor::SplitText(std::move(checks));
       }
     } catch (...) {
       failure_ = std::current_exception();
     }
     // Put together and split into lines here rather than on the window's thread.
-    output_ = LineEditor::SplitText(collector_.TakeOutput());
+    output_ = LineEditor::SplitText(taken ? std::move(output) : collector_.TakeOutput());
   });
+}
+
+void RunningPass::AdjustPass(std::string_view output) {
+  AdjustmentInput input;
+  input.ellipsoid = options_.ellipsoid;
+  AddConvertedFile(output, quality_.network(), {}, input);
+  try {
+    report_.adjustment = std::make_shared<const AdjustmentResult>(Adjust(input, AdjustOptions{}));
+  } catch (const Error& error) {  // a network the vectors do not fix: the pass itself stands
+    collector_.AddLog(std::string("The adjustment: ") + error.what());
+    return;
+  }
+  collector_.AddLog(AdjustmentSummaryLine(*report_.adjustment));
+  MarkAdjustment(*report_.adjustment, plan_);
 }
 
 RunningPass::~RunningPass() {

@@ -26,7 +26,8 @@ class RunningPass {
  public:
   // Starts the pass over the editor's lines, which must not change until it has ended. The
   // records the pass can take from the lines alone are read on a thread of their own beside it.
-  RunningPass(const LineEditor& input, PassOptions options);
+  // adjust: the network adjusted after the pass, into the report, its checks' text and the plan.
+  RunningPass(const LineEditor& input, PassOptions options, bool adjust = false);
   // Stops a pass still running at its next run of lines, and waits for it.
   ~RunningPass();
   RunningPass(const RunningPass&) = delete;
@@ -66,8 +67,12 @@ class RunningPass {
     const std::atomic<bool>& stop_;
   };
 
+  // The adjustment of the pass's output, on the pass's thread: into the report and the plan.
+  void AdjustPass(std::string_view output);
+
   // Fed by the pass; its report and plan are made on the pass's thread when it ends.
   QualityCollector quality_;
+  bool adjust_ = false;
   PassOptions options_;
   // The editor's lines, gathered ahead on a thread of their own.
   EditorHeldLines held_;

@@ -106,6 +106,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
        use_settings = false;
   bool report_text = false, report_json = false;
   std::string precision, centring, ppm, floor, scale;
+  bool adjust = false, free_datum = false, snoop = false;
+  std::string fix, control, network;
+  double sigma0 = 1, alpha0 = 0.001;
   app.add_option("FILE", command_line.files);
   app.add_option("--datum", datum, "ellipsoid of the ground-mark vectors: grs80 or wgs84\n(default wgs84)")
       ->option_text("NAME");
@@ -140,6 +143,26 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   app.add_option("--scale", scale, "a factor on the vectors' given standard deviations")->option_text("F");
   app.add_flag("--report", report_text, "write the quality report NAME.report.txt beside the\noutput");
   app.add_flag("--report-json", report_json, "write the quality report as JSON, NAME.report.json");
+  app.add_flag("--adjust",
+               adjust,
+               "adjust the network by least squares and add it to the\n"
+               "report (to NAME.report.txt when no report is asked for)");
+  app.add_flag("--free", free_datum, "adjust with a free datum: inner constraints on the\napproximate positions");
+  app.add_option("--fix", fix, "hold this point fixed (default: the first base, else the\nfirst vector's first point)")
+      ->option_text("NAME");
+  app.add_option("--control",
+                 control,
+                 "hold or weight the control points of this CSV file:\n"
+                 "name,lat,lon,h or name,x,y,z, optionally with sn,se,su")
+      ->option_text("FILE");
+  app.add_option("--sigma0", sigma0, "a priori standard deviation of unit weight (default 1)")->option_text("S");
+  app.add_option("--alpha0", alpha0, "level of each vector's w-test (default 0.001: |w| > 3.29)")->option_text("A");
+  app.add_flag("--snoop", snoop, "remove the worst flagged vector and adjust again, until\nnone is flagged");
+  app.add_option("--network",
+                 network,
+                 "adjust all the files together and write one report\n"
+                 "NAME.report.txt beside the first file, or where NAME says")
+      ->option_text("NAME");
   app.add_option("--ext", extension, "output extension (default .gps); a missing dot is added")->option_text("EXT");
   app.add_flag("--stdout", command_line.to_stdout, "write the output to standard output instead of files");
   app.add_flag(
@@ -175,6 +198,30 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
                       ": a report is written beside its input file, and standard input has none");
   }
 
+  const bool adjusting = app.count("--free") + app.count("--fix") + app.count("--control") + app.count("--sigma0") +
+                             app.count("--alpha0") + app.count("--snoop") + app.count("--network") >
+                         0;
+  if (adjusting && !adjust)
+    return UsageError("--free, --fix, --control, --sigma0, --alpha0, --snoop and --network need --adjust");
+  if (app.count("--free") + app.count("--fix") + app.count("--control") > 1) {
+    return UsageError("--free, --fix and --control choose the datum: give one of them");
+  }
+  if (adjust && (standard_input || command_line.to_stdout)) {
+    return UsageError("--adjust: the adjustment reads the output file, and standard input or output has none");
+  }
+  if (!(sigma0 > 0) || !std::isfinite(sigma0)) return UsageError("--sigma0: a standard deviation above 0, such as 1");
+  if (!(alpha0 > 0 && alpha0 < 1)) return UsageError("--alpha0: a level between 0 and 1, such as 0.001");
+  if (adjust && !report_text && !report_json) report_text = true;
+  AdjustRequest& request = command_line.adjust;
+  request.enabled = adjust;
+  request.options.datum = !control.empty() ? Datum::kConstrained : free_datum ? Datum::kFree : Datum::kMinimal;
+  request.options.fix = fix;
+  request.options.sigma0 = sigma0;
+  request.options.alpha0 = alpha0;
+  request.options.snoop = snoop;
+  request.control_file = control;
+  request.network = network;
+
   ConvertOptions& options = command_line.options;
   try {
     options = use_settings ? ConvertOptionsFromSettings() : ConvertOptions{};
@@ -207,6 +254,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   if (app.count("--ext") > 0) options.extension = WithDot(extension);
   options.report_text = report_text;
   options.report_json = report_json;
+  options.keep_network = adjust;
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/convert_file.h"
+#include "cli/network_adjustment.h"
 
 namespace tamsel {
 
@@ -13,6 +14,7 @@ struct CommandLine {
   std::vector<std::string> files;  // "-" stands for standard input
   ConvertOptions options;
   bool to_stdout = false;
+  AdjustRequest adjust;
 };
 
 // Reads the arguments into command_line. Gives the exit status when the program is done

@@ -139,7 +139,12 @@ bool Convert(Source& lines, const std::function<bool()>& stopped_short, const Pa
   BlockWriter write;
   if (!result.output_path.empty()) {
     file = std::make_unique<QueuedFileWriter>(result.output_path);
-    write = [&file](std::string block) { return file->Write(std::move(block)); };
+    // The adjustment reads the output as written, before the file is renamed into place.
+    result.output_bytes.clear();  // a pass begun again writes the file anew
+    write = [&file, &result](std::string block) {
+      if (result.keep_output_bytes) result.output_bytes += block;
+      return file->Write(std::move(block));
+    };
   } else if (standard_output != nullptr) {
     write = [standard_output](std::string block) { return standard_output->Write(std::move(block)); };
   }
@@ -287,9 +292,11 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
                           OutputTo output_to, FileGroup* files) {
   const bool from_standard_input = input_path == "-";
   ConvertResult result;
+  result.keep_output_bytes = options.keep_network;
   QualityCollector quality(from_standard_input ? std::string(kStandardInputName) : input_path);
   ConvertInto(input_path, options, report, output_to, files, quality, result);
   result.quality = quality.Finish();
+  if (options.keep_network) result.network = quality.network();
   if (options.plan) {
     result.plan = PlanNetworkFrom(quality.network(),
                                   result.quality,

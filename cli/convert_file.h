@@ -32,6 +32,8 @@ struct ConvertOptions {
   bool report_json = false;
   // The network kept as the plan draws it (ConvertResult::plan).
   bool plan = false;
+  // The pass's network kept as it was read (ConvertResult::network), for the adjustment.
+  bool keep_network = false;
 };
 
 // The options the window converts with, from its settings file (their defaults where it is
@@ -43,10 +45,14 @@ struct ConvertResult {
   std::string output_path;  // empty when the output went to the caller
   std::size_t input_lines = 0;
   std::size_t output_lines = 0;
-  std::string output_bytes;                        // the encoded output, kept only when no file is written
+  std::string output_bytes;  // the encoded output, kept when no file is written or keep_output_bytes asks
+  // Set before the pass: output_bytes holds the output written to a file as well, for the
+  // adjustment, which reads it before the file is renamed into place.
+  bool keep_output_bytes = false;
   QualityReport quality;                           // what the file held, what was passed over, what disagrees
   std::string report_text_path, report_json_path;  // the reports written, if any
   PlanNetwork plan;                                // when the options ask for it
+  Network network;                                 // when the options ask for it
 };
 
 // What a conversion reports while it runs: log lines and, for long files, progress.

@@ -29,11 +29,13 @@ void CheckWrites(std::span<const std::string> run_inputs, std::span<const Planne
 
 ConvertResult ConvertAndWrite(const std::string& input_path, std::span<const std::string> run_inputs,
                               std::vector<PlannedWrite>& earlier, const ConvertOptions& options,
-                              const ConvertReport& report, OutputTo output_to) {
+                              const ConvertReport& report, OutputTo output_to,
+                              const std::function<void(ConvertResult&)>& before_reports) {
   const std::vector<PlannedWrite> writes = PlannedWrites(input_path, options, output_to);
   CheckWrites(run_inputs, earlier, writes);
   FileGroup files;
   ConvertResult result = ConvertFile(input_path, options, report, output_to, &files);
+  if (before_reports) before_reports(result);
   WriteReports(input_path, options, result, files);
   files.Commit();
   earlier.insert(earlier.end(), writes.begin(), writes.end());

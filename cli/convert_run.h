@@ -2,6 +2,7 @@
 // the output and the reports replaced together, or none of them.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,9 +27,11 @@ void CheckWrites(std::span<const std::string> run_inputs, std::span<const Planne
 // Converts input_path and writes its output and reports (CheckWrites first): each to a
 // temporary file, all renamed only once every one is complete, so that a failure leaves
 // every earlier version in place. Throws Error naming the file and the cause. The run's
-// files written so far (earlier) gain this one's.
+// files written so far (earlier) gain this one's. before_reports, if given, sees the result
+// after the conversion and may add to its report before the reports are written.
 ConvertResult ConvertAndWrite(const std::string& input_path, std::span<const std::string> run_inputs,
                               std::vector<PlannedWrite>& earlier, const ConvertOptions& options,
-                              const ConvertReport& report, OutputTo output_to);
+                              const ConvertReport& report, OutputTo output_to,
+                              const std::function<void(ConvertResult&)>& before_reports = {});
 
 }  // namespace tamsel

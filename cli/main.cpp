@@ -1,6 +1,7 @@
 // tamsel-convert: converts RW5 files to GPS-vector files from the command line.
 #include <clocale>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,12 +54,27 @@ int main(int argc, char** argv) {
   const tamsel::ConvertReport report = MakeReport(terminal);
   const tamsel::OutputTo output_to =
       command_line.to_stdout ? tamsel::OutputTo::kStandardOutput : tamsel::OutputTo::kFileBesideInput;
+  std::optional<tamsel::NetworkAdjustment> adjustment;
+  try {
+    if (command_line.adjust.enabled) adjustment.emplace(command_line.adjust, command_line.options);
+  } catch (const tamsel::Error& error) {  // the control file: its text names the file and line
+    PrintLine(error.what());
+    return 1;
+  }
   int status = 0;
   std::vector<tamsel::PlannedWrite> written;  // by the files before, which a later one may not replace
   for (const std::string& file : command_line.files) {
     try {
       const tamsel::ConvertResult result =
-          tamsel::ConvertAndWrite(file, command_line.files, written, command_line.options, report, output_to);
+          tamsel::ConvertAndWrite(file,
+                                  command_line.files,
+                                  written,
+                                  command_line.options,
+                                  report,
+                                  output_to,
+                                  [&](tamsel::ConvertResult& converted) {
+                                    if (adjustment && !adjustment->Add(file, converted, PrintLine)) status = 1;
+                                  });
       if (terminal) std::cerr << "\r\033[K";
       if (!result.output_path.empty()) {
         PrintLine(" Wrote " + tamsel::IntToGrouped(static_cast<std::int64_t>(result.output_lines)) + " lines to " +
@@ -74,6 +90,12 @@ int main(int argc, char** argv) {
       PrintLine(file + ": " + error.what());
       status = 1;
     }
+  }
+  try {
+    if (adjustment) adjustment->Finish(PrintLine);
+  } catch (const tamsel::Error& error) {
+    PrintLine(error.what());
+    status = 1;
   }
   return status;
 }

@@ -49,6 +49,13 @@ struct PlanGroup {
   std::string note{};  // its figures, e.g. "misclosure 0.041 m, 12 ppm"
 };
 
+// A point's 95 % horizontal error ellipse, from the network's adjustment.
+struct PlanEllipse {
+  std::size_t point = 0;      // index into points
+  real major = 0, minor = 0;  // semi-axes, metres
+  real azimuth = 0;           // of the major axis, degrees clockwise from north
+};
+
 struct PlanNetwork {
   std::string datum;  // the ellipsoid the marks were computed on, e.g. "WGS84"
   std::string title;  // e.g. the input file's name; may be empty
@@ -56,6 +63,8 @@ struct PlanNetwork {
   std::vector<PlanVector> vectors;
   std::vector<PlanGroup> repeat_groups;  // members index points
   std::vector<PlanGroup> loops;          // members index vectors
+  std::vector<PlanEllipse> ellipses;
+  real ellipse_scale = 0;  // the ellipses are drawn this many times their size; 0: none
 };
 
 }  // namespace tamsel

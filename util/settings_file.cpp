@@ -183,6 +183,7 @@ constexpr OptionKey kOptionKeys[] = {
     {"PPM", &Options::ppm, std::string_view()},
     {"Floor", &Options::floor, std::string_view()},
     {"Scale", &Options::scale, std::string_view()},
+    {"AdjustNetwork", &Options::adjust_network, false},
 };
 
 // A default of another kind than its member would not compile into the member.

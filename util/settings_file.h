@@ -35,6 +35,7 @@ struct Options {
   std::string ppm;
   std::string floor;
   std::string scale;
+  bool adjust_network;  // the least-squares adjustment after each pass
   // The files read last, the latest first; kept as "Recent1" to "Recent10" after the other
   // keys, and not in OptionKeys(): the list has no default but empty.
   std::vector<std::string> recent_files;

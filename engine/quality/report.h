@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "engine/quality/vector_checks.h"
 
 namespace tamsel {
+
+struct AdjustmentResult;
 
 struct VectorsWritten {
   std::int64_t ground_mark = 0;
@@ -38,6 +41,8 @@ struct QualityReport {
   std::vector<VectorCheck> vector_checks;
   std::vector<Loop> loops;
   CheckOptions options;  // the tolerances the checks used
+  // The least-squares adjustment, when one was asked for.
+  std::shared_ptr<const AdjustmentResult> adjustment;
 };
 
 // At the end of a pass: counts the vectors written by kind, adds the findings the network

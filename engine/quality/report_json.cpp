@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/adjustment/adjustment_json.h"
+
 namespace tamsel {
 namespace {
 
@@ -85,6 +87,7 @@ std::string ReportJson(const QualityReport& report) {
   root["loops"] = std::move(loops);
   root["tolerances"] = Tolerances(report.options);
 
+  if (report.adjustment) root["adjustment"] = AdjustmentJson(*report.adjustment);
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/adjustment/adjustment_text.h"
 #include "util/numbers.h"
 #include "util/text.h"
 
@@ -254,6 +255,7 @@ std::string ReportText(const QualityReport& report) {
   AppendHeader(out, report);
   AppendFindings(out, report);
   out += ChecksText(report);
+  if (report.adjustment) out += AdjustmentText(*report.adjustment);
   return out;
 }
 

@@ -624,7 +624,8 @@ TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
                              "Centring",
                              "PPM",
                              "Floor",
-                             "Scale"}));
+                             "Scale",
+                             "AdjustNetwork"}));
     }
   }
 }

@@ -269,7 +269,8 @@ TEST(WriteOptions, FirstStartWritesEveryKeyInOrder) {
             "Centring=\n"
             "PPM=\n"
             "Floor=\n"
-            "Scale=\n");
+            "Scale=\n"
+            "AdjustNetwork=0\n");
 }
 
 TEST(WriteOptions, WhatIsWrittenReadsBack) {
@@ -307,7 +308,8 @@ TEST(WriteOptions, RecentFilesComeAfterTheOtherKeysLatestFirst) {
   options.recent_files = {"/jobs/b.rw5", "/jobs/a.rw5", "/jobs/c.rw5"};
   WriteOptions(path, options);
   const std::string raw = ReadRaw(path);
-  EXPECT_TRUE(raw.ends_with("Scale=\nRecent1=/jobs/b.rw5\nRecent2=/jobs/a.rw5\nRecent3=/jobs/c.rw5\n")) << raw;
+  EXPECT_TRUE(raw.ends_with("Scale=\nAdjustNetwork=0\nRecent1=/jobs/b.rw5\nRecent2=/jobs/a.rw5\nRecent3=/jobs/c.rw5\n"))
+      << raw;
   Options read = WindowDefaults();
   ReadOptions(path, read);
   EXPECT_EQ(read.recent_files, options.recent_files);
@@ -394,11 +396,12 @@ TEST(WriteOptions, ExistingFileKeepsItsOtherLinesAndKeysStayInPlace) {
             "KeepStats=0\n"
             "DoSummary=0\n"
             "Maximized=0\n"
-            "DeriveVectors=0\n"  // a key new to the file follows the section's last
+            "DeriveVectors=0\n"  // the keys new to the file follow the section's last
             "Centring=\n"
             "PPM=\n"
             "Floor=\n"
             "Scale=\n"
+            "AdjustNetwork=0\n"
             "\n"
             "[Printer]\n"
             "\n"
