@@ -21,6 +21,7 @@
 #include "util/datetime.h"
 #include "util/errors.h"
 #include "util/file_descriptor.h"
+#include "util/line_length_limit.h"
 #include "util/paths.h"
 #include "util/queued_file_writer.h"
 #include "util/settings_file.h"
@@ -181,11 +182,13 @@ std::string ReadStandardInput() {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   std::string bytes;
   std::size_t done = 0;
+  LineLengthLimit limit(name);
   for (;;) {
     if (bytes.size() < done + kPiece) bytes.resize(std::max(done + kPiece, bytes.size() * 2));
     const std::size_t n = ReadSome(in, name, bytes.data() + done, kPiece);
     if (n == 0) break;
     done += n;
+    limit.Check(std::string_view(bytes.data(), done));
   }
   bytes.resize(done);
   return bytes;
