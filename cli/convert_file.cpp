@@ -27,6 +27,7 @@
 #include "util/settings_file.h"
 #include "util/streamed_lines.h"
 #include "util/text.h"
+#include "util/atomic_file.h"
 #include "util/text_file.h"
 
 namespace tamsel {
@@ -308,7 +309,19 @@ void WriteReports(const std::string& input_path, const ConvertOptions& options, 
   }
   if (options.report_json) {
     const std::string path = ReportPathFor(input_path, ".report.json");
-    WriteFileAtomically(path, ReportJson(result.quality));
+    // Written as it is made, a buffer's worth at a time.
+    AtomicFileWriter file(path);
+    std::string buffer;
+    constexpr std::size_t kBuffer = std::size_t{1} << 20;
+    WriteReportJson(result.quality, [&](std::string_view piece) {
+      buffer += piece;
+      if (buffer.size() >= kBuffer) {
+        file.Write(buffer);
+        buffer.clear();
+      }
+    });
+    file.Write(buffer);
+    file.Commit();
     result.report_json_path = path;
   }
 }
