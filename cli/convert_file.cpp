@@ -18,6 +18,7 @@
 #include "engine/quality/report_json.h"
 #include "engine/quality/report_text.h"
 #include "engine/record_read_ahead.h"
+#include "util/atomic_file.h"
 #include "util/datetime.h"
 #include "util/errors.h"
 #include "util/file_descriptor.h"
@@ -27,7 +28,6 @@
 #include "util/settings_file.h"
 #include "util/streamed_lines.h"
 #include "util/text.h"
-#include "util/atomic_file.h"
 #include "util/text_file.h"
 
 namespace tamsel {
