@@ -25,8 +25,7 @@ constexpr QualityCheck kChecks[] = {
      [](const Network& n, const CheckOptions&, QualityReport& r) { Add(FindNamesBreakingSyntax(n), r); }},
     {"vector-covariance",
      [](const Network& n, const CheckOptions&, QualityReport& r) { Add(FindVectorsWithoutCovariance(n), r); }},
-    {"reused-names",
-     [](const Network& n, const CheckOptions& o, QualityReport& r) { Add(FindReusedNames(n, o), r); }},
+    {"reused-names", [](const Network& n, const CheckOptions& o, QualityReport& r) { Add(FindReusedNames(n, o), r); }},
     {"repeats", [](const Network& n, const CheckOptions& o, QualityReport& r) { r.repeats = FindRepeatGroups(n, o); }},
     {"vectors-against-positions",
      [](const Network& n, const CheckOptions& o, QualityReport& r) {

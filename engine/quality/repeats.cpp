@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/quality/disjoint_sets.h"
 #include "engine/quality/spread.h"
@@ -30,7 +31,9 @@ struct Cell {
 struct CellHash {
   std::size_t operator()(const Cell& c) const {
     const std::hash<std::int64_t> hash;
-    return hash(c.x) ^ (hash(c.y) * 31) ^ (hash(c.z) * 961);
+    std::size_t h = hash(c.x);
+    for (const std::int64_t part : {c.y, c.z}) h = h * 1000003 ^ hash(part);
+    return h;
   }
 };
 
@@ -45,20 +48,29 @@ bool WithinHorizontally(const Xyz& from, const Xyz& to, const Xyz& up, double ra
   return x * x + y * y + z * z <= radius * radius;
 }
 
-// The up axis at a ground mark, as the ellipsoid's gradient there. It leans from the normal
-// through the mark's foot by less than a millionth of a radian below a few kilometres of
-// height, which moves a mark's foot by millimetres against cells of the search radius, and a
-// horizontal distance of a few centimetres by less than a micrometre. WGS84's and GRS80's
-// shapes differ by a tenth of a millimetre.
-Xyz UpAt(const Xyz& mark) {
-  real a = 0, b = 0, e = 0, e2 = 0;
-  WGS84Params(a, b, e, e2);
-  const auto a2 = static_cast<double>(1 / (a * a)), b2 = static_cast<double>(1 / (b * b));
-  const Xyz gradient{mark.x * a2, mark.y * a2, mark.z * b2};
-  const double length = std::sqrt(gradient.x * gradient.x + gradient.y * gradient.y + gradient.z * gradient.z);
-  if (!(length > 0)) return {0, 0, 1};
-  return {gradient.x / length, gradient.y / length, gradient.z / length};
-}
+// The up axis at a ground mark, as the ellipsoid's gradient there: the mark's coordinates
+// over the squares of the axes (WGS84's and GRS80's shapes differ by a tenth of a millimetre).
+// It leans from the normal through the mark's foot by less than a millionth of a radian below a
+// few kilometres of height, which moves a mark's foot by millimetres against cells of four
+// times the search radius, and a horizontal distance of a few centimetres by less than a
+// micrometre.
+struct UpAxes {
+  double a2 = 0, b2 = 0;  // 1 / a^2 and 1 / b^2
+
+  UpAxes() {
+    real a = 0, b = 0, e = 0, e2 = 0;
+    WGS84Params(a, b, e, e2);
+    a2 = static_cast<double>(1 / (a * a));
+    b2 = static_cast<double>(1 / (b * b));
+  }
+  Xyz At(const Xyz& mark) const {
+    const Xyz gradient{mark.x * a2, mark.y * a2, mark.z * b2};
+    const double length = std::sqrt(gradient.x * gradient.x + gradient.y * gradient.y + gradient.z * gradient.z);
+    if (!(length > 0)) return {0, 0, 1};
+    const double scale = 1 / length;
+    return {gradient.x * scale, gradient.y * scale, gradient.z * scale};
+  }
+};
 
 constexpr std::size_t kNoMark = static_cast<std::size_t>(-1);
 
@@ -76,86 +88,108 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
   const double radius = static_cast<double>(std::max<real>(0, options.repeat_search_radius));
   // How far apart along an axis the feet of two marks within the radius can lie: the radius a
   // little widened, as a mark's distance from another measured at the ellipsoid is shorter or
-  // longer than at the marks' height by the height over the earth's radius. With cells of that
-  // size, a mark finds every mark within the radius in its own cell and the 26 around it.
-  const double cell_size = radius * 1.01 + 1e-6;
+  // longer than at the marks' height by the height over the earth's radius. In cells of four
+  // times that, a mark finds every mark within the radius in its own cell and those across the
+  // edges it lies within reach of: along each axis one cell, or two.
+  const double reach = radius * 1.01 + 1e-6;
+  const double cell_size = 4 * reach;
+  const UpAxes up_axes;
   // Beyond this a cell's number is no longer exact in a double.
   constexpr double kLargestCell = 9e15;
 
   // Marks on one normal (the same foot) are one mark, the first of them in the order of the
   // points; only it looks around, so that a crowd on one spot (positions that did not read,
-  // all at 0, 0) costs no pairs.
+  // all at 0, 0) costs no pairs. The marks of a cell are chained from the cell's first.
   std::vector<Mark> marks;
+  std::vector<std::size_t> next_in_cell;  // per mark: the next one in its cell, or kNoMark
   std::vector<std::size_t> mark_of(points.size(), kNoMark);
-  std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells;  // the marks in each cell
+  std::unordered_map<Cell, std::size_t, CellHash> first_in_cell;
+  first_in_cell.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
     // A mark or height that is not finite (or beyond a double) gives a foot that is not, which
     // takes no cell.
     const Xyz mark = ToXyz(p.ground_mark);
-    const Xyz up = UpAt(mark);
+    const Xyz up = up_axes.At(mark);
     const Xyz foot{mark.x - p.gm_h * up.x, mark.y - p.gm_h * up.y, mark.z - p.gm_h * up.z};
     const double cx = std::floor(foot.x / cell_size), cy = std::floor(foot.y / cell_size),
                  cz = std::floor(foot.z / cell_size);
     if (!(std::fabs(cx) <= kLargestCell && std::fabs(cy) <= kLargestCell && std::fabs(cz) <= kLargestCell)) continue;
     const Cell cell{static_cast<std::int64_t>(cx), static_cast<std::int64_t>(cy), static_cast<std::int64_t>(cz)};
-    std::vector<std::size_t>& in_cell = cells[cell];
-    const auto same =
-        std::find_if(in_cell.begin(), in_cell.end(), [&](std::size_t m) { return marks[m].foot == foot; });
-    if (same != in_cell.end()) {
-      mark_of[i] = *same;
+    const auto [first, added] = first_in_cell.try_emplace(cell, marks.size());
+    std::size_t m = added ? kNoMark : first->second;
+    while (m != kNoMark && !(marks[m].foot == foot)) m = next_in_cell[m];
+    if (m != kNoMark) {
+      mark_of[i] = m;
       continue;
     }
     mark_of[i] = marks.size();
-    in_cell.push_back(marks.size());
+    // Put first in its cell's chain: the chain then runs from the latest to the earliest.
+    next_in_cell.push_back(added ? kNoMark : first->second);
+    first->second = marks.size();
     marks.push_back({foot, cell, i});
   }
 
-  // Each distinct mark tests, with its own up axis, the later marks in its cell and the cells
-  // around it: every pair near enough is tested once, from the earlier of the two.
+  // Each distinct mark tests, with its own up axis, the later marks in the cells within its
+  // reach: every pair near enough is tested once, from the earlier of the two.
   DisjointSets sets(marks.size());
   for (std::size_t k = 0; k < marks.size(); ++k) {
-    const Xyz at = ToXyz(points[marks[k].point].ground_mark);
-    const Xyz up = UpAt(at);
-    for (std::int64_t dx = -1; dx <= 1; ++dx) {
-      for (std::int64_t dy = -1; dy <= 1; ++dy) {
-        for (std::int64_t dz = -1; dz <= 1; ++dz) {
-          const auto near = cells.find({marks[k].cell.x + dx, marks[k].cell.y + dy, marks[k].cell.z + dz});
-          if (near == cells.end()) continue;
-          for (const std::size_t m : near->second) {
-            if (m <= k) continue;
-            if (WithinHorizontally(at, ToXyz(points[marks[m].point].ground_mark), up, radius)) {
-              sets.Unite(k, m);
-            }
+    const Mark& mark = marks[k];
+    const Xyz at = ToXyz(points[mark.point].ground_mark);
+    const Xyz up = up_axes.At(at);
+    // Along an axis: its own cell, and the one across an edge the foot lies within reach of.
+    const auto span = [&](double foot, std::int64_t cell) {
+      const double start = static_cast<double>(cell) * cell_size;
+      return std::pair<std::int64_t, std::int64_t>{foot - reach < start ? cell - 1 : cell,
+                                                   foot + reach >= start + cell_size ? cell + 1 : cell};
+    };
+    const auto [x0, x1] = span(mark.foot.x, mark.cell.x);
+    const auto [y0, y1] = span(mark.foot.y, mark.cell.y);
+    const auto [z0, z1] = span(mark.foot.z, mark.cell.z);
+    for (std::int64_t x = x0; x <= x1; ++x) {
+      for (std::int64_t y = y0; y <= y1; ++y) {
+        for (std::int64_t z = z0; z <= z1; ++z) {
+          const auto near = first_in_cell.find({x, y, z});
+          if (near == first_in_cell.end()) continue;
+          // The chain runs from the latest mark to the earliest.
+          for (std::size_t m = near->second; m != kNoMark && m > k; m = next_in_cell[m]) {
+            if (WithinHorizontally(at, ToXyz(points[marks[m].point].ground_mark), up, radius)) sets.Unite(k, m);
           }
         }
       }
     }
   }
 
-  // Members by set, in the order of the points; the sets of two or more points are the groups.
-  std::unordered_map<std::size_t, std::vector<std::size_t>> members_of;
-  std::vector<std::size_t> roots;  // in the order of their first points
+  // How many points each set holds; those of two or more are the groups, their members in the
+  // order of the points.
+  std::vector<std::size_t> points_in(marks.size(), 0);
+  for (const std::size_t m : mark_of) {
+    if (m != kNoMark) ++points_in[sets.Find(m)];
+  }
+  std::vector<std::size_t> group_of(marks.size(), kNoMark);
+  std::vector<std::vector<std::size_t>> members;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (mark_of[i] == kNoMark) continue;
     const std::size_t root = sets.Find(mark_of[i]);
-    std::vector<std::size_t>& members = members_of[root];
-    if (members.empty()) roots.push_back(root);
-    members.push_back(i);
+    if (points_in[root] < 2) continue;
+    if (group_of[root] == kNoMark) {
+      group_of[root] = members.size();
+      members.emplace_back();
+    }
+    members[group_of[root]].push_back(i);
   }
   std::vector<RepeatGroup> groups;
-  for (const std::size_t root : roots) {
-    std::vector<std::size_t>& members = members_of[root];
-    if (members.size() < 2) continue;
+  for (std::vector<std::size_t>& of_group : members) {
     // In the order of their lines, which is that of the points unless the network was put
     // together otherwise.
-    std::stable_sort(
-        members.begin(), members.end(), [&](std::size_t a, std::size_t b) { return points[a].line < points[b].line; });
+    std::stable_sort(of_group.begin(), of_group.end(), [&](std::size_t a, std::size_t b) {
+      return points[a].line < points[b].line;
+    });
     RepeatGroup& group = groups.emplace_back();
-    for (const std::size_t i : members) {
+    for (const std::size_t i : of_group) {
       group.members.push_back({static_cast<std::int64_t>(i), points[i].name, points[i].line});
     }
-    const Spread spread = SpreadOfPoints(network, members);
+    const Spread spread = SpreadOfPoints(network, of_group);
     group.horizontal = spread.horizontal;
     group.vertical = spread.vertical;
     group.flagged =

@@ -16,20 +16,35 @@ std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions&
   const auto finite = [](const NetworkEcef& p) {
     return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z);
   };
-  std::unordered_map<std::string_view, std::vector<std::size_t>> marks_of;
-  std::vector<std::string_view> names;  // in the order first met
+  // Each name numbered as first met, and its marks counted; then the marks of the names given
+  // to two or more gathered. Most names are given once.
+  constexpr std::size_t kUnnamed = static_cast<std::size_t>(-1);
+  std::unordered_map<std::string_view, std::size_t> number_of;
+  number_of.reserve(points.size());
+  std::vector<std::size_t> name_of(points.size(), kUnnamed);
+  std::vector<std::size_t> count;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const NetworkPoint& p = points[i];
     if (p.name.empty() || !finite(p.ground_mark)) continue;
-    std::vector<std::size_t>& marks = marks_of[p.name];
-    if (marks.empty()) names.push_back(p.name);
-    marks.push_back(i);
+    const auto [at, added] = number_of.try_emplace(p.name, count.size());
+    if (added) count.push_back(0);
+    name_of[i] = at->second;
+    ++count[at->second];
+  }
+  std::vector<std::size_t> reused_of(count.size(), kUnnamed);  // index into reused, by name
+  std::vector<std::vector<std::size_t>> reused;                // the marks of each, in order first met
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (name_of[i] == kUnnamed || count[name_of[i]] < 2) continue;
+    std::size_t& r = reused_of[name_of[i]];
+    if (r == kUnnamed) {
+      r = reused.size();
+      reused.emplace_back();
+    }
+    reused[r].push_back(i);
   }
 
   std::vector<Finding> findings;
-  for (const std::string_view name : names) {
-    const std::vector<std::size_t>& marks = marks_of[name];
-    if (marks.size() < 2) continue;
+  for (const std::vector<std::size_t>& marks : reused) {
     const Spread spread = SpreadOfPoints(network, marks);
     if (spread.horizontal <= options.repeat_horizontal_tolerance &&
         spread.vertical <= options.repeat_vertical_tolerance) {
@@ -50,7 +65,7 @@ std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions&
     std::vector<std::int64_t> lines;
     for (std::size_t k = 0; k < marks.size() && k < kLinesListed; ++k) lines.push_back(points[marks[k]].line);
     findings.push_back(NameReusedFinding(
-        line, name, static_cast<std::int64_t>(marks.size()), spread.horizontal, spread.vertical, lines));
+        line, first.name, static_cast<std::int64_t>(marks.size()), spread.horizontal, spread.vertical, lines));
   }
   return findings;
 }
