@@ -298,30 +298,41 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   return result;
 }
 
+namespace {
+
+// A report written as it is made, a buffer's worth at a time, through a temporary file renamed
+// over path once whole. make(write) hands write the report's pieces.
+template <typename Make>
+void WriteReportAtomically(const std::string& path, const Make& make) {
+  AtomicFileWriter file(path);
+  std::string buffer;
+  constexpr std::size_t kBuffer = std::size_t{1} << 20;
+  const std::function<void(std::string_view)> write = [&](std::string_view piece) {
+    buffer += piece;
+    if (buffer.size() >= kBuffer) {
+      file.Write(buffer);
+      buffer.clear();
+    }
+  };
+  make(write);
+  file.Write(buffer);
+  file.Commit();
+}
+
+}  // namespace
+
 void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result) {
   if ((options.report_text || options.report_json) && input_path == "-") {
     throw Error(std::string(kStandardInputName) + ": a report is written beside its input file; name the file");
   }
   if (options.report_text) {
     const std::string path = ReportPathFor(input_path, ".report.txt");
-    WriteFileAtomically(path, ReportText(result.quality));
+    WriteReportAtomically(path, [&](const auto& write) { WriteReportText(result.quality, write); });
     result.report_text_path = path;
   }
   if (options.report_json) {
     const std::string path = ReportPathFor(input_path, ".report.json");
-    // Written as it is made, a buffer's worth at a time.
-    AtomicFileWriter file(path);
-    std::string buffer;
-    constexpr std::size_t kBuffer = std::size_t{1} << 20;
-    WriteReportJson(result.quality, [&](std::string_view piece) {
-      buffer += piece;
-      if (buffer.size() >= kBuffer) {
-        file.Write(buffer);
-        buffer.clear();
-      }
-    });
-    file.Write(buffer);
-    file.Commit();
+    WriteReportAtomically(path, [&](const auto& write) { WriteReportJson(result.quality, write); });
     result.report_json_path = path;
   }
 }
