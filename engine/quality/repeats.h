@@ -35,8 +35,8 @@ struct RepeatGroup {
 };
 
 // The groups of two or more marks, in the order of their first members' lines. Points whose
-// ground mark is not finite take part in no group. Cells of the search radius: linear in the
-// points.
+// ground mark is not finite take part in no group. Through cells a few times the search radius
+// wide: linear in the points.
 std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOptions& options);
 
 }  // namespace tamsel
