@@ -77,8 +77,7 @@ void HandleVector(PassContext& pass, std::string_view, const VectorRecord& vecto
   // without identifiers, is copied as recorded.
   const bool ground_mark = base.valid && rover.valid && vector.base_id == base.PID && vector.rover_id == rover.PID;
   if (pass.options.quality != nullptr) {
-    pass.options.quality->Vector(
-        pass.line_index, vector.base_id, vector.rover_id, vector.dx, vector.dy, vector.dz, base, rover, ground_mark);
+    pass.options.quality->Vector(pass.line_index, vector, base, rover, ground_mark);
   }
   if (ground_mark) {
     OutputLine(pass.output) << "# PC to PC > G1 " << vector.base_id << '-' << vector.rover_id << ' ' << vector.dx << ' '

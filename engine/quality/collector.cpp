@@ -248,10 +248,10 @@ void QualityCollector::Rover(std::int64_t index, std::string_view line, const tG
   if (rover.Lat == 0 || rover.Lon == 0 || rover.H == 0) CheckStationNumbers(number, line, "GPS", rover, false);
 }
 
-void QualityCollector::Vector(std::int64_t index, std::string_view from, std::string_view to, std::string_view dx,
-                              std::string_view dy, std::string_view dz, const tGPS& base, const tGPS& rover,
+void QualityCollector::Vector(std::int64_t index, const VectorRecord& vector, const tGPS& base, const tGPS& rover,
                               bool ground_mark) {
   const std::int64_t number = index + 1;
+  const std::string_view from = vector.base_id, to = vector.rover_id, dx = vector.dx, dy = vector.dy, dz = vector.dz;
   // Each text read once: a number, or 0 where it does not read.
   real read[3] = {0, 0, 0};
   const bool reads[3] = {ReadFloat(dx, read[0]), ReadFloat(dy, read[1]), ReadFloat(dz, read[2])};

@@ -12,6 +12,7 @@
 #include "engine/quality/check_options.h"
 #include "engine/quality/network.h"
 #include "engine/quality/report.h"
+#include "engine/vector_records.h"
 #include "geodesy/gps_point.h"
 
 namespace tamsel {
@@ -34,10 +35,9 @@ class QualityCollector {
   // (0 where they did not read).
   void RodHeight(std::int64_t index, std::string_view line, real height);
   void AntennaOffset(std::int64_t index, std::string_view line, real offset);
-  // A "G1,": from and to its "BP" and "PN", dx, dy, dz its texts; base and rover the current
-  // points; ground_mark whether it was written ground mark to ground mark.
-  void Vector(std::int64_t index, std::string_view from, std::string_view to, std::string_view dx, std::string_view dy,
-              std::string_view dz, const tGPS& base, const tGPS& rover, bool ground_mark);
+  // A "G1," as read; base and rover the current points; ground_mark whether it was written
+  // ground mark to ground mark.
+  void Vector(std::int64_t index, const VectorRecord& vector, const tGPS& base, const tGPS& rover, bool ground_mark);
   // A vector the pass derived from the current base's and rover's ground marks, at the end of
   // the rover's occupation; it stands at the rover record's line.
   void DerivedVector(const tGPS& base, const tGPS& rover);
