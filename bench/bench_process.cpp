@@ -21,6 +21,7 @@
 #include "engine/line_source.h"
 #include "engine/process_lines.h"
 #include "engine/quality/collector.h"
+#include "engine/quality/report_json.h"
 #include "util/numbers.h"
 
 namespace {
@@ -66,7 +67,11 @@ std::string_view LastCodeRead(std::string_view line) {
 
 Inputs BuildInputs() {
   Inputs in;
-  in.text = tamsel::bench::GenerateRw5Text({LinesFromEnvironment(), 1});
+  tamsel::bench::GeneratorOptions job{LinesFromEnvironment(), 1};
+  if (const char* shape = std::getenv("TAMSEL_BENCH_SHAPE")) {
+    if (const auto named = tamsel::bench::JobShapeNamed(shape)) job.shape = *named;
+  }
+  in.text = tamsel::bench::GenerateRw5Text(job);
   std::string_view rest = in.text;
   while (!rest.empty()) {
     const std::size_t end = rest.find("\r\n");
@@ -154,9 +159,10 @@ void ScanInput(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
-// quality: the pass feeds a quality collector, and its report is completed after each pass.
+// quality: the pass feeds a quality collector, and its report is completed after each pass;
+// json: and written as JSON, to a count of its bytes.
 template <typename SinksType>
-void RunPass(benchmark::State& state, bool all_options, bool quality = false) {
+void RunPass(benchmark::State& state, bool all_options, bool quality = false, bool json = false) {
   const Inputs& in = TheInputs();
   tamsel::QualityCollector collector("bench.rw5");
   tamsel::PassOptions options;
@@ -173,7 +179,15 @@ void RunPass(benchmark::State& state, bool all_options, bool quality = false) {
     tamsel::ConversionState conversion;
     tamsel::ProcessLines(in.lines, options, conversion, sinks, {&out});
     benchmark::DoNotOptimize(out.line_count());
-    if (quality) benchmark::DoNotOptimize(collector.Finish().findings.size());
+    if (quality) {
+      const tamsel::QualityReport report = collector.Finish();
+      benchmark::DoNotOptimize(report.findings.size());
+      if (json) {
+        std::size_t bytes = 0;
+        tamsel::WriteReportJson(report, [&bytes](std::string_view piece) { bytes += piece.size(); });
+        benchmark::DoNotOptimize(bytes);
+      }
+    }
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.text.size()));
   state.counters["in_lines"] = static_cast<double>(in.lines.size());
@@ -184,6 +198,7 @@ void PassOptionsOff(benchmark::State& state) { RunPass<QuietSinks>(state, false)
 void PassOptionsAll(benchmark::State& state) { RunPass<QuietSinks>(state, true); }
 void PassOptionsOffQuality(benchmark::State& state) { RunPass<QuietSinks>(state, false, true); }
 void PassOptionsAllQuality(benchmark::State& state) { RunPass<QuietSinks>(state, true, true); }
+void PassOptionsOffReportJson(benchmark::State& state) { RunPass<QuietSinks>(state, false, true, true); }
 void PassWithProgress(benchmark::State& state) { RunPass<CollectingSinks>(state, false); }
 
 // The converter's road: the pass finds the lines of the whole text itself.
@@ -293,6 +308,10 @@ constexpr Case kCases[] = {
     // The quality report's cost: these against the two above.
     {"ProcessLines/options_off_quality", "ProcessLines/options_off", PassOptionsOffQuality, benchmark::kMillisecond},
     {"ProcessLines/options_all_quality", "ProcessLines/options_all", PassOptionsAllQuality, benchmark::kMillisecond},
+    {"ProcessLines/options_off_report_json",
+     "ProcessLines/options_off",
+     PassOptionsOffReportJson,
+     benchmark::kMillisecond},
     {"ProcessText/options_off", "ScanInput", TextPassOptionsOff, benchmark::kMillisecond},
     {"ProcessText/options_all", "ScanInput", TextPassOptionsAll, benchmark::kMillisecond},
     {"ProcessText/derived_vectors", "ScanInput", TextPassDerived, benchmark::kMillisecond},

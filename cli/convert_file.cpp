@@ -19,9 +19,11 @@
 #include "engine/quality/report_json.h"
 #include "engine/quality/report_text.h"
 #include "engine/record_read_ahead.h"
+#include "util/atomic_file.h"
 #include "util/datetime.h"
 #include "util/errors.h"
 #include "util/file_descriptor.h"
+#include "util/line_length_limit.h"
 #include "util/paths.h"
 #include "util/queued_file_writer.h"
 #include "util/settings_file.h"
@@ -202,11 +204,13 @@ std::string ReadStandardInput() {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   std::string bytes;
   std::size_t done = 0;
+  LineLengthLimit limit(name);
   for (;;) {
     if (bytes.size() < done + kPiece) bytes.resize(std::max(done + kPiece, bytes.size() * 2));
     const std::size_t n = ReadSome(in, name, bytes.data() + done, kPiece);
     if (n == 0) break;
     done += n;
+    limit.Check(std::string_view(bytes.data(), done));
   }
   bytes.resize(done);
   return bytes;
@@ -306,6 +310,27 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   return result;
 }
 
+namespace {
+
+// A report written into its file of the run as it is made, a buffer's worth at a time.
+// make(write) hands write the report's pieces.
+template <typename Make>
+void WriteReportInto(AtomicFileWriter& file, const Make& make) {
+  std::string buffer;
+  constexpr std::size_t kBuffer = std::size_t{1} << 20;
+  const std::function<void(std::string_view)> write = [&](std::string_view piece) {
+    buffer += piece;
+    if (buffer.size() >= kBuffer) {
+      file.Write(buffer);
+      buffer.clear();
+    }
+  };
+  make(write);
+  file.Write(buffer);
+}
+
+}  // namespace
+
 void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result,
                   FileGroup& files) {
   if ((options.report_text || options.report_json) && input_path == "-") {
@@ -313,12 +338,12 @@ void WriteReports(const std::string& input_path, const ConvertOptions& options, 
   }
   if (options.report_text) {
     const std::string path = ReportPathFor(input_path, ".report.txt");
-    files.Add(path).Write(ReportText(result.quality));
+    WriteReportInto(files.Add(path), [&](const auto& write) { WriteReportText(result.quality, write); });
     result.report_text_path = path;
   }
   if (options.report_json) {
     const std::string path = ReportPathFor(input_path, ".report.json");
-    files.Add(path).Write(ReportJson(result.quality));
+    WriteReportInto(files.Add(path), [&](const auto& write) { WriteReportJson(result.quality, write); });
     result.report_json_path = path;
   }
 }

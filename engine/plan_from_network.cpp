@@ -44,8 +44,7 @@ std::string Metres(real value) { return FormatFixed(value, 3) + " m"; }
 class EndFinder {
  public:
   explicit EndFinder(const Network& network) : network_(network) {
-    for (std::size_t i = 0; i < network.points.size(); ++i)
-      by_name_[std::string(network.Name(network.points[i].name))].push_back(i);
+    for (std::size_t i = 0; i < network.points.size(); ++i) by_name_[std::string(network.points[i].name)].push_back(i);
   }
 
   std::size_t Find(std::int64_t index, std::string_view name, std::int64_t line) const {
@@ -193,7 +192,7 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
         spots[g].emplace(network.points[static_cast<std::size_t>(report.repeats[g].members.front().point)]);
       }
       local = spots[g]->frame.ToLocal(record.ground_mark);
-      p = spots[g]->MarkFor(network.Name(record.name), base, *local, report.options);
+      p = spots[g]->MarkFor(record.name, base, *local, report.options);
     }
     if (p == kNone) {
       p = plan.points.size();
@@ -215,21 +214,21 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
       point.line = record.line;
       spots[g]->BecomesBase(p, *local);
     }
-    if (g != kNone) spots[g]->Named(p, network.Name(record.name));
+    if (g != kNone) spots[g]->Named(p, record.name);
     if (first_record[p] != i) {
       const auto [names, created] = merged.try_emplace(p);
       if (created) {
         const NetworkPoint& first = network.points[first_record[p]];
-        names->second.Add(network.Name(first.name), first.role == PointRole::kBase);
+        names->second.Add(first.name, first.role == PointRole::kBase);
       }
-      names->second.Add(network.Name(record.name), base);
+      names->second.Add(record.name, base);
     }
     point_of[i] = p;
   }
   for (std::size_t p = 0; p < plan.points.size(); ++p) {
     const auto names = merged.find(p);
     plan.points[p].name =
-        names == merged.end() ? std::string(network.Name(network.points[first_record[p]].name)) : names->second.Label();
+        names == merged.end() ? std::string(network.points[first_record[p]].name) : names->second.Label();
   }
 
   // A reused name's finding stands at the line of one of its records: every point holding
@@ -253,15 +252,15 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
   std::unordered_set<std::string_view> reused;
   for (const Finding& finding : report.findings) {
     if (finding.kind != FindingKind::kNameReused) continue;
-    if (const NetworkPoint* record = record_at_line(finding.line)) reused.insert(network.Name(record->name));
+    if (const NetworkPoint* record = record_at_line(finding.line)) reused.insert(record->name);
   }
   for (std::size_t i = 0; i < count && !reused.empty(); ++i) {
-    if (!reused.contains(network.Name(network.points[i].name))) continue;
+    if (!reused.contains(network.points[i].name)) continue;
     PlanPoint& point = plan.points[point_of[i]];
     point.flagged = true;
     const std::string reason = !merged.contains(point_of[i]) || merged.at(point_of[i]).size() == 1
                                    ? "name reused"
-                                   : "name " + std::string(network.Name(network.points[i].name)) + " reused";
+                                   : "name " + std::string(network.points[i].name) + " reused";
     if (point.reason.find(reason) != std::string::npos) continue;
     if (!point.reason.empty()) point.reason += "; ";
     point.reason += reason;
@@ -292,8 +291,8 @@ PlanNetwork PlanNetworkFrom(const Network& network, const QualityReport& report,
   std::vector<std::size_t> vector_of(network.vectors.size(), kNone);
   for (std::size_t v = 0; v < network.vectors.size(); ++v) {
     const NetworkVector& recorded = network.vectors[v];
-    const std::size_t from = end(recorded.from_point, network.Name(recorded.from), recorded.line);
-    const std::size_t to = end(recorded.to_point, network.Name(recorded.to), recorded.line);
+    const std::size_t from = end(recorded.from_point, recorded.from, recorded.line);
+    const std::size_t to = end(recorded.to_point, recorded.to, recorded.line);
     if (from == kNone || to == kNone) continue;
     vector_of[v] = plan.vectors.size();
     plan.vectors.push_back(

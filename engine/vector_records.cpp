@@ -78,8 +78,7 @@ void HandleVector(PassContext& pass, std::string_view, const VectorRecord& vecto
   // without identifiers, is copied as recorded.
   const bool ground_mark = base.valid && rover.valid && vector.base_id == base.PID && vector.rover_id == rover.PID;
   if (pass.options.quality != nullptr) {
-    pass.options.quality->Vector(
-        pass.line_index, vector.base_id, vector.rover_id, vector.dx, vector.dy, vector.dz, base, rover, ground_mark);
+    pass.options.quality->Vector(pass.line_index, vector, base, rover, ground_mark);
   }
   if (pass.options.precision_model.Active()) PlaceRecordedVector(pass, vector, ground_mark);
   if (ground_mark) {

@@ -9,12 +9,14 @@
 
 #include "util/file_descriptor.h"
 #include "util/large_buffer.h"
+#include "util/line_length_limit.h"
 
 namespace tamsel {
 namespace {
 
 // Reads the whole file into storage.Grow(capacity), which keeps the bytes read so far and
-// returns where they stand; returns the number of bytes read.
+// returns where they stand; returns the number of bytes read. A line longer than any record
+// stops it (ThrowLineTooLong).
 template <class Storage>
 std::size_t ReadWholeFile(const std::string& path, Storage& storage) {
   struct stat st {};
@@ -25,6 +27,7 @@ std::size_t ReadWholeFile(const std::string& path, Storage& storage) {
   std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
   std::size_t done = 0;
   char* data = storage.Grow(capacity);
+  LineLengthLimit limit(path);
   for (;;) {
     if (done == capacity) {
       capacity *= 2;
@@ -33,6 +36,7 @@ std::size_t ReadWholeFile(const std::string& path, Storage& storage) {
     const std::size_t n = ReadSome(fd, path, data + done, std::min(capacity - done, Storage::kReadSize));
     if (n == 0) break;
     done += n;
+    limit.Check(std::string_view(data, done));
     storage.Filled(done);
   }
   storage.Finished(done);

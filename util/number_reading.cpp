@@ -28,13 +28,14 @@ std::string RemoveThousands(std::string_view text, const NumberFormat& format) {
   throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-// Powers of ten that a long double holds exactly.
-constexpr int kExactPowers = static_cast<int>(detail::kExtendedPowersOfTen.size()) - 1;
-const auto& kExactPowersOfTen = detail::kExtendedPowersOfTen;
-const real* ExactPowersOfTen() { return kExactPowersOfTen.data(); }
-
-// 10^0 to 10^19, all that a 64-bit integer holds.
-using detail::kPowersOfTen;
+// 10^0 to 10^27, each exact in an extended real (5^27 < 2^64).
+constexpr std::array<real, 28> kExactPowersOfTen = [] {
+  std::array<real, 28> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+constexpr int kExactPowers = static_cast<int>(kExactPowersOfTen.size()) - 1;
 
 // Up to 19 significant digits and a small power of ten: the quotient or product of two
 // exact values, so one correctly rounded operation gives the same value as a full parse.
@@ -51,7 +52,8 @@ bool FastDecimal(std::string_view int_digits, std::string_view frac_digits, long
   const long long scale = static_cast<long long>(frac_digits.size()) - exponent;
   if (scale > kExactPowers || scale < -kExactPowers) return mantissa == 0 && (magnitude = 0, true);
   const real m = static_cast<real>(mantissa);
-  magnitude = scale >= 0 ? m / ExactPowersOfTen()[scale] : m * ExactPowersOfTen()[-scale];
+  magnitude = scale >= 0 ? m / kExactPowersOfTen[static_cast<std::size_t>(scale)]
+                         : m * kExactPowersOfTen[static_cast<std::size_t>(-scale)];
   return true;
 }
 
@@ -202,37 +204,6 @@ const char* ReadPlainDecimal(const char* p, const char* end, char thousands, cha
   return p;
 }
 
-// ParseFloatDef's usual text in the file format, in one walk with the separators known:
-// blanks, a sign, digits, a point and digits (19 digits at most, one at least), then anything
-// but a further sign, point, comma or digit. False for anything else, which the general
-// reading takes; where this reads a value, that reading gives the same.
-bool ReadFileFormatDecimal(std::string_view text, real& value) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end && static_cast<unsigned char>(*p) <= 0x20) ++p;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  std::uint64_t mantissa = 0;
-  const char* const whole = p;
-  for (; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p)
-    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  int digits = static_cast<int>(p - whole);
-  int decimals = 0;
-  if (p < end && *p == '.') {
-    const char* const fraction = ++p;
-    for (; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p) {
-      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    }
-    decimals = static_cast<int>(p - fraction);
-    digits += decimals;
-  }
-  if (p < end && (*p == '+' || *p == '-' || *p == '.' || *p == ',')) return false;
-  if (digits == 0 || digits > 19) return false;
-  const real magnitude = static_cast<real>(mantissa) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 enum class PrefixRead {
   kValue,  // a well-formed prefix of at most 19 digits
   kNone,   // no prefix, or a malformed one: the caller's default
@@ -273,37 +244,26 @@ bool ReadStrictPlain(std::string_view text, char thousands, char decimal, real& 
 
 }  // namespace
 
-real ParseFloatDef(std::string_view text, real default_value, const NumberFormat& format) {
-  if (&format == &FileFormat()) {
-    real value = 0;
-    if (ReadFileFormatDecimal(text, value)) return value;
-  }
+bool ReadFloat(std::string_view text, real& value, const NumberFormat& format) {
   if (HasOneByteSeparators(format)) {
-    real value = 0;
     switch (ReadPrefixInOneWalk(text, format.thousands[0], format.decimal[0], value)) {
       case PrefixRead::kValue:
-        return value;
+        return true;
       case PrefixRead::kNone:
-        return default_value;
+        return false;
       case PrefixRead::kLong:
         break;
     }
   }
-  return ParseFloatDefInSteps(text, default_value, format);
+  std::string storage;
+  const std::string_view prefix = NumericPrefix(text, format, storage);
+  return !prefix.empty() && ReadStrict(prefix, format.decimal, value);
 }
 
-bool ReadFloat(std::string_view text, real& value, const NumberFormat& format) {
-  // Defaults of 0 and 1, not NaN: a NaN handed about on the x87 stack costs more than the
-  // reading, and only a text that reads as 0 or holds no number takes the second reading.
-  const real read = ParseFloatDef(text, 0, format);
-  if (read != 0) {
-    if (read != read) return false;
-    value = read;
-    return true;
-  }
-  if (ParseFloatDef(text, 1, format) != 0) return false;
-  value = read;
-  return true;
+real ParseFloatDef(std::string_view text, real default_value, const NumberFormat& format) {
+  real value = default_value;
+  ReadFloat(text, value, format);
+  return value;
 }
 
 real ParseFloatDefInSteps(std::string_view text, real default_value, const NumberFormat& format) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "util/line_length_limit.h"
+
 namespace tamsel {
 namespace {
 
@@ -165,6 +167,8 @@ StreamedLines::Outcome StreamedLines::Fill(Block& block, std::string& carry) {
       if (n == 0) at_end = true;
       size += n;
     }
+    // A block begins at a line's start.
+    LineLengthLimit(path_, lines_read_ + 1).Check(std::string_view(data, size));
     end = at_end ? data + size : EndOfCompleteLines(data, data + size);
     if (end != data || at_end) break;
     block.Reserve(2 * block.capacity);  // a line longer than the block
@@ -186,6 +190,7 @@ StreamedLines::Outcome StreamedLines::Fill(Block& block, std::string& carry) {
     count = splitter.Next(block.lines.data() + held, 256);
     block.lines.resize(held + count);
   } while (count == 256);
+  lines_read_ += block.lines.size();
   if (work_ != nullptr) work_->Prepare(block.lines, block.prepared);
   return at_end ? Outcome::kEnd : Outcome::kMore;
 }

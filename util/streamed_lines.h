@@ -87,7 +87,8 @@ class StreamedLines {
   std::uint64_t bytes_done_ = 0;
   std::uint64_t file_size_ = 0;
 
-  std::string mark_bytes_;  // read to look for a mark and not one: the first line's start
+  std::uint64_t lines_read_ = 0;  // by the reading thread: the lines of the blocks filled
+  std::string mark_bytes_;        // read to look for a mark and not one: the first line's start
   std::vector<std::unique_ptr<Block>> blocks_;
   Block* current_ = nullptr;  // the block whose lines were given last
 

@@ -82,7 +82,7 @@ void Finish(std::optional<Pending>& pending, AdjustmentInput& input) {
 
 void AddConvertedFile(std::string_view output, const Network& network, std::string_view file, AdjustmentInput& input) {
   for (const NetworkPoint& point : network.points) {
-    const std::string name(network.Name(point.name));
+    const std::string& name = point.name;
     input.positions.try_emplace(name, point.ground_mark.X, point.ground_mark.Y, point.ground_mark.Z);
     if (point.role == PointRole::kBase &&
         std::find(input.bases.begin(), input.bases.end(), name) == input.bases.end()) {

@@ -2,8 +2,6 @@
 #include "engine/quality/collector.h"
 
 #include <algorithm>
-#include <cstring>
-#include <stdexcept>
 #include <utility>
 
 #include "engine/field_index.h"
@@ -30,12 +28,6 @@ std::string_view KindOf(std::string_view line) {
   return {};
 }
 
-std::uint64_t HeadOf(std::string_view kind) {
-  std::uint64_t head = 0;
-  std::memcpy(&head, kind.data(), kind.size());
-  return head;
-}
-
 bool SameApartFromCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -53,78 +45,72 @@ constexpr std::string_view kOtherHeightCodes[] = {"ET", "EH", "HT"};
 
 }  // namespace
 
-const std::array<QualityCollector::Role, QualityCollector::kTableRoom> QualityCollector::kTableRoles = [] {
-  std::array<Role, kTableRoom> roles{};
-  const std::span<const RecordKind> kinds = RecordKinds();
-  if (kinds.size() > kTableRoom) throw std::logic_error("the quality collector has no room for every record kind");
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    const std::string_view prefix = kinds[i].prefix;
-    Role& role = roles[i];
-    if (!prefix.starts_with("--")) {
-      role = prefix == "MO," ? Role::kMO : RecordRole(prefix);
-    } else if (prefix.starts_with("--Entered Rover HR")) {
-      role = Role::kEnteredHeight;
-    } else if (prefix.starts_with("--ERMS Avg:") || prefix.starts_with("--NRMS Avg:") ||
-               prefix.starts_with("--VSIG Avg:")) {
-      role = Role::kReadRms;
-    } else if (prefix.starts_with("--HRMS") || prefix.starts_with("--VRMS")) {
-      role = Role::kUnreadRms;
+const std::vector<QualityCollector::Role>& QualityCollector::TableRoles() {
+  static const std::vector<Role> roles = [] {
+    std::vector<Role> roles;
+    for (const RecordKind& kind : RecordKinds()) {
+      const std::string_view prefix = kind.prefix;
+      Role role = Role::kNone;
+      if (!prefix.starts_with("--")) {
+        role = prefix == "MO," ? Role::kMO : RecordRole(prefix);
+      } else if (prefix.starts_with("--Entered Rover HR")) {
+        role = Role::kEnteredHeight;
+      } else if (prefix.starts_with("--ERMS Avg:") || prefix.starts_with("--NRMS Avg:") ||
+                 prefix.starts_with("--VSIG Avg:")) {
+        role = Role::kReadRms;
+      } else if (prefix.starts_with("--HRMS") || prefix.starts_with("--VRMS")) {
+        role = Role::kUnreadRms;
+      }
+      // "--Antenna Type:" comes through AntennaOffset(); the other statistics are not looked at.
+      roles.push_back(role);
     }
-    // "--Antenna Type:" comes through AntennaOffset(); the other statistics are not looked at.
-  }
+    return roles;
+  }();
   return roles;
-}();
+}
+
+void QualityCollector::Line(std::int64_t index, std::string_view line, std::uint32_t kind) {
+  const std::vector<Role>& roles = TableRoles();
+  if (kind < roles.size()) {
+    // A statistics line the report does not look at means nothing, not even a count: only the
+    // records are counted.
+    const Role role = roles[kind];
+    if (role == Role::kNone) return;
+    ++taken_[kind];
+    if (!PassRecord(role)) TakenLine(index, line, role);
+    return;
+  }
+  // Only RMS lines are looked at among the "--" lines no kind took.
+  if (line.starts_with("--")) {
+    CommentLine(index, line);
+    return;
+  }
+  RecordLine(index, line);
+}
 
 QualityCollector::Role QualityCollector::RecordRole(std::string_view kind) {
   return kind == "G1," ? Role::kG1 : kind == "G2," ? Role::kG2 : kind == "G3," ? Role::kG3 : Role::kRecord;
 }
 
 QualityCollector::QualityCollector(std::string file, CheckOptions options)
-    : file_(std::move(file)), options_(options) {}
+    : file_(std::move(file)), options_(options), taken_(TableRoles().size(), 0) {}
 
 void QualityCollector::StartPass() {
-  const std::string file = std::move(file_);
-  const CheckOptions options = options_;
-  // The network's room stays: a pass again over the same job fills as much of it.
-  Network network = std::move(network_);
-  network.Clear();
-  *this = QualityCollector(file, options);
-  network_ = std::move(network);
+  std::string file = std::move(file_);
+  *this = QualityCollector(std::move(file), options_);
 }
 
 QualityCollector::KindCount* QualityCollector::CountKind(std::string_view line) {
-  // A kind met before is found by its text and comma at the line's start, compared as one
-  // number under its mask: the last one first, as records come in runs.
-  if (line.size() >= 8) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, line.data(), 8);
-    if (last_kind_ < kinds_.size() && (eight & kinds_[last_kind_].mask) == kinds_[last_kind_].head) {
-      return &kinds_[last_kind_];
-    }
-    for (std::size_t i = 0; i < kinds_.size(); ++i) {
-      if ((eight & kinds_[i].mask) == kinds_[i].head) {
-        last_kind_ = i;
-        return &kinds_[i];
-      }
-    }
-  }
   const std::string_view kind = KindOf(line);
   if (kind.empty()) return nullptr;
-  const std::uint64_t head = HeadOf(kind);
-  for (std::size_t i = 0; i < kinds_.size(); ++i) {
-    if (kinds_[i].head == head) {
-      last_kind_ = i;
-      return &kinds_[i];
-    }
+  const std::string_view name = kind.substr(0, kind.size() - 1);  // before the comma
+  for (KindCount& counted : kinds_) {
+    if (counted.kind == name) return &counted;
   }
-  KindCount added;
-  added.head = head;
-  added.mask = kind.size() >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * kind.size())) - 1;
-  added.kind.assign(kind.substr(0, kind.size() - 1));
+  KindCount& added = kinds_.emplace_back();
+  added.kind = name;
   added.role = RecordRole(kind);
-  kinds_.push_back(std::move(added));
-  last_kind_ = kinds_.size() - 1;
-  return &kinds_.back();
+  return &added;
 }
 
 void QualityCollector::CheckNumber(std::int64_t line, std::string_view record_kind, std::string_view code,
@@ -157,32 +143,17 @@ void QualityCollector::UnreadRmsLine(std::int64_t number, std::string_view line)
   if (!block_unread_rms_) block_rms_line_ = number;
   block_unread_rms_ = true;
   // "--HRMS" or "--VRMS", kept in the order first met.
-  const unsigned label = line[2] == 'H' ? 1 : 2;
-  if ((labels_met_ & label) == 0) {
-    labels_met_ |= label;
-    unread_labels_.emplace_back(line.substr(0, 6));
+  const std::string_view label = line.substr(0, 6);
+  if (std::find(unread_labels_.begin(), unread_labels_.end(), label) == unread_labels_.end()) {
+    unread_labels_.emplace_back(label);
   }
 }
 
 void QualityCollector::CommentLine(std::int64_t index, std::string_view line) {
-  const std::int64_t number = index + 1;
-  switch (line[2]) {
-    case 'E':
-      if (line.starts_with("--ERMS Avg:")) block_read_rms_ = true;
-      break;
-    case 'N':
-      if (line.starts_with("--NRMS Avg:")) block_read_rms_ = true;
-      break;
-    case 'H':
-    case 'V':
-      if (line[3] == 'R' && line[4] == 'M' && line[5] == 'S') {
-        UnreadRmsLine(number, line);
-      } else if (line.starts_with("--VSIG Avg:")) {
-        block_read_rms_ = true;
-      }
-      break;
-    default:
-      break;
+  if (line.starts_with("--ERMS Avg:") || line.starts_with("--NRMS Avg:") || line.starts_with("--VSIG Avg:")) {
+    block_read_rms_ = true;
+  } else if (line.starts_with("--HRMS") || line.starts_with("--VRMS")) {
+    UnreadRmsLine(index + 1, line);
   }
 }
 
@@ -235,39 +206,29 @@ void QualityCollector::CheckStationNumbers(std::int64_t line, std::string_view r
 
 namespace {
 
-// Made in its place at the end of the list from every field (in the order they are declared):
-// a record put together aside and copied in is read back across the parts just stored, which
-// stalls, and one made empty there first is cleared with a string instruction whose start costs
-// more than the rest; rovers come by the ten thousand.
 std::int64_t AddPointOf(Network& network, const tGPS& p, PointRole role, std::int64_t line) {
   // The ground mark's latitude and longitude are the phase centre's.
-  network.points.emplace_back(network.AddName(p.PID),
-                              line,
-                              role,
-                              static_cast<double>(p.Lat),
-                              static_cast<double>(p.Lon),
-                              static_cast<double>(p.GMH),
-                              NetworkEcef::Of(p.X, p.Y, p.Z));
+  network.points.push_back({.name = p.PID,
+                            .line = line,
+                            .role = role,
+                            .lat = static_cast<double>(p.Lat),
+                            .lon = static_cast<double>(p.Lon),
+                            .gm_h = static_cast<double>(p.GMH),
+                            .ground_mark = NetworkEcef::Of(p.X, p.Y, p.Z)});
   return static_cast<std::int64_t>(network.points.size()) - 1;
 }
 
-// The name of a point the pass read, or of name where it read none: a vector joining the
+// The name of a point the pass read, or name where it read none: a vector joining the
 // current base and rover names them as they are named.
-NetworkName NameAt(Network& network, std::int64_t point, std::string_view name) {
+std::string NameAt(const Network& network, std::int64_t point, std::string_view name) {
   const NetworkPoint* read = network.Point(point);
-  return read != nullptr ? read->name : network.AddName(name);
+  return read != nullptr ? read->name : std::string(name);
 }
 
 // A recorded phase-centre vector less the difference of the phase centres it joins, in the
 // network's doubles: a residual of millimetres from positions held to a nanometre.
 NetworkEcef AgainstPositions(const NetworkEcef& recorded, const tGPS& base, const tGPS& rover) {
   return recorded - (NetworkEcef::Of(rover.pcX, rover.pcY, rover.pcZ) - NetworkEcef::Of(base.pcX, base.pcY, base.pcZ));
-}
-
-// A vector's DX, DY or DZ: a number, or 0 where it does not read. The plain numbers the
-// collectors write are read inline.
-bool ReadComponent(std::string_view text, real& value) {
-  return ReadPlainNumber(text, value) || ReadFloat(text, value);
 }
 
 }  // namespace
@@ -287,31 +248,31 @@ void QualityCollector::Rover(std::int64_t index, std::string_view line, const tG
   if (rover.Lat == 0 || rover.Lon == 0 || rover.H == 0) CheckStationNumbers(number, line, "GPS", rover, false);
 }
 
-void QualityCollector::Vector(std::int64_t index, std::string_view from, std::string_view to, std::string_view dx,
-                              std::string_view dy, std::string_view dz, const tGPS& base, const tGPS& rover,
+void QualityCollector::Vector(std::int64_t index, const VectorRecord& vector, const tGPS& base, const tGPS& rover,
                               bool ground_mark) {
   const std::int64_t number = index + 1;
+  const std::string_view from = vector.base_id, to = vector.rover_id, dx = vector.dx, dy = vector.dy, dz = vector.dz;
   // Each text read once: a number, or 0 where it does not read.
   real read[3] = {0, 0, 0};
-  const bool reads[3] = {ReadComponent(dx, read[0]), ReadComponent(dy, read[1]), ReadComponent(dz, read[2])};
+  const bool reads[3] = {ReadFloat(dx, read[0]), ReadFloat(dy, read[1]), ReadFloat(dz, read[2])};
   const NetworkEcef recorded = NetworkEcef::Of(read[0], read[1], read[2]);
   if (ground_mark) {
-    // Made in its place, as the points are.
-    const NetworkName from_name = NameAt(network_, base_point_, from), to_name = NameAt(network_, rover_point_, to);
-    network_.vectors.emplace_back(from_name,
-                                  to_name,
-                                  base_point_,
-                                  rover_point_,
-                                  VectorKind::kGroundMark,
-                                  false,
-                                  number,
-                                  NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
-                                  AgainstPositions(recorded, base, rover));
+    network_.vectors.push_back({.from = NameAt(network_, base_point_, from),
+                                .to = NameAt(network_, rover_point_, to),
+                                .from_point = base_point_,
+                                .to_point = rover_point_,
+                                .kind = VectorKind::kGroundMark,
+                                .line = number,
+                                .written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
+                                .against_positions = AgainstPositions(recorded, base, rover)});
     if (rover.HR == 0 && !height_record_seen_) findings_.push_back(ZeroRodHeightFinding(number, from, to));
   } else {
-    const NetworkName from_name = network_.AddName(from), to_name = network_.AddName(to);
-    network_.vectors.emplace_back(
-        from_name, to_name, kNoPoint, kNoPoint, VectorKind::kCopied, false, number, recorded, NetworkEcef{});
+    network_.vectors.push_back({.from = std::string(from),
+                                .to = std::string(to),
+                                .kind = VectorKind::kCopied,
+                                .line = number,
+                                .written = recorded,
+                                .against_positions = {}});
     CopyReason reason = CopyReason::kNoBaseOrRoverYet;
     if (base.valid && rover.valid) {
       const bool same_base = from == base.PID, same_rover = to == rover.PID;
@@ -338,17 +299,15 @@ void QualityCollector::Vector(std::int64_t index, std::string_view from, std::st
 
 void QualityCollector::DerivedVector(const tGPS& base, const tGPS& rover) {
   const NetworkPoint* point = network_.Point(rover_point_);
-  const NetworkName from_name = NameAt(network_, base_point_, base.PID),
-                    to_name = NameAt(network_, rover_point_, rover.PID);
-  network_.vectors.emplace_back(from_name,
-                                to_name,
-                                base_point_,
-                                rover_point_,
-                                VectorKind::kDerived,
-                                true,
-                                point != nullptr ? point->line : 0,
-                                NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
-                                NetworkEcef{});
+  network_.vectors.push_back({.from = NameAt(network_, base_point_, base.PID),
+                              .to = NameAt(network_, rover_point_, rover.PID),
+                              .from_point = base_point_,
+                              .to_point = rover_point_,
+                              .kind = VectorKind::kDerived,
+                              .has_covariance = true,
+                              .line = point != nullptr ? point->line : 0,
+                              .written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
+                              .against_positions = {}});
 }
 
 void QualityCollector::EndOccupation() {

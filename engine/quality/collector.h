@@ -4,9 +4,7 @@
 // output, in line order. Finish() then gives the whole report.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "engine/quality/check_options.h"
 #include "engine/quality/network.h"
 #include "engine/quality/report.h"
+#include "engine/vector_records.h"
 #include "geodesy/gps_point.h"
 
 namespace tamsel {
@@ -28,35 +27,7 @@ class QualityCollector {
   void StartPass();
   // Every line, after its kind (if any) handled it. kind: the index in the dispatch table
   // (RecordKinds()) of the kind that took it, or RecordDispatch::kNotTaken.
-  void Line(std::int64_t index, std::string_view line, std::uint32_t kind) {
-    if (kind < kTableRoom) {
-      // Most records and statistics lines: what the kind means here was found once, from its
-      // prefix. A statistics line the report does not look at means nothing, not even a count:
-      // only the records are counted.
-      const Role role = kTableRoles[kind];
-      if (role == Role::kNone) return;
-      ++taken_[kind];
-      // Unless a vector awaits its covariance records, a record means no more than its count.
-      if (awaited_ == 0 && role <= Role::kG3) return;
-      if (!PassRecord(role)) TakenLine(index, line, role);
-      return;
-    }
-    if (line.size() > 2) {
-      // The first two characters at once: half the lines of a job are "--" lines no kind took.
-      std::uint16_t head = 0;
-      std::memcpy(&head, line.data(), 2);
-      if (head == kDashes) {
-        // Only RMS lines are looked at here ("--ERMS Avg:", "--HRMS", "--VSIG Avg:" ...), and
-        // their fourth character says so (the fifth too for "--VSIG" against "--VSDV"), without
-        // a call.
-        if (line.size() >= 6 && (line[3] == 'R' || (line[3] == 'S' && line[2] == 'V' && line[4] == 'I'))) {
-          CommentLine(index, line);
-        }
-        return;
-      }
-    }
-    RecordLine(index, line);
-  }
+  void Line(std::int64_t index, std::string_view line, std::uint32_t kind);
   // A base or rover record, with the point its handler derived.
   void Base(std::int64_t index, std::string_view line, const tGPS& base);
   void Rover(std::int64_t index, std::string_view line, const tGPS& rover);
@@ -64,10 +35,9 @@ class QualityCollector {
   // (0 where they did not read).
   void RodHeight(std::int64_t index, std::string_view line, real height);
   void AntennaOffset(std::int64_t index, std::string_view line, real offset);
-  // A "G1,": from and to its "BP" and "PN", dx, dy, dz its texts; base and rover the current
-  // points; ground_mark whether it was written ground mark to ground mark.
-  void Vector(std::int64_t index, std::string_view from, std::string_view to, std::string_view dx, std::string_view dy,
-              std::string_view dz, const tGPS& base, const tGPS& rover, bool ground_mark);
+  // A "G1," as read; base and rover the current points; ground_mark whether it was written
+  // ground mark to ground mark.
+  void Vector(std::int64_t index, const VectorRecord& vector, const tGPS& base, const tGPS& rover, bool ground_mark);
   // A vector the pass derived from the current base's and rover's ground marks, at the end of
   // the rover's occupation; it stands at the rover record's line.
   void DerivedVector(const tGPS& base, const tGPS& rover);
@@ -86,8 +56,7 @@ class QualityCollector {
   const std::string& file() const { return file_; }
 
  private:
-  // What a record kind or a kind of the dispatch table means here. The roles up to kG3 mean
-  // nothing but the wait for a vector's covariance records.
+  // What a record kind or a kind of the dispatch table means here.
   enum class Role : std::uint8_t {
     kNone,    // a statistics line the report does not look at
     kRecord,  // a record: it ends the wait for a vector's covariance records
@@ -101,6 +70,8 @@ class QualityCollector {
   };
   // A record's role by its kind and comma ("G2,"): kG1, kG2, kG3 or kRecord.
   static Role RecordRole(std::string_view kind);
+  // What each kind of the dispatch table means here, by its index there.
+  static const std::vector<Role>& TableRoles();
   // Moves the wait for a vector's covariance records on past a record line of this role;
   // false for a role that means more than that (TakenLine()).
   bool PassRecord(Role role) {
@@ -122,16 +93,12 @@ class QualityCollector {
     }
   }
 
-  // A record kind met, as it stands before its comma.
+  // A record kind no kind of the dispatch table takes, as it stands before its comma.
   struct KindCount {
-    std::uint64_t head = 0;  // its text and comma as one number, for the comparison
-    std::uint64_t mask = 0;  // the bytes of a line's first eight that head is compared with
     std::string kind;
     std::int64_t passed_over = 0;
     std::vector<std::int64_t> first_passed_over;  // 1-based lines, kLinesListed at most
-    // What Line() does with the kind, found once when the kind is first met rather than by
-    // comparing its text on every line.
-    Role role = Role::kRecord;  // kRecord, kG1, kG2 or kG3
+    Role role = Role::kRecord;                    // kRecord, kG1, kG2 or kG3
   };
   KindCount* CountKind(std::string_view line);
   void TakenLine(std::int64_t index, std::string_view line, Role role);
@@ -154,14 +121,8 @@ class QualityCollector {
   CheckOptions options_;
   Network network_;
   std::vector<Finding> findings_;
-  // By index in the dispatch table, with room for more kinds than it has, so that a line's kind
-  // is checked against a constant: what each kind means here, and how many lines each took.
-  static constexpr std::uint32_t kTableRoom = 32;
-  static constexpr auto kDashes = static_cast<std::uint16_t>('-' | '-' << 8);  // "--" as Line() reads it
-  static const std::array<Role, kTableRoom> kTableRoles;
-  std::array<std::int64_t, kTableRoom> taken_{};  // lines taken, of the kinds with a role here
-  std::vector<KindCount> kinds_;                  // kinds no kind of the table took
-  std::size_t last_kind_ = 0;                     // where the last lookup found its kind: records come in runs
+  std::vector<std::int64_t> taken_;  // lines taken, by index in the dispatch table
+  std::vector<KindCount> kinds_;     // kinds no kind of the table took
   std::int64_t lines_ = 0;
   std::int64_t base_point_ = kNoPoint, rover_point_ = kNoPoint;
   bool height_record_seen_ = false;  // "LS,", "--Entered Rover HR" or "--Antenna Type:"
@@ -175,7 +136,6 @@ class QualityCollector {
   std::int64_t block_rms_line_ = 0;
   std::int64_t unread_blocks_ = 0, first_unread_block_ = 0;
   std::vector<std::string> unread_labels_;
-  unsigned labels_met_ = 0;  // of unread_labels_: 1 for "--HRMS", 2 for "--VRMS"
 };
 
 }  // namespace tamsel

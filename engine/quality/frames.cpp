@@ -2,7 +2,6 @@
 #include "engine/quality/frames.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "geodesy/ellipsoid.h"
@@ -13,21 +12,8 @@ NetworkAxes AxesAt(const NetworkPoint& point) {
   constexpr double kRadians = std::numbers::pi / 180;
   const double phi = point.lat * kRadians;
   const double sin_phi = std::sin(phi), cos_phi = std::cos(phi);
-  // The longitude's sine and cosine from the ground mark, which lies on its meridian: the same
-  // to the last digits, without a second sine and cosine on every repeat group of a job. Off
-  // the axis and where the mark is a position at all; by the longitude elsewhere.
-  const NetworkEcef& mark = point.ground_mark;
-  const double squared = mark.X * mark.X + mark.Y * mark.Y;
-  double sin_lambda = 0, cos_lambda = 0;
-  if (std::isnormal(squared) && squared < std::numeric_limits<double>::max()) {
-    const double from_axis = std::sqrt(squared);
-    sin_lambda = mark.Y / from_axis;
-    cos_lambda = mark.X / from_axis;
-  } else {
-    const double lambda = point.lon * kRadians;
-    sin_lambda = std::sin(lambda);
-    cos_lambda = std::cos(lambda);
-  }
+  const double lambda = point.lon * kRadians;
+  const double sin_lambda = std::sin(lambda), cos_lambda = std::cos(lambda);
   return {{-sin_lambda, cos_lambda, 0},
           {-sin_phi * cos_lambda, -sin_phi * sin_lambda, cos_phi},
           {cos_phi * cos_lambda, cos_phi * sin_lambda, sin_phi}};

@@ -3,93 +3,65 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numeric>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
-#include "engine/quality/disjoint_sets.h"
 #include "engine/quality/frames.h"
-#include "engine/quality/name_numbers.h"
 
 namespace tamsel {
 namespace {
 
-// Nodes and edges numbered in 32 bits: the tables of the graph and of its forest are as long as
-// the job has names and vectors, and filling them costs by their bytes.
-using Index = std::uint32_t;
-constexpr Index kNone = static_cast<Index>(-1);
-
 struct Edge {
-  Index from, to;  // nodes
-  Index vector;    // index into Network::vectors
+  std::size_t from, to;  // nodes
+  std::size_t vector;    // index into Network::vectors
 };
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 struct Graph {
   std::vector<std::string_view> names;
   std::vector<std::int64_t> point;  // a point of the network each node names, or kNoPoint
   std::vector<Edge> edges;
-  // Adjacency, compressed: the edges at node n are incident[offset[n]] to incident[offset[n + 1]].
-  std::vector<Index> offset, incident;
+  std::vector<std::vector<std::size_t>> incident;  // the edges at each node, in their order
 };
 
-Graph BuildGraph(const Network& network, const NetworkNames& names) {
+Graph BuildGraph(const Network& network) {
   Graph g;
   // A node for each name, numbered in the order the vectors first name it.
-  std::vector<Index> node_of(names.numbers.size(), kNone);
-  g.edges.reserve(network.vectors.size());
-  g.names.reserve(names.numbers.size());
-  g.point.reserve(names.numbers.size());
-  auto node = [&](std::size_t number, std::int64_t point) -> std::size_t {
-    Index& n = node_of[number];
-    if (n == kNone) {
-      n = static_cast<Index>(g.names.size());
-      g.names.push_back(names.numbers.Name(number));
+  std::unordered_map<std::string_view, std::size_t> node_of;
+  auto node = [&](std::string_view name, std::int64_t point) {
+    const auto [at, added] = node_of.try_emplace(name, g.names.size());
+    if (added) {
+      g.names.push_back(name);
       g.point.push_back(point);
-    } else if (g.point[n] == kNoPoint) {
-      g.point[n] = point;
+    } else if (g.point[at->second] == kNoPoint) {
+      g.point[at->second] = point;
     }
-    return n;
+    return at->second;
   };
   for (std::size_t i = 0; i < network.vectors.size(); ++i) {
     const NetworkVector& v = network.vectors[i];
     if (!TakesPartInLoops(v.kind)) continue;
-    const std::size_t from = node(names.from[i], network.Point(v.from_point) ? v.from_point : kNoPoint);
-    const std::size_t to = node(names.to[i], network.Point(v.to_point) ? v.to_point : kNoPoint);
-    g.edges.push_back({static_cast<Index>(from), static_cast<Index>(to), static_cast<Index>(i)});
+    const std::size_t from = node(v.from, network.Point(v.from_point) ? v.from_point : kNoPoint);
+    const std::size_t to = node(v.to, network.Point(v.to_point) ? v.to_point : kNoPoint);
+    g.edges.push_back({from, to, i});
   }
-  g.offset.assign(g.names.size() + 1, 0);
-  for (const Edge& e : g.edges) {
-    if (e.from == e.to) continue;  // a loop of its own, never part of the tree
-    ++g.offset[e.from + 1];
-    ++g.offset[e.to + 1];
-  }
-  std::partial_sum(g.offset.begin(), g.offset.end(), g.offset.begin());
-  g.incident.resize(g.offset.back());
-  std::vector<Index> fill(g.offset.begin(), g.offset.end() - 1);
+  g.incident.resize(g.names.size());
   for (std::size_t k = 0; k < g.edges.size(); ++k) {
     const Edge& e = g.edges[k];
-    if (e.from == e.to) continue;
-    g.incident[fill[e.from]++] = k;
-    g.incident[fill[e.to]++] = k;
+    if (e.from == e.to) continue;  // a loop of its own, never part of the tree
+    g.incident[e.from].push_back(k);
+    g.incident[e.to].push_back(k);
   }
   return g;
 }
 
-// Whether a vector taking part joins two names the vectors before it joined already, or a name
-// to itself. Most jobs radiate from their bases and close no loop: this tells them apart by
-// the vectors' names alone, before the graph and its forest are built.
-bool ClosesALoop(const Network& network, const NetworkNames& names) {
-  DisjointSets joined(names.numbers.size());
-  for (std::size_t i = 0; i < network.vectors.size(); ++i) {
-    if (!TakesPartInLoops(network.vectors[i].kind)) continue;
-    if (!joined.Unite(static_cast<std::uint32_t>(names.from[i]), static_cast<std::uint32_t>(names.to[i]))) return true;
-  }
-  return false;
-}
-
 struct Forest {
-  std::vector<Index> parent_edge;  // kNone at a root
-  std::vector<Index> depth;
+  std::vector<std::size_t> parent_edge;  // kNone at a root
+  std::vector<std::size_t> depth;
   std::vector<bool> tree_edge;
 };
 
@@ -101,27 +73,21 @@ Forest GrowForest(const Graph& g) {
   f.parent_edge.assign(n, kNone);
   f.depth.assign(n, kNone);
   f.tree_edge.assign(g.edges.size(), false);
-  // The nodes by falling degree, in the order of their numbers among equal degrees: a counting
-  // sort, as stable as a stable sort.
-  const auto degree = [&](std::size_t node) -> std::size_t { return g.offset[node + 1] - g.offset[node]; };
-  std::size_t most = 0;
-  for (std::size_t node = 0; node < n; ++node) most = std::max(most, degree(node));
-  std::vector<std::size_t> at(most + 2, 0);
-  for (std::size_t node = 0; node < n; ++node) ++at[most - degree(node) + 1];
-  std::partial_sum(at.begin(), at.end(), at.begin());
-  std::vector<Index> order(n);
-  for (std::size_t node = 0; node < n; ++node) order[at[most - degree(node)]++] = static_cast<Index>(node);
-  std::vector<Index> queue;
-  queue.reserve(n);
+  // The nodes by falling degree, in the order of their numbers among equal degrees.
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return g.incident[a].size() > g.incident[b].size();
+  });
+  std::deque<std::size_t> queue;
   for (const std::size_t root : order) {
     if (f.depth[root] != kNone) continue;
     f.depth[root] = 0;
-    queue.clear();
     queue.push_back(root);
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-      const std::size_t u = queue[head];
-      for (std::size_t k = g.offset[u]; k < g.offset[u + 1]; ++k) {
-        const std::size_t e = g.incident[k];
+    while (!queue.empty()) {
+      const std::size_t u = queue.front();
+      queue.pop_front();
+      for (const std::size_t e : g.incident[u]) {
         const std::size_t w = g.edges[e].from == u ? g.edges[e].to : g.edges[e].from;
         if (f.depth[w] != kNone) continue;
         f.depth[w] = f.depth[u] + 1;
@@ -195,12 +161,7 @@ Loop MakeLoop(const Network& network, const Graph& g, Frames& frames, const std:
 bool TakesPartInLoops(VectorKind kind) { return kind == VectorKind::kGroundMark || kind == VectorKind::kDerived; }
 
 std::vector<Loop> CloseLoops(const Network& network, const CheckOptions& options) {
-  return CloseLoops(network, NumberNetworkNames(network), options);
-}
-
-std::vector<Loop> CloseLoops(const Network& network, const NetworkNames& names, const CheckOptions& options) {
-  if (!ClosesALoop(network, names)) return {};
-  const Graph g = BuildGraph(network, names);
+  const Graph g = BuildGraph(network);
   const Forest f = GrowForest(g);
   Frames frames(network, g);
   std::vector<Loop> loops;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/quality/check_options.h"
-#include "engine/quality/name_numbers.h"
 #include "engine/quality/network.h"
 #include "geodesy/local_frame.h"
 #include "util/real.h"
@@ -38,7 +37,5 @@ bool TakesPartInLoops(VectorKind kind);
 // between one pair gives a loop of two; a vector from a point to itself a loop of one. In the
 // order of the vectors that close them; linear in the vectors plus the loops' lengths.
 std::vector<Loop> CloseLoops(const Network& network, const CheckOptions& options);
-// The same with the network's names numbered already.
-std::vector<Loop> CloseLoops(const Network& network, const NetworkNames& names, const CheckOptions& options);
 
 }  // namespace tamsel

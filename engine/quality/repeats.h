@@ -1,5 +1,5 @@
 // Repeat observations: ground marks that lie within a search radius of each other, grouped,
-// with their spread; and point names given to marks further apart than the tolerance.
+// with their spread.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "engine/quality/check_options.h"
-#include "engine/quality/findings.h"
-#include "engine/quality/name_numbers.h"
 #include "engine/quality/network.h"
 #include "util/real.h"
 
@@ -37,15 +35,8 @@ struct RepeatGroup {
 };
 
 // The groups of two or more marks, in the order of their first members' lines. Points whose
-// ground mark is not finite take part in no group. Spatial hashing: linear in the points.
+// ground mark is not finite take part in no group. Through cells a few times the search radius
+// wide: linear in the points.
 std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOptions& options);
-
-// A name-reused finding for every non-empty name whose marks spread (SpreadOf, in the frame
-// at its first mark) beyond either repeat tolerance, in the order of the names' first lines.
-// Its line is that of the first mark beyond the tolerance from the name's first mark, or of
-// the name's second mark when it is their spread among themselves that exceeds it.
-std::vector<Finding> FindReusedNames(const Network& network, const CheckOptions& options);
-// The same with the network's names numbered already.
-std::vector<Finding> FindReusedNames(const Network& network, const NetworkNames& names, const CheckOptions& options);
 
 }  // namespace tamsel

@@ -13,7 +13,6 @@
 #include "engine/quality/check_options.h"
 #include "engine/quality/findings.h"
 #include "engine/quality/loops.h"
-#include "engine/quality/name_numbers.h"
 #include "engine/quality/network.h"
 #include "engine/quality/repeats.h"
 #include "engine/quality/vector_checks.h"
@@ -45,19 +44,10 @@ struct QualityReport {
   std::shared_ptr<const AdjustmentResult> adjustment;
 };
 
-// At the end of a pass: counts the vectors written by kind, adds the findings the network
-// shows (name-breaks-syntax once per name, vector-without-covariance, name-reused), runs the
-// three checks, and orders the findings by line. The collector must not make those three
-// kinds of finding itself.
+// At the end of a pass: counts the vectors written by kind, runs every check of
+// QualityChecks() and orders the findings by line. The collector must not make the findings
+// the checks make.
 void CompleteReport(const Network& network, const CheckOptions& options, QualityReport& report);
-
-// The name-breaks-syntax findings of the network: one per name, at its first line, for the
-// points' names and the vectors' ends.
-std::vector<Finding> FindNamesBreakingSyntax(const Network& network);
-// The same with the network's names numbered already.
-std::vector<Finding> FindNamesBreakingSyntax(const Network& network, const NetworkNames& names);
-// A vector-without-covariance finding for each vector without its G2 and G3.
-std::vector<Finding> FindVectorsWithoutCovariance(const Network& network);
 
 // Findings of that severity.
 std::int64_t CountFindings(const QualityReport& report, Severity severity);

@@ -1,5 +1,5 @@
-// The report through a JSON library: keys in the documented order, numbers rounded to what a
-// survey can use, texts made safe as UTF-8.
+// The report through a JSON library, a piece at a time: keys in the documented order, numbers
+// rounded to what a survey can use, texts made safe as UTF-8.
 #include "engine/quality/report_json.h"
 
 #include <cmath>
@@ -30,65 +30,94 @@ Json Tolerances(const CheckOptions& o) {
 
 }  // namespace
 
-std::string ReportJson(const QualityReport& report) {
-  Json root;
-  root["file"] = report.file;
+void WriteReportJson(const QualityReport& report, const std::function<void(std::string_view)>& write) {
+  const auto dump = [](const Json& value, std::string_view indent) {
+    std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+    // As the whole document would indent it at this depth: no text of it holds a line break
+    // of its own, which the dump writes as "\n".
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+      text.insert(at + 1, indent);
+    }
+    return text;
+  };
+  bool first = true;
+  const auto key = [&](std::string_view name) {
+    write(first ? "{\n  " : ",\n  ");
+    first = false;
+    write(dump(Json(name), ""));
+    write(": ");
+  };
+  const auto member = [&](std::string_view name, const Json& value) {
+    key(name);
+    write(dump(value, "  "));
+  };
+  // A list of the report, an entry made and written at a time.
+  const auto list = [&](std::string_view name, const auto& entries, const auto& entry) {
+    key(name);
+    if (entries.empty()) {
+      write("[]");
+      return;
+    }
+    write("[\n");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      write("    ");
+      write(dump(entry(entries[i]), "    "));
+      write(i + 1 < entries.size() ? ",\n" : "\n");
+    }
+    write("  ]");
+  };
+
+  member("file", report.file);
   Json counts = Json::object();
   for (const auto& [kind, n] : report.counts) counts[kind] = n;
-  root["counts"] = std::move(counts);
-  root["vectors_written"] = {{"ground_mark", report.vectors_written.ground_mark},
-                             {"copied", report.vectors_written.copied},
-                             {"derived", report.vectors_written.derived}};
+  member("counts", counts);
+  member("vectors_written",
+         {{"ground_mark", report.vectors_written.ground_mark},
+          {"copied", report.vectors_written.copied},
+          {"derived", report.vectors_written.derived}});
+  list("findings", report.findings, [](const Finding& f) {
+    return Json{{"kind", std::string(FindingKindName(f.kind))},
+                {"severity", std::string(SeverityName(f.severity))},
+                {"line", f.line},
+                {"text", f.text}};
+  });
+  list("repeats", report.repeats, [](const RepeatGroup& r) {
+    return Json{{"points", r.Names()},
+                {"lines", r.Lines()},
+                {"horizontal", Metres(r.horizontal)},
+                {"vertical", Metres(r.vertical)},
+                {"flagged", r.flagged}};
+  });
+  list("vector_checks", report.vector_checks, [](const VectorCheck& c) {
+    return Json{{"from", c.from},
+                {"to", c.to},
+                {"line", c.line},
+                {"residual", Metres(c.residual)},
+                {"east", Metres(c.difference.e)},
+                {"north", Metres(c.difference.n)},
+                {"up", Metres(c.difference.u)},
+                {"flagged", c.flagged}};
+  });
+  list("loops", report.loops, [](const Loop& l) {
+    return Json{{"points", l.points},
+                {"lines", l.lines},
+                {"length", Metres(l.length)},
+                {"misclosure", Metres(l.misclosure)},
+                {"east", Metres(l.misclosure_enu.e)},
+                {"north", Metres(l.misclosure_enu.n)},
+                {"up", Metres(l.misclosure_enu.u)},
+                {"ppm", Ppm(l.ppm)},
+                {"flagged", l.flagged}};
+  });
+  member("tolerances", Tolerances(report.options));
+  if (report.adjustment) member("adjustment", AdjustmentJson(*report.adjustment));
+  write("\n}\n");
+}
 
-  Json findings = Json::array();
-  for (const Finding& f : report.findings) {
-    findings.push_back({{"kind", std::string(FindingKindName(f.kind))},
-                        {"severity", std::string(SeverityName(f.severity))},
-                        {"line", f.line},
-                        {"text", f.text}});
-  }
-  root["findings"] = std::move(findings);
-
-  Json repeats = Json::array();
-  for (const RepeatGroup& r : report.repeats) {
-    repeats.push_back({{"points", r.Names()},
-                       {"lines", r.Lines()},
-                       {"horizontal", Metres(r.horizontal)},
-                       {"vertical", Metres(r.vertical)},
-                       {"flagged", r.flagged}});
-  }
-  root["repeats"] = std::move(repeats);
-
-  Json checks = Json::array();
-  for (const VectorCheck& c : report.vector_checks) {
-    checks.push_back({{"from", c.from},
-                      {"to", c.to},
-                      {"line", c.line},
-                      {"residual", Metres(c.residual)},
-                      {"east", Metres(c.difference.e)},
-                      {"north", Metres(c.difference.n)},
-                      {"up", Metres(c.difference.u)},
-                      {"flagged", c.flagged}});
-  }
-  root["vector_checks"] = std::move(checks);
-
-  Json loops = Json::array();
-  for (const Loop& l : report.loops) {
-    loops.push_back({{"points", l.points},
-                     {"lines", l.lines},
-                     {"length", Metres(l.length)},
-                     {"misclosure", Metres(l.misclosure)},
-                     {"east", Metres(l.misclosure_enu.e)},
-                     {"north", Metres(l.misclosure_enu.n)},
-                     {"up", Metres(l.misclosure_enu.u)},
-                     {"ppm", Ppm(l.ppm)},
-                     {"flagged", l.flagged}});
-  }
-  root["loops"] = std::move(loops);
-  root["tolerances"] = Tolerances(report.options);
-
-  if (report.adjustment) root["adjustment"] = AdjustmentJson(*report.adjustment);
-  return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+std::string ReportJson(const QualityReport& report) {
+  std::string text;
+  WriteReportJson(report, [&text](std::string_view piece) { text += piece; });
+  return text;
 }
 
 }  // namespace tamsel

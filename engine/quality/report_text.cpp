@@ -3,6 +3,7 @@
 #include "engine/quality/report_text.h"
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -72,38 +73,58 @@ std::string Joined(std::span<const T> items) {
   return out;
 }
 
+using Write = std::function<void(std::string_view)>;
+
+// Hands what out holds to write once it has grown past a few pages, so that a report of a job
+// with a row for every vector is never held whole.
+void Spill(std::string& out, const Write& write) {
+  if (out.size() < (std::size_t{64} << 10)) return;
+  write(out);
+  out.clear();
+}
+
 // A table: a header row and rows of cells, numbers right-aligned, texts left-aligned; the
-// first column holds the flag mark. The last column is not padded.
+// first column holds the flag mark. The last column is not padded. Its rows are made by
+// row(index), twice: once for the columns' widths, once to write them.
 class Table {
  public:
-  explicit Table(std::vector<std::string> header, std::vector<bool> right) : right_(std::move(right)) {
-    rows_.push_back(std::move(header));
-  }
-  void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
+  using Row = std::function<std::vector<std::string>(std::size_t)>;
+  Table(std::vector<std::string> header, std::vector<bool> right, std::size_t rows, Row row)
+      : header_(std::move(header)), right_(std::move(right)), rows_(rows), row_(std::move(row)) {}
 
-  void AppendTo(std::string& out) const {
-    std::vector<std::size_t> width(rows_.front().size(), 0);
-    for (const auto& row : rows_) {
+  void AppendTo(std::string& out, const Write& write) const {
+    std::vector<std::size_t> width(header_.size(), 0);
+    const auto measure = [&](const std::vector<std::string>& row) {
       for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], CharCount(row[c]));
-    }
-    for (const auto& row : rows_) {
-      std::string line;
-      for (std::size_t c = 0; c < row.size(); ++c) {
-        if (c > 0) line += "  ";
-        const std::size_t pad = width[c] - CharCount(row[c]);
-        if (right_[c]) line.append(pad, ' ');
-        line += row[c];
-        if (!right_[c] && c + 1 < row.size()) line.append(pad, ' ');
-      }
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      out += line;
-      out += '\n';
+    };
+    measure(header_);
+    for (std::size_t r = 0; r < rows_; ++r) measure(row_(r));
+    AppendLine(out, header_, width);
+    for (std::size_t r = 0; r < rows_; ++r) {
+      AppendLine(out, row_(r), width);
+      Spill(out, write);
     }
   }
 
  private:
-  std::vector<std::vector<std::string>> rows_;
+  void AppendLine(std::string& out, const std::vector<std::string>& row, const std::vector<std::size_t>& width) const {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) line += "  ";
+      const std::size_t pad = width[c] - CharCount(row[c]);
+      if (right_[c]) line.append(pad, ' ');
+      line += row[c];
+      if (!right_[c] && c + 1 < row.size()) line.append(pad, ' ');
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line;
+    out += '\n';
+  }
+
+  std::vector<std::string> header_;
   std::vector<bool> right_;
+  std::size_t rows_;
+  Row row_;
 };
 
 std::string Mark(bool flagged) { return flagged ? "*" : ""; }
@@ -128,7 +149,7 @@ void AppendHeader(std::string& out, const QualityReport& report) {
          "; checks flagged: " + std::to_string(CountFlagged(report)) + "\n";
 }
 
-void AppendFindings(std::string& out, const QualityReport& report) {
+void AppendFindings(std::string& out, const QualityReport& report, const Write& write) {
   AppendHeading(out, "Findings");
   if (report.findings.empty()) {
     out += "None.\n";
@@ -155,11 +176,12 @@ void AppendFindings(std::string& out, const QualityReport& report) {
       head.append(std::string_view("warning").size() - severity.size() + 2, ' ');
       out += head;
       AppendWrapped(out, f.text, head.size(), head.size());
+      Spill(out, write);
     }
   }
 }
 
-void AppendRepeats(std::string& out, const QualityReport& report) {
+void AppendRepeats(std::string& out, const QualityReport& report, const Write& write) {
   const CheckOptions& o = report.options;
   AppendHeading(out, "Repeat observations");
   AppendWrapped(out,
@@ -176,18 +198,21 @@ void AppendRepeats(std::string& out, const QualityReport& report) {
     out += "No repeated marks.\n";
     return;
   }
-  Table table({"", "horizontal", "vertical", "points", "lines"}, {false, true, true, false, false});
-  for (const RepeatGroup& r : report.repeats) {
-    table.Add({Mark(r.flagged),
-               Metres(r.horizontal),
-               Metres(r.vertical),
-               Joined(std::span<const std::string>(r.Names())),
-               Joined(std::span<const std::int64_t>(r.Lines()))});
-  }
-  table.AppendTo(out);
+  const Table table({"", "horizontal", "vertical", "points", "lines"},
+                    {false, true, true, false, false},
+                    report.repeats.size(),
+                    [&](std::size_t i) -> std::vector<std::string> {
+                      const RepeatGroup& r = report.repeats[i];
+                      return {Mark(r.flagged),
+                              Metres(r.horizontal),
+                              Metres(r.vertical),
+                              Joined(std::span<const std::string>(r.Names())),
+                              Joined(std::span<const std::int64_t>(r.Lines()))};
+                    });
+  table.AppendTo(out, write);
 }
 
-void AppendVectorChecks(std::string& out, const QualityReport& report) {
+void AppendVectorChecks(std::string& out, const QualityReport& report, const Write& write) {
   AppendHeading(out, "Vectors against positions");
   AppendWrapped(out,
                 "Each vector joining the current base and rover: the recorded phase-centre vector less the "
@@ -201,22 +226,24 @@ void AppendVectorChecks(std::string& out, const QualityReport& report) {
     out += "No vector joins a base and a rover read before it.\n";
     return;
   }
-  Table table({"", "line", "from", "to", "east", "north", "up", "residual"},
-              {false, true, false, false, true, true, true, true});
-  for (const VectorCheck& c : report.vector_checks) {
-    table.Add({Mark(c.flagged),
-               std::to_string(c.line),
-               c.from,
-               c.to,
-               Metres(c.difference.e),
-               Metres(c.difference.n),
-               Metres(c.difference.u),
-               Metres(c.residual)});
-  }
-  table.AppendTo(out);
+  const Table table({"", "line", "from", "to", "east", "north", "up", "residual"},
+                    {false, true, false, false, true, true, true, true},
+                    report.vector_checks.size(),
+                    [&](std::size_t i) -> std::vector<std::string> {
+                      const VectorCheck& c = report.vector_checks[i];
+                      return {Mark(c.flagged),
+                              std::to_string(c.line),
+                              c.from,
+                              c.to,
+                              Metres(c.difference.e),
+                              Metres(c.difference.n),
+                              Metres(c.difference.u),
+                              Metres(c.residual)};
+                    });
+  table.AppendTo(out, write);
 }
 
-void AppendLoops(std::string& out, const QualityReport& report) {
+void AppendLoops(std::string& out, const QualityReport& report, const Write& write) {
   const CheckOptions& o = report.options;
   AppendHeading(out, "Loop closures");
   AppendWrapped(out,
@@ -232,39 +259,54 @@ void AppendLoops(std::string& out, const QualityReport& report) {
     out += "No loops.\n";
     return;
   }
-  Table table({"", "length", "east", "north", "up", "misclosure", "ppm", "points", "lines"},
-              {false, true, true, true, true, true, true, false, false});
-  for (const Loop& l : report.loops) {
-    table.Add({Mark(l.flagged),
-               Metres(l.length),
-               Metres(l.misclosure_enu.e),
-               Metres(l.misclosure_enu.n),
-               Metres(l.misclosure_enu.u),
-               Metres(l.misclosure),
-               FormatFixed(l.ppm, 1),
-               Joined(std::span<const std::string>(l.points)),
-               Joined(std::span<const std::int64_t>(l.lines))});
-  }
-  table.AppendTo(out);
+  const Table table({"", "length", "east", "north", "up", "misclosure", "ppm", "points", "lines"},
+                    {false, true, true, true, true, true, true, false, false},
+                    report.loops.size(),
+                    [&](std::size_t i) -> std::vector<std::string> {
+                      const Loop& l = report.loops[i];
+                      return {Mark(l.flagged),
+                              Metres(l.length),
+                              Metres(l.misclosure_enu.e),
+                              Metres(l.misclosure_enu.n),
+                              Metres(l.misclosure_enu.u),
+                              Metres(l.misclosure),
+                              FormatFixed(l.ppm, 1),
+                              Joined(std::span<const std::string>(l.points)),
+                              Joined(std::span<const std::int64_t>(l.lines))};
+                    });
+  table.AppendTo(out, write);
+}
+
+void WriteChecksText(const QualityReport& report, std::string& out, const Write& write) {
+  AppendRepeats(out, report, write);
+  AppendVectorChecks(out, report, write);
+  AppendLoops(out, report, write);
 }
 
 }  // namespace
 
-std::string ReportText(const QualityReport& report) {
+void WriteReportText(const QualityReport& report, const Write& write) {
   std::string out;
   AppendHeader(out, report);
-  AppendFindings(out, report);
-  out += ChecksText(report);
+  AppendFindings(out, report, write);
+  WriteChecksText(report, out, write);
   if (report.adjustment) out += AdjustmentText(*report.adjustment);
-  return out;
+  write(out);
+}
+
+std::string ReportText(const QualityReport& report) {
+  std::string text;
+  WriteReportText(report, [&text](std::string_view piece) { text += piece; });
+  return text;
 }
 
 std::string ChecksText(const QualityReport& report) {
+  std::string text;
+  const Write write = [&text](std::string_view piece) { text += piece; };
   std::string out;
-  AppendRepeats(out, report);
-  AppendVectorChecks(out, report);
-  AppendLoops(out, report);
-  return out;
+  WriteChecksText(report, out, write);
+  write(out);
+  return text;
 }
 
 }  // namespace tamsel

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/quality/frames.h"
+
 namespace tamsel {
 namespace {
 
@@ -86,43 +88,30 @@ double Diameter(std::span<const Planar> hull) {
 }  // namespace
 
 Spread SpreadOf(std::span<const NetworkEnu> marks) {
-  // A few marks, as most groups have, are worked on the stack.
-  constexpr std::size_t kOnStack = 16;
-  Planar planar_on_stack[kOnStack], hull_on_stack[2 * kOnStack];
-  std::vector<Planar> planar_on_heap, hull_on_heap;
-  Planar* planar = planar_on_stack;
-  Planar* hull = hull_on_stack;
-  if (marks.size() > kOnStack) {
-    planar_on_heap.resize(marks.size());
-    hull_on_heap.resize(2 * marks.size());
-    planar = planar_on_heap.data();
-    hull = hull_on_heap.data();
-  }
-  std::size_t n = 0;
+  std::vector<Planar> planar;
   double low = 0, high = 0;
   for (const NetworkEnu& m : marks) {
     if (!std::isfinite(m.e) || !std::isfinite(m.n) || !std::isfinite(m.u)) continue;
-    low = n == 0 ? m.u : std::min(low, m.u);
-    high = n == 0 ? m.u : std::max(high, m.u);
-    planar[n++] = {m.e, m.n};
+    low = planar.empty() ? m.u : std::min(low, m.u);
+    high = planar.empty() ? m.u : std::max(high, m.u);
+    planar.push_back({m.e, m.n});
   }
   Spread spread;
-  if (n < 2) return spread;
+  if (planar.size() < 2) return spread;
   spread.vertical = high - low;
-  // A mark observed a few times, as most groups are: every pair compared, which is the widest
-  // pair by its definition and costs less than a hull.
-  constexpr std::size_t kEveryPair = 4;
-  if (n <= kEveryPair) {
-    spread.horizontal = Widest([&](auto pair) {
-      for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) pair(planar[i], planar[j]);
-      }
-    });
-    return spread;
-  }
-  const std::size_t corners = Hull(std::span<Planar>(planar, n), hull);
-  spread.horizontal = Diameter(std::span<const Planar>(hull, corners));
+  std::vector<Planar> hull(2 * planar.size());
+  hull.resize(Hull(planar, hull.data()));
+  spread.horizontal = Diameter(hull);
   return spread;
+}
+
+Spread SpreadOfPoints(const Network& network, std::span<const std::size_t> points) {
+  if (points.empty()) return {};
+  const NetworkPoint& first = network.points[points.front()];
+  const NetworkAxes axes = AxesAt(first);
+  std::vector<NetworkEnu> offsets;
+  for (const std::size_t i : points) offsets.push_back(axes.Rotate(network.points[i].ground_mark - first.ground_mark));
+  return SpreadOf(offsets);
 }
 
 }  // namespace tamsel

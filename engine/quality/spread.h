@@ -1,6 +1,7 @@
 // How far apart a set of marks lies: the figures a repeat group and a reused name report.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "engine/quality/network.h"
@@ -16,9 +17,12 @@ struct Spread {
 };
 
 // marks: offsets in one local frame, in the network's doubles (a nanometre in offsets of
-// centimetres to metres); marks that are not finite are left out. Up to four marks,
-// every pair compared; more, linear after a sort (a convex hull and its calipers), so a group
-// of any size costs little.
+// centimetres to metres); marks that are not finite are left out. Linear after a sort (a
+// convex hull and its calipers), so a group of any size costs little.
 Spread SpreadOf(std::span<const NetworkEnu> marks);
+
+// The spread of those points' ground marks (indices into Network::points), in the frame at the
+// first one's.
+Spread SpreadOfPoints(const Network& network, std::span<const std::size_t> points);
 
 }  // namespace tamsel

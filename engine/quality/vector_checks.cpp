@@ -2,22 +2,10 @@
 #include "engine/quality/vector_checks.h"
 
 #include <cmath>
-#include <limits>
 
 #include "engine/quality/frames.h"
 
 namespace tamsel {
-namespace {
-
-// A residual's length by one root: hypot scales its terms with divisions, on every vector of a
-// job; it is left to the few whose squares overflow or fall below the normal range.
-double Length(const NetworkEcef& d) {
-  const double squares = d.X * d.X + d.Y * d.Y + d.Z * d.Z;
-  if (std::isnormal(squares) && squares < std::numeric_limits<double>::max()) return std::sqrt(squares);
-  return std::hypot(d.X, d.Y, d.Z);
-}
-
-}  // namespace
 
 std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, const CheckOptions& options) {
   std::vector<VectorCheck> checks;
@@ -36,14 +24,13 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
       axes = AxesAt(*from);
       axes_point = v.from_point;
     }
-    // Filled in place: a check moved into the list would move its two names once more.
     VectorCheck& check = checks.emplace_back();
     check.vector = static_cast<std::int64_t>(i);
-    check.from = network.Name(v.from);
-    check.to = network.Name(v.to);
+    check.from = v.from;
+    check.to = v.to;
     check.line = v.line;
     check.difference = axes.Rotate(d);
-    check.residual = Length(d);
+    check.residual = std::hypot(d.X, d.Y, d.Z);
     // Not finite (absurd input) is flagged too: "not above the tolerance" must not read as fine.
     check.flagged = !(check.residual <= options.vector_tolerance);
   }

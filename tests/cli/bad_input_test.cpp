@@ -129,6 +129,27 @@ TEST(BadInput, FiftyMegabyteLineConverts) {
   EXPECT_EQ(ReadFile(job.backup), kBackup);
 }
 
+// An input that never ends, or a line longer than any record, stops that file, the next one
+// converted all the same; nothing is written for it, on any of its roads: a device, standard
+// input read whole, and a regular file read a block at a time.
+TEST(BadInput, LineLongerThan64MegabytesStopsThatFile) {
+  Job job("GPS,PN1,LA0.0,LN0.0,EL1.0\r\n" + std::string(65u << 20, 'x'));
+  TempDir other;
+  const std::string next = other / "next.rw5";
+  WriteFile(next, "JB,NMnext\r\n");
+  const ProcessResult files = RunProcess(Converter(), {"/dev/zero", job.input, next}, kEnv);
+  EXPECT_EQ(files.status, 1);
+  EXPECT_NE(files.err.find("/dev/zero: line 1 is longer than 64 MB; not an RW5 file\n"), std::string::npos);
+  EXPECT_NE(files.err.find(job.input + ": line 2 is longer than 64 MB; not an RW5 file\n"), std::string::npos);
+  EXPECT_EQ(files.err.find("bad_alloc"), std::string::npos);
+  EXPECT_TRUE(fs::exists(other / "next.gps"));
+  EXPECT_EQ(ReadFile(job.output), kOldOutput);
+
+  const ProcessResult piped = RunProcess("/bin/sh", {"-c", "head -c 70000000 /dev/zero | " + Converter() + " -"}, kEnv);
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_NE(piped.err.find("standard input: line 1 is longer than 64 MB; not an RW5 file\n"), std::string::npos);
+}
+
 // A file is converted as it is read, as UTF-8; a byte that is not UTF-8 megabytes in means
 // the whole file was Windows-1252 all along. The output is that of the whole file read so,
 // and what was logged before the byte is not logged twice.

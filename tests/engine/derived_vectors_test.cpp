@@ -386,14 +386,14 @@ TEST(DerivedVectors, ReachTheQualityReport) {
     for (std::size_t k = 0; k < 4; ++k) {
       const NetworkVector& v = network.vectors[k];
       EXPECT_EQ(v.kind, VectorKind::kDerived);
-      EXPECT_EQ(network.Name(v.from), ends[k].first);
-      EXPECT_EQ(network.Name(v.to), ends[k].second);
+      EXPECT_EQ(v.from, ends[k].first);
+      EXPECT_EQ(v.to, ends[k].second);
       EXPECT_EQ(v.line, rover_lines[k]);
       EXPECT_TRUE(v.has_covariance);
       const NetworkPoint* from = network.Point(v.from_point);
       const NetworkPoint* to = network.Point(v.to_point);
       ASSERT_TRUE(from != nullptr && to != nullptr);
-      EXPECT_EQ(network.Name(from->name), network.Name(v.from));
+      EXPECT_EQ(from->name, v.from);
       EXPECT_EQ(to->line, v.line);
       EXPECT_NEAR(static_cast<double>(v.written.X), static_cast<double>(to->ground_mark.X - from->ground_mark.X), 1e-9);
     }

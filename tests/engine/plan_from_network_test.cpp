@@ -159,9 +159,9 @@ TEST(PlanFromNetwork, FlaggedChecksLandOnTheirVectorsAndLoops) {
   NetworkVector unread;
   unread.line = 1;
   network.AddVector("X", "Y", unread);
-  for (const NetworkPoint& p : job.network.points) network.AddPoint(job.network.Name(p.name), p);
+  for (const NetworkPoint& p : job.network.points) network.AddPoint(p.name, p);
   for (const NetworkVector& v : job.network.vectors) {
-    network.AddVector(job.network.Name(v.from), job.network.Name(v.to), v);
+    network.AddVector(v.from, v.to, v);
   }
   // Vector 5 (base B2 to R2) recorded 5 cm off its positions; vector 7 (B2 to R4) written
   // 10 cm off, which opens its loops.

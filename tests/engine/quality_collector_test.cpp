@@ -100,8 +100,8 @@ TEST(QualityCollector, NetworkHoldsThePointsAndTheVectorsAsWritten) {
   const Collected c = Collect(kJob);
   const Network& n = c.network;
   ASSERT_EQ(n.points.size(), 3u);
-  EXPECT_EQ(n.Name(n.points[0].name), "A1");
-  EXPECT_EQ(n.Name(n.points[1].name), "2");
+  EXPECT_EQ(n.points[0].name, "A1");
+  EXPECT_EQ(n.points[1].name, "2");
   EXPECT_EQ(n.points[0].role, PointRole::kBase);
   EXPECT_EQ(n.points[0].line, 5);
   // ET is not read: the phase centre's height counted as 0, the mark the rod height below it.
@@ -113,8 +113,8 @@ TEST(QualityCollector, NetworkHoldsThePointsAndTheVectorsAsWritten) {
   // Each vector's From-To as written: the copied ones' own, the ground-mark one's its points'.
   const std::pair<const char*, const char*> names[] = {{"1", "2"}, {"A1", "2"}, {"a1", "2"}};
   for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(n.Name(n.vectors[k].from), names[k].first) << k;
-    EXPECT_EQ(n.Name(n.vectors[k].to), names[k].second) << k;
+    EXPECT_EQ(n.vectors[k].from, names[k].first) << k;
+    EXPECT_EQ(n.vectors[k].to, names[k].second) << k;
   }
   EXPECT_EQ(v.kind, VectorKind::kGroundMark);
   EXPECT_EQ(v.from_point, 0);

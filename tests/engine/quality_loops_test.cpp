@@ -36,7 +36,7 @@ void ExpectClosedWalks(const Network& network, const std::vector<Loop>& loops) {
       const NetworkVector& v = network.vectors[static_cast<std::size_t>(loop.vectors[k])];
       const std::string& a = loop.points[k];
       const std::string& b = loop.points[(k + 1) % loop.points.size()];
-      const std::string_view from = network.Name(v.from), to = network.Name(v.to);
+      const std::string_view from = v.from, to = v.to;
       EXPECT_TRUE((from == a && to == b) || (from == b && to == a)) << a << " to " << b;
       EXPECT_EQ(loop.lines[k], v.line);
     }

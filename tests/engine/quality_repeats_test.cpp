@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/quality/repeats.h"
+#include "engine/quality/reused_names.h"
 #include "engine/quality/spread.h"
 #include "quality_fixture.h"
 

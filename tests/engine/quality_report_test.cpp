@@ -188,6 +188,29 @@ TEST(ReportJson, HasTheDocumentedShape) {
   EXPECT_NE(text.find("\"length\": 1234.567891"), std::string::npos) << text;
 }
 
+// Written an entry at a time, the report is the document the library writes whole, to the
+// byte: empty lists and a broken name too.
+TEST(ReportJson, WrittenInPiecesIsTheWholeDocument) {
+  QualityReport empty;
+  QualityReport broken = SmallReport();
+  broken.file = std::string("caf\xE9.rw5");
+  broken.findings[0].text = "two\nlines \"quoted\"";
+  for (const QualityReport& report : {SmallReport(), empty, broken}) {
+    std::string pieces;
+    std::size_t count = 0;
+    WriteReportJson(report, [&](std::string_view piece) {
+      pieces += piece;
+      ++count;
+    });
+    const std::string whole =
+        nlohmann::ordered_json::parse(pieces).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+        "\n";
+    EXPECT_EQ(pieces, whole);
+    EXPECT_EQ(ReportJson(report), whole);
+    EXPECT_GT(count, 8u);
+  }
+}
+
 TEST(ReportJson, ABrokenNameOrAFigureThatIsNotFiniteStillGivesValidJson) {
   QualityReport r;
   r.file = std::string("caf\xE9.rw5");  // not UTF-8

@@ -18,7 +18,7 @@ TEST(VectorAgainstPositions, AGoodVectorPassesAndAWrongBaseHeightShowsUp) {
   // where it really stood reach 0.200 m further up against the positions than its record says.
   const real error = 0.200L;
   const NetworkPoint& b2 = fixture.network.points[5];
-  ASSERT_EQ(fixture.network.Name(b2.name), "B2");
+  ASSERT_EQ(b2.name, "B2");
   const Ecef up = LocalFrame(b2.lat, b2.lon, {}).RotateBack({0, 0, error});
   for (NetworkVector& v : fixture.network.vectors) {
     if (v.from_point == 5) v.against_positions = NetworkEcef::Of(testing::Plus(v.against_positions, up));
@@ -30,8 +30,8 @@ TEST(VectorAgainstPositions, AGoodVectorPassesAndAWrongBaseHeightShowsUp) {
     SCOPED_TRACE(v);
     EXPECT_EQ(checks[v].vector, static_cast<std::int64_t>(v));
     EXPECT_EQ(checks[v].line, fixture.network.vectors[v].line);
-    EXPECT_EQ(checks[v].from, fixture.network.Name(fixture.network.vectors[v].from));
-    EXPECT_EQ(checks[v].to, fixture.network.Name(fixture.network.vectors[v].to));
+    EXPECT_EQ(checks[v].from, fixture.network.vectors[v].from);
+    EXPECT_EQ(checks[v].to, fixture.network.vectors[v].to);
     if (v >= 4 && v < 8) {
       EXPECT_NEAR(static_cast<double>(checks[v].residual), 0.200, 1e-9);
       EXPECT_NEAR(static_cast<double>(checks[v].difference.u), 0.200, 1e-9);

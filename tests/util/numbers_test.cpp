@@ -189,17 +189,17 @@ TEST(ReadFloat, ReadsWhatTheStepsReadAndNothingElse) {
   }
 }
 
-// The inline reading of plain numbers gives what ReadFloat gives wherever it reads, and reads
-// every plain number.
-TEST(ReadPlainNumber, ReadsPlainNumbersAsReadFloatDoesAndLeavesTheRest) {
-  std::vector<std::string> texts = NumberLikeTexts();
+// Plain numbers and their near misses, and runs of digits of every length on either side of the
+// point (the one walk stops at 19 and leaves the rest to the full steps), read as the steps
+// read them; and the same texts followed by a byte that ends them wrongly.
+TEST(ReadFloat, AgreesWithTheStepsOnPlainNumbersAndRunsOfEveryLength) {
+  std::vector<std::string> texts;
   for (const char* text : {"-1713.67609",
                            "112.15964",
                            "-0.000",
                            "1.",
                            ".5",
                            "-.5",
-                           "0000000000000000000000000000001234",
                            "1234567890123456789",
                            "12345678901234567890",
                            "+1",
@@ -216,33 +216,6 @@ TEST(ReadPlainNumber, ReadsPlainNumbersAsReadFloatDoesAndLeavesTheRest) {
                            "12a"}) {
     texts.emplace_back(text);
   }
-  int plain = 0;
-  for (const std::string& text : texts) {
-    real value = 7;
-    if (!ReadPlainNumber(text, value)) {
-      ASSERT_PRED2(SameReal, value, real{7}) << text;
-      continue;
-    }
-    ++plain;
-    real reference = 0;
-    ASSERT_TRUE(ReadFloat(text, reference)) << text;
-    ASSERT_PRED2(SameReal, value, reference) << text;
-  }
-  for (const char* text : {"-1713.67609", "112.15964", "-0.000", "1.", ".5", "1234567890123456789"}) {
-    real value = 7;
-    EXPECT_TRUE(ReadPlainNumber(text, value)) << text;
-  }
-  for (const char* text :
-       {"12345678901234567890", "+1", " 1", "1 ", "1e5", "1,5", "-", ".", "", "--1", "1.2.3", "12a"}) {
-    real value = 7;
-    EXPECT_FALSE(ReadPlainNumber(text, value)) << text;
-  }
-  EXPECT_GT(plain, 6);
-}
-
-// Plain numbers of every length of run on either side of the point, read eight digits at a time
-// against the general reading; and the same texts followed by a byte that ends them wrongly.
-TEST(ReadPlainNumber, AgreesWithReadFloatOnRunsOfEveryLength) {
   std::mt19937 random(5);
   std::uniform_int_distribution<int> digit(0, 9);
   for (int whole = 0; whole <= 21; ++whole) {
@@ -252,23 +225,23 @@ TEST(ReadPlainNumber, AgreesWithReadFloatOnRunsOfEveryLength) {
         for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + digit(random));
         if (fraction >= 0) text += '.';
         for (int i = 0; i < fraction; ++i) text += static_cast<char>('0' + digit(random));
-        const int digits = whole + std::max(fraction, 0);
-        real value = 7;
-        ASSERT_EQ(ReadPlainNumber(text, value), digits >= 1 && digits <= 19) << text;
-        if (digits >= 1 && digits <= 19) {
-          real reference = 0;
-          ASSERT_TRUE(ReadFloat(text, reference)) << text;
-          ASSERT_PRED2(SameReal, value, reference) << text;
-        }
-        for (const char* wrong : {"x", " ", "-", ".", "\xC3"}) {
-          if (*wrong == '.' && fraction < 0) continue;  // the number's own point, then
-          real untouched = 7;
-          ASSERT_FALSE(ReadPlainNumber(text + wrong, untouched)) << text << wrong;
-          ASSERT_PRED2(SameReal, untouched, real{7}) << text << wrong;
-        }
+        for (const char* wrong : {"", "x", " ", "-", ".", "\xC3"}) texts.push_back(text + wrong);
       }
     }
   }
+  int read_count = 0;
+  for (const std::string& text : texts) {
+    const real reference = ParseFloatDefInSteps(text, std::numeric_limits<real>::quiet_NaN(), FileFormat());
+    real value = 7;
+    const bool read = ReadFloat(text, value);
+    ASSERT_EQ(read, reference == reference) << text;
+    ASSERT_PRED2(SameReal, value, read ? reference : real{7}) << text;
+    read_count += read ? 1 : 0;
+  }
+  EXPECT_GT(read_count, 1000);
+  real value = 7;
+  EXPECT_TRUE(ReadFloat("-1713.67609", value));
+  EXPECT_PRED2(SameReal, value, -1713.67609L);
 }
 
 // ParseFloat's value, or nothing when it refuses the text.
