@@ -51,6 +51,7 @@ TEST_F(AdjustmentWindow, ShowsTheAdjustmentOnTheReportAndThePlanAndKeepsTheSetti
     auto* pages = Find<QTabWidget>(*window, "PageControl1");
     pages->setCurrentIndex(4);
     QCoreApplication::processEvents();
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAMSEL_SCREENSHOT_DIR)));
     EXPECT_TRUE(window->grab().save(QStringLiteral(TAMSEL_SCREENSHOT_DIR "/report-adjustment.png")));
     emit flagged->cellDoubleClicked(0, 0);
     EXPECT_EQ(pages->currentIndex(), 0);
