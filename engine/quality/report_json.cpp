@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/version.h"
+
 namespace tamsel {
 namespace {
 
@@ -31,6 +33,7 @@ Json Tolerances(const CheckOptions& o) {
 std::string ReportJson(const QualityReport& report) {
   Json root;
   root["file"] = report.file;
+  root["program"] = BuildText();
   Json counts = Json::object();
   for (const auto& [kind, n] : report.counts) counts[kind] = n;
   root["counts"] = std::move(counts);

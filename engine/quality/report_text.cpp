@@ -9,6 +9,7 @@
 
 #include "util/numbers.h"
 #include "util/text.h"
+#include "util/version.h"
 
 namespace tamsel {
 namespace {
@@ -108,7 +109,8 @@ class Table {
 std::string Mark(bool flagged) { return flagged ? "*" : ""; }
 
 void AppendHeader(std::string& out, const QualityReport& report) {
-  out += "Quality report: " + report.file + "\n\n";
+  out += "Quality report: " + report.file + "\n";
+  out += "Made by " + BuildText() + "\n\n";
   std::string records;
   for (const auto& [kind, n] : report.counts) {
     if (!records.empty()) records += ", ";
