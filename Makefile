@@ -2,7 +2,7 @@
 #   the example (or FILE=path).
 # make test: install what is missing of that and of what the tests need, build everything,
 #   run every test.
-# make package: build everything and the Debian package (build/release/package/).
+# make package: build everything and the two Debian packages (build/release/package/).
 # make test-sanitize: the same under the address and undefined-behaviour sanitizers.
 # make test-threads: the tests without the window under the thread sanitizer.
 # make fuzz: build the fuzz targets with clang and run each for FUZZ_SECONDS (default 600).
