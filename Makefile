@@ -1,7 +1,8 @@
-# make run: install what is missing, build the two programs, open or convert the example
-#   (or FILE=path).
-# make test: install what is missing, build everything, run every test.
-# make package: build everything and the Debian package (build/release/package/).
+# make run: install what building and running need, build the two programs, open or convert
+#   the example (or FILE=path).
+# make test: install what is missing of that and of what the tests need, build everything,
+#   run every test.
+# make package: build everything and the two Debian packages (build/release/package/).
 # make test-sanitize: the same under the address and undefined-behaviour sanitizers.
 # make test-threads: the tests without the window under the thread sanitizer.
 # make fuzz: build the fuzz targets with clang and run each for FUZZ_SECONDS (default 600).
@@ -12,21 +13,28 @@ BUILD := build/$(PRESET)
 FILE ?= examples/site1.rw5
 WARNINGS := -DCMAKE_COMPILE_WARNING_AS_ERROR=$(if $(WERROR),ON,OFF)
 
-.PHONY: all bootstrap configure build run test package bench test-sanitize test-threads fuzz tidy clean
+.PHONY: all bootstrap bootstrap-build configure configure-programs build run test package bench test-sanitize test-threads fuzz tidy clean
 
 all: build
 
 bootstrap:
-	@scripts/bootstrap
+	@scripts/bootstrap test
+
+bootstrap-build:
+	@scripts/bootstrap build
 
 configure: bootstrap
-	cmake --preset $(PRESET) $(WARNINGS) >/dev/null
+	cmake --preset $(PRESET) $(WARNINGS) -DTAMSEL_BUILD_TESTS=ON -DTAMSEL_BUILD_BENCH=ON >/dev/null
+
+# Without the tests and the benchmarks, whose libraries make run does not install.
+configure-programs: bootstrap-build
+	cmake --preset $(PRESET) $(WARNINGS) -DTAMSEL_BUILD_TESTS=OFF -DTAMSEL_BUILD_BENCH=OFF >/dev/null
 
 build: configure
 	cmake --build --preset $(PRESET)
 
 # Only what it runs: not the tests and the benchmarks.
-run: configure
+run: configure-programs
 	cmake --build --preset $(PRESET) --target programs
 	@scripts/run "$(BUILD)" "$(FILE)"
 

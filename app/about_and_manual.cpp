@@ -46,8 +46,10 @@ QDialog* MakeManualWindow(QWidget* parent) {
 QDialog* MakeAboutBox(QWidget* parent) {
   QDialog* dialog = Dialog(parent, "aboutBox", QStringLiteral("About Tamsel"));
   const QString version = QString::fromStdString(VersionField(3, false));
-  const QString build = QStringLiteral("Built with Qt %1, running with Qt %2.")
-                            .arg(QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()));
+  // The commit names the build exactly, for a report of a problem.
+  const QString build =
+      QStringLiteral("Commit %1. Built with Qt %2, running with Qt %3.")
+          .arg(QString::fromStdString(BuildCommit()), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()));
   auto* text = new QLabel(dialog);
   text->setObjectName(QStringLiteral("aboutText"));
   text->setTextFormat(Qt::RichText);

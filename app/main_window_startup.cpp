@@ -39,8 +39,10 @@ void TfTamsel::FormCreate() {
   ApplyOptionsFromSettings();
 
   const std::string program = ChangeFileExt(ExtractFileName(ExecutablePath()), "");
-  // "[*]" is where the title shows its mark while the input has unsaved changes.
-  setWindowTitle(Utf8(program) + QStringLiteral(" (") + Utf8(VersionCaption()) + QStringLiteral(")[*]"));
+  // "[*]" is where the title shows its mark while the input has unsaved changes; the commit
+  // after the version says which build a screenshot of a problem shows.
+  setWindowTitle(Utf8(program) + QStringLiteral(" (") + Utf8(VersionCaption()) + QStringLiteral(", ") +
+                 Utf8(BuildCommit()) + QStringLiteral(")[*]"));
   tools_->SetProgramTitle(windowTitle());  // until a file is read: then the job's name
   ClearPoint(state_.Base);
   ClearPoint(state_.Rover);

@@ -92,9 +92,9 @@ int UsageError(const std::string& what) {
   return 2;
 }
 
-}  // namespace
-
-std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_line) {
+// Defines the options and reads the arguments; with names given, lists the options' names there
+// instead, reading nothing.
+std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_line, std::vector<std::string>* names) {
   CLI::App app{kDescription, kProgram};
   app.formatter(std::make_shared<PlainHelp>());
   app.footer(kFooter);
@@ -163,12 +163,23 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
                  "adjust all the files together and write one report\n"
                  "NAME.report.txt beside the first file, or where NAME says")
       ->option_text("NAME");
-  app.add_option("--ext", extension, "output extension (default .gps); a missing dot is added")->option_text("EXT");
+  app.add_option("--ext",
+                 extension,
+                 "output extension (default .gps), used in lower case; a\n"
+                 "missing dot is added, and the input's own is refused")
+      ->option_text("EXT");
   app.add_flag("--stdout", command_line.to_stdout, "write the output to standard output instead of files");
   app.add_flag(
       "--settings", use_settings, "start from the options saved by the window; the options\ngiven here override them");
   app.set_help_flag("-h,--help", "show this help and exit");
   app.set_version_flag("--version", VersionText(kProgram), "show the version and exit");
+  if (names != nullptr) {
+    for (const CLI::Option* option : app.get_options()) {
+      for (const std::string& name : option->get_snames()) names->push_back("-" + name);
+      for (const std::string& name : option->get_lnames()) names->push_back("--" + name);
+    }
+    return 0;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -256,6 +267,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   options.report_json = report_json;
   options.keep_network = adjust;
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_line) {
+  return ReadCommandLine(argc, argv, command_line, nullptr);
+}
+
+std::vector<std::string> OptionNames() {
+  CommandLine unused;
+  std::vector<std::string> names;
+  ReadCommandLine(0, nullptr, unused, &names);
+  return names;
 }
 
 }  // namespace tamsel

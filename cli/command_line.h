@@ -22,4 +22,9 @@ struct CommandLine {
 // (printed on standard error).
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_line);
 
+// Every name the command line accepts for an option ("--datum", "-h", "--help", ...), in the
+// order the help gives them: the one list that the help, the manual page and the README
+// describe.
+std::vector<std::string> OptionNames();
+
 }  // namespace tamsel

@@ -1,4 +1,5 @@
-// The program's version table and the caption text shown in the window title.
+// The program's version table, the caption text shown in the window title, and the commit the
+// build was made from.
 #include "version.h"
 
 #include <array>
@@ -6,6 +7,9 @@
 
 #ifndef TAMSEL_VERSION
 #error "TAMSEL_VERSION must be defined by the build"
+#endif
+#ifndef TAMSEL_COMMIT
+#error "TAMSEL_COMMIT must be defined by the build"
 #endif
 
 namespace tamsel {
@@ -51,10 +55,16 @@ std::string VersionCaption() {
   return caption;
 }
 
+std::string BuildCommit() { return TAMSEL_COMMIT; }
+
+std::string BuildText() { return VersionField(8, false) + " " + VersionField(3, false) + ", " + BuildCommit(); }
+
 std::string VersionText(std::string_view program) {
   std::string text(program);
   text += " (Tamsel) ";
   text += VersionField(3, false);
+  text += ", ";
+  text += BuildCommit();
   text +=
       "\nCopyright (c) the Tamsel developers.\n"
       "MIT licence: free to use, copy, change and pass on, without warranty.\n";

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/adjustment/adjustment_json.h"
+#include "util/version.h"
 
 namespace tamsel {
 namespace {
@@ -68,6 +69,7 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
   };
 
   member("file", report.file);
+  member("program", BuildText());
   Json counts = Json::object();
   for (const auto& [kind, n] : report.counts) counts[kind] = n;
   member("counts", counts);

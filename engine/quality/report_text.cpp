@@ -11,6 +11,7 @@
 #include "engine/adjustment/adjustment_text.h"
 #include "util/numbers.h"
 #include "util/text.h"
+#include "util/version.h"
 
 namespace tamsel {
 namespace {
@@ -130,7 +131,8 @@ class Table {
 std::string Mark(bool flagged) { return flagged ? "*" : ""; }
 
 void AppendHeader(std::string& out, const QualityReport& report) {
-  out += "Quality report: " + report.file + "\n\n";
+  out += "Quality report: " + report.file + "\n";
+  out += "Made by " + BuildText() + "\n\n";
   std::string records;
   for (const auto& [kind, n] : report.counts) {
     if (!records.empty()) records += ", ";

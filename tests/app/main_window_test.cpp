@@ -63,7 +63,7 @@ TEST_F(MainWindow, StartsWithDesignValuesAndTwoLogLines) {
   EXPECT_FALSE(Find<QCheckBox>(*window, "cbDEBUG")->isChecked());
   EXPECT_FALSE(Find<QPushButton>(*window, "btSaveInputChanges")->isEnabled());
   // "[*]" stands where the title shows the mark of unsaved input; it is not shown.
-  EXPECT_EQ(window->windowTitle(), Utf8("app_tests (" + VersionCaption() + ")[*]"));
+  EXPECT_EQ(window->windowTitle(), Utf8("app_tests (" + VersionCaption() + ", " + BuildCommit() + ")[*]"));
   EXPECT_FALSE(window->isWindowModified());
   EXPECT_EQ(Find<QLabel>(*window, "Label1")->text(), "Input File");
   EXPECT_EQ(Find<QLabel>(*window, "Label2")->text(), "Output File Extension");

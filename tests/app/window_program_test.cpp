@@ -80,7 +80,7 @@ TEST_F(WindowProgram, HelpAndVersionNeedNoDisplay) {
     return window.readAllStandardOutput().toStdString();
   };
   EXPECT_EQ(run("--version"), VersionText("tamsel"));
-  EXPECT_EQ(run("--version").rfind("tamsel (Tamsel) " + VersionField(3, false) + "\n", 0), 0u);
+  EXPECT_EQ(run("--version").rfind("tamsel (Tamsel) " + VersionField(3, false) + ", " + BuildCommit() + "\n", 0), 0u);
   const std::string help = run("--help");
   EXPECT_EQ(help.rfind("Usage: tamsel [FILE]\n", 0), 0u) << help;
   EXPECT_NE(help.find("--version"), std::string::npos) << help;

@@ -139,7 +139,7 @@ TEST_F(WindowTools, CtrlGGoesToALineOfTheInputOrTheOutputAndTheStatusBarShowsIt)
 TEST_F(WindowTools, TheTitleNamesTheJobWithItsMarkAndTheRecentFilesOutliveARestart) {
   {
     const auto window = MakeWindow();
-    EXPECT_EQ(window->windowTitle(), Utf8("app_tests (" + VersionCaption() + ")[*]"));
+    EXPECT_EQ(window->windowTitle(), Utf8("app_tests (" + VersionCaption() + ", " + BuildCommit() + ")[*]"));
     Find<QLineEdit>(*window, "eInFN")->setText(job_);
     Click(*window, "btReadFile");
     ASSERT_TRUE(messages_.empty()) << messages_.front().toStdString();
@@ -207,6 +207,7 @@ TEST_F(WindowTools, TheMenusPressTheButtonsAndHoldTheSpecifiedCommands) {
   EXPECT_TRUE(text.contains(Utf8(VersionField(3, false)))) << text.toStdString();
   EXPECT_TRUE(text.contains("MIT licence"));
   EXPECT_TRUE(text.contains("Built with Qt"));
+  EXPECT_TRUE(text.contains(Utf8("Commit " + BuildCommit())));
   about->close();
 
   Action(*window, "actionManual")->trigger();

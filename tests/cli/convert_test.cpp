@@ -200,7 +200,7 @@ TEST(Converter, VersionAndHelpInPlainWords) {
   auto result = RunProcess(Converter(), {"--version"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, VersionText("tamsel-convert"));
-  EXPECT_EQ(result.out.rfind("tamsel-convert (Tamsel) " + VersionField(3, false) + "\n", 0), 0u);
+  EXPECT_EQ(result.out.rfind("tamsel-convert (Tamsel) " + VersionField(3, false) + ", " + BuildCommit() + "\n", 0), 0u);
 
   result = RunProcess(Converter(), {"--help"});
   EXPECT_EQ(result.status, 0);

@@ -11,6 +11,7 @@
 #include "engine/quality/report_json.h"
 #include "engine/quality/report_text.h"
 #include "quality_fixture.h"
+#include "util/version.h"
 
 namespace tamsel {
 namespace {
@@ -138,9 +139,17 @@ TEST(ReportJson, HasTheDocumentedShape) {
   std::vector<std::string> keys;
   for (const auto& item : json.items()) keys.push_back(item.key());
   EXPECT_EQ(keys,
-            (std::vector<std::string>{
-                "file", "counts", "vectors_written", "findings", "repeats", "vector_checks", "loops", "tolerances"}));
+            (std::vector<std::string>{"file",
+                                      "program",
+                                      "counts",
+                                      "vectors_written",
+                                      "findings",
+                                      "repeats",
+                                      "vector_checks",
+                                      "loops",
+                                      "tolerances"}));
   EXPECT_EQ(json["file"], "site.rw5");
+  EXPECT_EQ(json["program"], BuildText());
   EXPECT_EQ(json["counts"]["SS"], 3);
   EXPECT_EQ(json["counts"]["GPS"], 2);
   EXPECT_EQ(json["vectors_written"]["ground_mark"], 2);
@@ -233,6 +242,7 @@ TEST(ReportText, HeaderFindingsByKindAndAlignedTables) {
     return found - lines.begin();
   };
   EXPECT_EQ(lines[0], "Quality report: site.rw5");
+  EXPECT_EQ(lines[1], "Made by " + BuildText());
   at("Records: BP 1, GPS 2, SS 3");
   at("Findings: 1 warning, 1 note; checks flagged: 2");
 

@@ -44,5 +44,14 @@ TEST(VersionCaption, IsVerAndFileVersion) {
   EXPECT_EQ(VersionField(3, true), "FileVersion: " + VersionField(3, false));
 }
 
+// The build's commit as git describes it (a hash or a tag, "-dirty" after changes), or the
+// words for a build from sources outside a repository.
+TEST(BuildCommit, NamesTheCommitOrSaysItIsUnknown) {
+  const std::string commit = BuildCommit();
+  EXPECT_TRUE(std::regex_match(commit, std::regex(R"(commit [0-9A-Za-z._-]+|unknown commit)"))) << commit;
+  EXPECT_EQ(BuildText(), "Tamsel " + VersionField(3, false) + ", " + commit);
+  EXPECT_EQ(VersionText("x").rfind("x (Tamsel) " + VersionField(3, false) + ", " + commit + "\n", 0), 0u);
+}
+
 }  // namespace
 }  // namespace tamsel
