@@ -13,6 +13,7 @@ struct CommandLine {
   std::vector<std::string> files;  // "-" stands for standard input
   ConvertOptions options;
   bool to_stdout = false;
+  bool quiet = false;  // only failures on standard error
 };
 
 // Reads the arguments into command_line. Gives the exit status when the program is done

@@ -120,15 +120,6 @@ const std::vector<GoldenCase> kCases = {
      0,
      "Ignoring G0; too few tokens on line 0\n"
      "g0-too-few-fields.rw5: 0 bases, 0 rovers, 0 vectors; 1 warning: no-gnss-records (--report for details)\n"},
-    // NUL bytes inside lines stay in their fields.
-    {"NulBytesKept",
-     "converter/nul-bytes.rw5",
-     {"nul-bytes.rw5"},
-     nullptr,
-     {{"nul-bytes.gps", "converter/nul-bytes.gps"}},
-     0,
-     " Wrote 5 lines to nul-bytes.gps\n"
-     "nul-bytes.rw5: 0 bases, 0 rovers, 1 vector; 3 warnings (--report for details)\n"},
     // Bytes that are not UTF-8: read and written back as Windows-1252.
     {"Windows1252InAndOut",
      "converter/windows-1252.rw5",
@@ -158,14 +149,28 @@ const std::vector<GoldenCase> kCases = {
      "quote-then-windows-1252.rw5: 0 bases, 1 rover, 0 vectors; 3 warnings (--report for details)\n"},
 
     // Failures: one line naming the file and the cause, nothing written.
-    {"MissingInput", nullptr, {"missing.rw5"}, nullptr, {}, 1, "missing.rw5: No such file or directory\n"},
+    {"MissingInput",
+     nullptr,
+     {"missing.rw5"},
+     nullptr,
+     {},
+     1,
+     "tamsel-convert: missing.rw5: No such file or directory\n"},
+    // NUL bytes in the first block: a binary file given by mistake.
+    {"NulBytesRefused",
+     "converter/nul-bytes.rw5",
+     {"nul-bytes.rw5"},
+     nullptr,
+     {},
+     1,
+     "tamsel-convert: nul-bytes.rw5: not an RW5 text file\n"},
     {"OutputExtensionIsTheInputs",
      "worked-example.rw5",
      {"--ext", " .RW5", "worked-example.rw5"},
      nullptr,
      {},
      1,
-     "worked-example.rw5: the output extension .rw5 is the input's own; nothing written\n"},
+     "tamsel-convert: worked-example.rw5: the output extension .rw5 is the input's own; nothing written\n"},
     {"NoFileNamed",
      nullptr,
      {"--debug"},
