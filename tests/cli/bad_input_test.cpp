@@ -308,6 +308,36 @@ TEST(BadInput, UnwritableOutputFolderKeepsTheOldOutput) {
   EXPECT_EQ(Snapshot(job.dir.path()), before);
 }
 
+// Raw data archived read-only: the output on standard output, the reports asked for cannot
+// go beside the input, and the refusal, before anything is written, says where they can.
+TEST(BadInput, ReportsBesideAReadOnlyInputNameAnotherFolder) {
+  const AsOrdinaryUser user;
+  if (!user.Usable()) GTEST_SKIP() << "running as root without setpriv: permission bits cannot be made to bind";
+  Job job("G2,VX1,VY2,VZ3\r\n");
+  TempDir reports;
+  user.HandOver(job);
+  if (user.root()) {
+    ASSERT_EQ(::chown(reports.path().c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chmod(job.dir.path().c_str(), 0555), 0);
+  const auto before = Snapshot(job.dir.path());
+
+  const ProcessResult refused = user.Convert({"--stdout", "--report", job.input});
+  const ProcessResult elsewhere = user.Convert({"--stdout", "--report", "--output-dir", reports.path(), job.input});
+  ::chmod(job.dir.path().c_str(), 0755);
+  if (CannotSwitchUser(user, refused)) GTEST_SKIP() << "root cannot become another user here: " << refused.err;
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "tamsel-convert: " + (job.dir / "job.report.txt") +
+                ": its folder cannot be written (Permission denied); name another for the reports with "
+                "--output-dir DIR\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+  EXPECT_EQ(elsewhere.out.rfind(".GPS WEIGHT COVARIANCE\r\n", 0), 0u);
+  EXPECT_TRUE(fs::exists(reports / "job.report.txt"));
+  EXPECT_EQ(Snapshot(job.dir.path()), before);
+}
+
 // A disk that fills while the output is written, through the writer's failure seam: the
 // converter's own code, in this process, from the first block to the last.
 TEST(BadInput, FullDiskWhileWritingKeepsTheOldOutput) {

@@ -132,6 +132,73 @@ TEST(RunFiles, EachSequenceLeavesEveryOtherFileAsItWas) {
        0,
        " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (details in "
        "{dir}/job.report.txt)\n"},
+      // Where the user says: -o names the output, its reports beside it; --output-dir holds
+      // every file of the run.
+      {"-o names the output, its report beside it",
+       {"-o", "{dir}/jobs/out.gps", "--report", "job.rw5"},
+       {},
+       {"jobs/out.gps", "jobs/out.report.txt"},
+       0,
+       " Wrote 13 lines to {dir}/jobs/out.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (details in "
+       "{dir}/jobs/out.report.txt)\n"},
+      {"-o with standard input, its report beside it",
+       {"-o", "{dir}/jobs/piped.gps", "--report", "-"},
+       {},
+       {"jobs/piped.gps", "jobs/piped.report.txt"},
+       0,
+       " Wrote 2 lines to {dir}/jobs/piped.gps\nstandard input: 0 bases, 0 rovers, 0 vectors; 1 warning: "
+       "no-gnss-records (details in {dir}/jobs/piped.report.txt)\n"},
+      {"--output-dir holds the output and the reports",
+       {"--output-dir", "{dir}/jobs", "--report", "--report-json", "job.rw5"},
+       {{"job.gps", 0644}},
+       {"jobs/job.gps", "jobs/job.report.txt", "jobs/job.report.json"},
+       0,
+       " Wrote 13 lines to {dir}/jobs/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (details in "
+       "{dir}/jobs/job.report.txt)\n"},
+      {"--stdout: the reports follow --output-dir",
+       {"--stdout", "--report-json", "--output-dir", "{dir}/jobs", "job.rw5"},
+       {},
+       {"jobs/job.report.json"},
+       0,
+       "{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (details in {dir}/jobs/job.report.json)\n"},
+      {"-o over the input",
+       {"-o", "{dir}/job.rw5", "job.rw5"},
+       {},
+       {},
+       1,
+       "tamsel-convert: {dir}/job.rw5: the output would be written over the input {dir}/job.rw5; nothing written\n"},
+      {"-o over the input's backup",
+       {"-o", "{dir}/job.bkk", "job.rw5"},
+       {{"job.bkk", 0644}},
+       {},
+       1,
+       "tamsel-convert: {dir}/job.bkk: the output would be written over the input's backup {dir}/job.bkk; nothing "
+       "written\n"},
+      {"two inputs, one output name",
+       {"job.rw5", "job.txt"},
+       {{"job.txt", 0644}, {"job.gps", 0644}},
+       {},
+       1,
+       "tamsel-convert: {dir}/job.rw5 and {dir}/job.txt would both write {dir}/job.gps; nothing written\n"},
+      {"two folders' inputs of one name in one --output-dir",
+       {"--output-dir", "{dir}", "job.rw5", "jobs/job.rw5"},
+       {{"jobs/job.rw5", 0644}},
+       {},
+       1,
+       "tamsel-convert: {dir}/job.rw5 and {dir}/jobs/job.rw5 would both write {dir}/job.gps; nothing written\n"},
+      {"two inputs, one report name",
+       {"--stdout", "--report", "job.rw5", "jobs/../job.txt"},
+       {{"job.txt", 0644}},
+       {},
+       1,
+       "tamsel-convert: {dir}/job.rw5 and {dir}/jobs/../job.txt would both write {dir}/jobs/../job.report.txt; "
+       "nothing written\n"},
+      {"--quiet: only the failure",
+       {"--quiet", "job.rw5", "jobs/missing.rw5"},
+       {},
+       {"job.gps"},
+       1,
+       "tamsel-convert: {dir}/jobs/missing.rw5: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,7 +214,10 @@ TEST(RunFiles, EachSequenceLeavesEveryOtherFileAsItWas) {
     }
     const auto before = Snapshot(dir.path());
     std::vector<std::string> args;
-    for (const std::string& arg : c.args) args.push_back(arg.ends_with(".rw5") || arg == "job.txt" ? dir / arg : arg);
+    for (const std::string& arg : c.args) {
+      const bool input = !arg.starts_with("{dir}") && (arg.ends_with(".rw5") || arg.ends_with("job.txt"));
+      args.push_back(input ? dir / arg : Replaced(arg, dir.path()));
+    }
     const auto result =
         RunProcess(Converter(),
                    args,
