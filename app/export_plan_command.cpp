@@ -90,12 +90,12 @@ std::optional<int> RunExportPlan(int argc, char** argv) {
     // The output and the plan are checked first and replaced together: a plan that cannot be
     // written leaves the earlier output in place too.
     const ConvertOptions options = WindowOptions();
-    std::vector<PlannedWrite> writes = PlannedWrites(file, options, OutputTo::kFileBesideInput);
+    std::vector<PlannedWrite> writes = PlannedWrites(file, options, OutputTo::kFile);
     writes.push_back({out, "the plan"});
     const std::string inputs[] = {file};
     CheckWrites(inputs, {}, writes);
     FileGroup files;
-    ConvertResult result = ConvertFile(file, options, report, OutputTo::kFileBesideInput, &files);
+    ConvertResult result = ConvertFile(file, options, report, OutputTo::kFile, &files);
     const PlanModel model(std::move(result.plan));
     QString error;
     const std::optional<QByteArray> plan = PaintPlanFile(model, QString::fromStdString(out), &error);

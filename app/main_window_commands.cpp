@@ -108,8 +108,12 @@ void TfTamsel::ReadInputFile() {
   // is started with the reading and finished after it; a failed read leaves none.
   const std::string backup = ChangeFileExt(name, ".bkk");
   std::unique_ptr<BackupCopy> backup_copy;
-  const LoadedFile loaded =
-      LoadEditorFile(mInputFile, name, RunBesideEvents, FileExistsSafe(backup) ? std::string() : backup, backup_copy);
+  const LoadedFile loaded = LoadEditorFile(mInputFile,
+                                           name,
+                                           RunBesideEvents,
+                                           FileExistsSafe(backup) ? std::string() : backup,
+                                           backup_copy,
+                                           /*text_only=*/true);
   input_encoding_ = loaded.encoding;
   input_line_end_ = loaded.line_end;
   input_stamp_ = loaded.stamp;

@@ -8,6 +8,7 @@
 
 #include "app/backup_copy.h"
 #include "app/line_editor.h"
+#include "util/text_check.h"
 
 namespace tamsel {
 namespace {
@@ -33,7 +34,7 @@ LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const Fil
 }
 
 LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const FileStepRunner& run_step,
-                          const std::string& backup_path, std::unique_ptr<BackupCopy>& backup) {
+                          const std::string& backup_path, std::unique_ptr<BackupCopy>& backup, bool text_only) {
   std::unique_ptr<BackupCopy> copy;
   if (!backup_path.empty()) copy = std::make_unique<BackupCopy>(backup_path);
   LoadedFile loaded;
@@ -51,6 +52,7 @@ LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const Fil
     } else {
       bytes = ReadFileBytes(path);
     }
+    if (text_only) CheckTextFile(bytes, path);
     DecodedText decoded = DecodeText(std::move(bytes), path);
     loaded.encoding = decoded.encoding;
     loaded.line_end = LineEndOf(decoded.utf8);

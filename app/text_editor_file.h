@@ -32,9 +32,10 @@ struct LoadedFile {
 // the editor takes the result after it.
 LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const FileStepRunner& run_step = {});
 // The same, and when backup_path is not empty, the backup copy of the file started from the
-// bytes read, for the caller to finish (or to drop, which leaves nothing behind).
+// bytes read, for the caller to finish (or to drop, which leaves nothing behind). With
+// text_only, a file that is not text (CheckTextFile) is refused as one that cannot be read.
 LoadedFile LoadEditorFile(LineEditor* editor, const std::string& path, const FileStepRunner& run_step,
-                          const std::string& backup_path, std::unique_ptr<BackupCopy>& backup);
+                          const std::string& backup_path, std::unique_ptr<BackupCopy>& backup, bool text_only = false);
 
 // Writes the whole text with line_end between its lines in encoding (with its byte-order mark
 // where it has one); a final line break only when the text ends with one. Atomic, keeping an

@@ -2,14 +2,17 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
 
 #include "engine/precision_model.h"
 #include "util/errors.h"
+#include "util/file_descriptor.h"
 #include "util/numbers.h"
 #include "util/real.h"
 #include "util/settings_file.h"
@@ -26,8 +29,8 @@ constexpr const char* kDescription =
     "Convert RW5 raw data files from GNSS data collectors to GPS-vector files for\n"
     "network adjustment, every vector that joins the current base and rover reduced\n"
     "from antenna phase centre to ground mark. Each output is written beside its\n"
-    "input: site1.rw5 gives site1.gps. With FILE -, read standard input and write\n"
-    "standard output.\n"
+    "input, site1.rw5 giving site1.gps, unless -o or --output-dir puts it elsewhere.\n"
+    "With FILE -, read standard input and write standard output.\n"
     "\n"
     "After each file, one line on standard error says what it held and how many\n"
     "findings its quality report has: records passed over, numbers that did not\n"
@@ -35,9 +38,10 @@ constexpr const char* kDescription =
     "do not close. --report and --report-json write the whole report.";
 
 constexpr const char* kFooter =
-    "Exit status: 0 when every file was converted, 1 when any failed (one line each\n"
-    "on standard error, naming the file and the cause), 2 when the command line is\n"
-    "wrong. More in the manual: man tamsel-convert";
+    "Exit status: 0 when every file was converted; 1 when any failed, a file that\n"
+    "is not text among them (one line each on standard error, naming the file and\n"
+    "the cause), or when two FILEs would write one file (nothing is written then);\n"
+    "2 when the command line is wrong. More in the manual: man tamsel-convert";
 
 // CLI11's help laid out as GNU programs lay theirs out: the usage line first, the option
 // names with their value's name and nothing else, and no section of positional arguments.
@@ -109,6 +113,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_l
   bool adjust = false, free_datum = false, snoop = false;
   std::string fix, control, network;
   double sigma0 = 1, alpha0 = 0.001;
+  std::string output_file, output_dir;
   app.add_option("FILE", command_line.files);
   app.add_option("--datum", datum, "ellipsoid of the ground-mark vectors: grs80 or wgs84\n(default wgs84)")
       ->option_text("NAME");
@@ -169,6 +174,13 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_l
                  "missing dot is added, and the input's own is refused")
       ->option_text("EXT");
   app.add_flag("--stdout", command_line.to_stdout, "write the output to standard output instead of files");
+  app.add_option("-o,--output",
+                 output_file,
+                 "write the output of the one FILE to OUT, - for standard\n"
+                 "output; its reports beside OUT")
+      ->option_text("OUT");
+  app.add_option("--output-dir", output_dir, "write every output and report into the folder DIR")->option_text("DIR");
+  app.add_flag("--quiet", command_line.quiet, "print nothing but failures");
   app.add_flag(
       "--settings", use_settings, "start from the options saved by the window; the options\ngiven here override them");
   app.set_help_flag("-h,--help", "show this help and exit");
@@ -202,11 +214,34 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_l
     return UsageError("--datum " + datum + ": the datum is grs80 or wgs84");
   }
 
+  const bool output_named = app.count("--output") > 0;
+  if (output_named && output_file.empty()) return UsageError("--output: the file name is empty");
+  if (output_named && command_line.files.size() > 1) {
+    return UsageError("--output " + output_file + ": names the output of one FILE; use --output-dir DIR for several");
+  }
+  if (output_file == "-") {
+    command_line.to_stdout = true;
+    output_file.clear();
+  } else if (output_named && command_line.to_stdout) {
+    return UsageError("--output " + output_file + " and --stdout: give one of them");
+  }
+  if (!output_file.empty() && app.count("--output-dir") > 0) {
+    return UsageError("--output " + output_file + " and --output-dir: give one of them");
+  }
+  if (app.count("--output-dir") > 0) {
+    struct stat status {};
+    if (output_dir.empty()) return UsageError("--output-dir: the folder name is empty");
+    if (::stat(output_dir.c_str(), &status) != 0) {
+      return UsageError("--output-dir " + output_dir + ": " + ErrnoText(errno));
+    }
+    if (!S_ISDIR(status.st_mode)) return UsageError("--output-dir " + output_dir + ": not a folder");
+  }
   const bool standard_input =
       std::find(command_line.files.begin(), command_line.files.end(), "-") != command_line.files.end();
-  if ((report_text || report_json) && standard_input) {
+  if ((report_text || report_json) && standard_input && output_file.empty()) {
     return UsageError(std::string(report_text ? "--report" : "--report-json") +
-                      ": a report is written beside its input file, and standard input has none");
+                      ": a report is written beside its output, and standard input's has no name; name it with -o "
+                      "OUT");
   }
 
   const bool adjusting = app.count("--free") + app.count("--fix") + app.count("--control") + app.count("--sigma0") +
@@ -266,6 +301,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_l
   options.report_text = report_text;
   options.report_json = report_json;
   options.keep_network = adjust;
+  options.output_file = output_file;
+  options.output_dir = output_dir;
   return std::nullopt;
 }
 

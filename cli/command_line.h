@@ -15,6 +15,7 @@ struct CommandLine {
   ConvertOptions options;
   bool to_stdout = false;
   AdjustRequest adjust;
+  bool quiet = false;  // only failures on standard error
 };
 
 // Reads the arguments into command_line. Gives the exit status when the program is done

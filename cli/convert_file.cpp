@@ -29,6 +29,7 @@
 #include "util/settings_file.h"
 #include "util/streamed_lines.h"
 #include "util/text.h"
+#include "util/text_check.h"
 #include "util/text_file.h"
 
 namespace tamsel {
@@ -234,13 +235,42 @@ std::string ReportPathFor(const std::string& input_path, std::string_view extens
 
 namespace {
 
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return WithTrailingSlash(folder) + ExtractFileName(name);
+}
+
+}  // namespace
+
+std::string OutputPathFor(const std::string& input_path, const ConvertOptions& options) {
+  if (!options.output_file.empty()) return options.output_file;
+  const std::string beside = OutputPathFor(input_path, options.extension);
+  return options.output_dir.empty() ? beside : InFolder(options.output_dir, beside);
+}
+
+std::string ReportPathFor(const std::string& input_path, const ConvertOptions& options, std::string_view extension) {
+  if (!options.output_file.empty()) return ReportPathFor(options.output_file, extension);
+  if (input_path == "-") {
+    throw Error(std::string(kStandardInputName) +
+                ": a report is written beside its output, and this output has no name; name it with -o FILE");
+  }
+  const std::string beside = ReportPathFor(input_path, extension);
+  return options.output_dir.empty() ? beside : InFolder(options.output_dir, beside);
+}
+
+bool WritesOutputFile(const std::string& input_path, const ConvertOptions& options, OutputTo output_to) {
+  return output_to == OutputTo::kFile && (input_path != "-" || !options.output_file.empty());
+}
+
+namespace {
+
 void ConvertInto(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
                  OutputTo output_to, FileGroup* files, QualityCollector& quality, ConvertResult& result) {
   const bool from_standard_input = input_path == "-";
-  if (from_standard_input && output_to == OutputTo::kFileBesideInput) output_to = OutputTo::kStandardOutput;
-  if (output_to == OutputTo::kFileBesideInput) {
-    result.output_path = OutputPathFor(input_path, options.extension);
+  if (WritesOutputFile(input_path, options, output_to)) {
+    result.output_path = OutputPathFor(input_path, options);
     CheckMayReplace(result.output_path);
+  } else if (output_to == OutputTo::kFile) {
+    output_to = OutputTo::kStandardOutput;
   }
   PassOptions pass = PassOptionsFor(from_standard_input ? std::string(kStandardInputName) : input_path, options);
   pass.quality = &quality;
@@ -250,9 +280,18 @@ void ConvertInto(const std::string& input_path, const ConvertOptions& options, c
   StandardOutput* const to_stream = standard_output ? &*standard_output : nullptr;
 
   if (from_standard_input) {
-    const DecodedText input = DecodeText(ReadStandardInput(), kStandardInputName);
+    std::string bytes = ReadStandardInput();
+    CheckTextFile(bytes, kStandardInputName);
+    const DecodedText input = DecodeText(std::move(bytes), kStandardInputName);
     ConvertText(input.utf8, input.encoding, pass, report, to_stream, files, result);
     return;
+  }
+
+  // A program or an image named by mistake shows itself at its start; a pipe is looked at
+  // whole below, as it can be read only once.
+  struct stat status {};
+  if (::stat(input_path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    CheckStartsAsText(ReadFileStart(input_path), input_path);
   }
 
   {
@@ -286,7 +325,9 @@ void ConvertInto(const std::string& input_path, const ConvertOptions& options, c
     }
   }
 
-  const DecodedBytes input = DecodeText(ReadFileBuffer(input_path), input_path);
+  FileBytes bytes = ReadFileBuffer(input_path);
+  CheckTextFile(bytes.view(), input_path);
+  const DecodedBytes input = DecodeText(std::move(bytes), input_path);
   ConvertText(input.utf8(), input.encoding(), pass, report, to_stream, files, result);
 }
 
@@ -333,16 +374,13 @@ void WriteReportInto(AtomicFileWriter& file, const Make& make) {
 
 void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result,
                   FileGroup& files) {
-  if ((options.report_text || options.report_json) && input_path == "-") {
-    throw Error(std::string(kStandardInputName) + ": a report is written beside its input file; name the file");
-  }
   if (options.report_text) {
-    const std::string path = ReportPathFor(input_path, ".report.txt");
+    const std::string path = ReportPathFor(input_path, options, ".report.txt");
     WriteReportInto(files.Add(path), [&](const auto& write) { WriteReportText(result.quality, write); });
     result.report_text_path = path;
   }
   if (options.report_json) {
-    const std::string path = ReportPathFor(input_path, ".report.json");
+    const std::string path = ReportPathFor(input_path, options, ".report.json");
     WriteReportInto(files.Add(path), [&](const auto& write) { WriteReportJson(result.quality, write); });
     result.report_json_path = path;
   }

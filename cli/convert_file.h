@@ -34,6 +34,11 @@ struct ConvertOptions {
   bool plan = false;
   // The pass's network kept as it was read (ConvertResult::network), for the adjustment.
   bool keep_network = false;
+  // Where the files go. output_file names the output of the one input converted (its reports
+  // beside it); output_dir holds every output and report, named after their inputs. Both
+  // empty: beside the input.
+  std::string output_file;
+  std::string output_dir;
 };
 
 // The options the window converts with, from its settings file (their defaults where it is
@@ -64,9 +69,9 @@ struct ConvertReport {
 
 // Where a conversion's output goes.
 enum class OutputTo {
-  kFileBesideInput,  // the output file; standard output for standard input
-  kStandardOutput,   // written as the pass goes
-  kCaller,           // ConvertResult::output_bytes
+  kFile,            // the output file; standard output for standard input when no file is named
+  kStandardOutput,  // written as the pass goes
+  kCaller,          // ConvertResult::output_bytes
 };
 
 // The output file's name: the input with its extension changed to the trimmed, lower-cased
@@ -77,17 +82,29 @@ std::string OutputPathFor(const std::string& input_path, std::string_view extens
 // changed to ".report.txt" or ".report.json".
 std::string ReportPathFor(const std::string& input_path, std::string_view extension);
 
+// The same where the options put the files: options.output_file itself, or the name in
+// options.output_dir, for the output; beside options.output_file, or in options.output_dir,
+// for a report. Throws Error as the above do, and for a report of standard input that has
+// no name to take.
+std::string OutputPathFor(const std::string& input_path, const ConvertOptions& options);
+std::string ReportPathFor(const std::string& input_path, const ConvertOptions& options, std::string_view extension);
+
+// Whether converting input_path writes an output file (rather than standard output or the
+// caller's bytes).
+bool WritesOutputFile(const std::string& input_path, const ConvertOptions& options, OutputTo output_to);
+
 // Reads, converts and writes one file; input_path "-" reads standard input. An existing
 // output file that is read-only is not replaced. Throws Error whose text names the file and
 // the cause; no output file is written then. The result holds the file's quality report.
 // With files, the output file is complete but not yet in place: it is one of the group,
 // which the caller commits with the run's other files.
 ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
-                          OutputTo output_to = OutputTo::kFileBesideInput, FileGroup* files = nullptr);
+                          OutputTo output_to = OutputTo::kFile, FileGroup* files = nullptr);
 
-// Writes the quality reports options ask for beside the input into files, and keeps their
+// Writes the quality reports options ask for into files (ReportPathFor), and keeps their
 // paths in result; they replace their earlier versions when files is committed. Throws Error
-// naming the report that could not be written; standard input has no name to give them.
+// naming the report that could not be written, or standard input when it has no name to
+// give them.
 void WriteReports(const std::string& input_path, const ConvertOptions& options, ConvertResult& result,
                   FileGroup& files);
 

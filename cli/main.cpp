@@ -18,9 +18,14 @@ namespace {
 
 void PrintLine(std::string_view text) { std::cerr << text << '\n'; }
 
-// "\r @ 123,456 (12%)" on a terminal, cleared when the file is done.
-tamsel::ConvertReport MakeReport(bool show_progress) {
+// A failure, named as the usage errors are: the program first.
+void PrintFailure(std::string_view text) { std::cerr << "tamsel-convert: " << text << '\n'; }
+
+// "\r @ 123,456 (12%)" on a terminal, cleared when the file is done; quiet: neither the
+// progress nor the log.
+tamsel::ConvertReport MakeReport(bool show_progress, bool quiet) {
   tamsel::ConvertReport report;
+  if (quiet) return report;
   report.log = PrintLine;
   if (show_progress) {
     report.progress = [](std::int64_t index, double done) {
@@ -50,15 +55,21 @@ int main(int argc, char** argv) {
   tamsel::CommandLine command_line;
   if (const std::optional<int> done = tamsel::ParseCommandLine(argc, argv, command_line)) return *done;
 
-  const bool terminal = isatty(STDERR_FILENO) == 1;
-  const tamsel::ConvertReport report = MakeReport(terminal);
+  const bool terminal = isatty(STDERR_FILENO) == 1 && !command_line.quiet;
+  const tamsel::ConvertReport report = MakeReport(terminal, command_line.quiet);
   const tamsel::OutputTo output_to =
-      command_line.to_stdout ? tamsel::OutputTo::kStandardOutput : tamsel::OutputTo::kFileBesideInput;
+      command_line.to_stdout ? tamsel::OutputTo::kStandardOutput : tamsel::OutputTo::kFile;
+  // Two inputs that would write one file: the run is refused whole, before anything is written.
+  if (const std::optional<std::string> clash =
+          tamsel::InputsWriteClash(command_line.files, command_line.options, output_to)) {
+    PrintFailure(*clash);
+    return 1;
+  }
   std::optional<tamsel::NetworkAdjustment> adjustment;
   try {
     if (command_line.adjust.enabled) adjustment.emplace(command_line.adjust, command_line.options);
   } catch (const tamsel::Error& error) {  // the control file: its text names the file and line
-    PrintLine(error.what());
+    PrintFailure(error.what());
     return 1;
   }
   int status = 0;
@@ -76,6 +87,7 @@ int main(int argc, char** argv) {
                                     if (adjustment && !adjustment->Add(file, converted, PrintLine)) status = 1;
                                   });
       if (terminal) std::cerr << "\r\033[K";
+      if (command_line.quiet) continue;
       if (!result.output_path.empty()) {
         PrintLine(" Wrote " + tamsel::IntToGrouped(static_cast<std::int64_t>(result.output_lines)) + " lines to " +
                   result.output_path);
@@ -83,18 +95,18 @@ int main(int argc, char** argv) {
       PrintLine(tamsel::SummaryLine(result.quality, ReportHint(result)));
     } catch (const tamsel::Error& error) {  // its text names the file
       if (terminal) std::cerr << "\r\033[K";
-      PrintLine(error.what());
+      PrintFailure(error.what());
       status = 1;
     } catch (const std::exception& error) {
       if (terminal) std::cerr << "\r\033[K";
-      PrintLine(file + ": " + error.what());
+      PrintFailure(file + ": " + error.what());
       status = 1;
     }
   }
   try {
     if (adjustment) adjustment->Finish(PrintLine);
   } catch (const tamsel::Error& error) {
-    PrintLine(error.what());
+    PrintFailure(error.what());
     status = 1;
   }
   return status;

@@ -57,11 +57,6 @@ QByteArray Header(const QString& input) {
 }
 
 TEST_F(BadInputWindow, ReadableOdditiesAreProcessedAndTouchNothingButTheOutput) {
-  std::mt19937 random(1471770902);
-  std::string binary(64 * 1024, '\0');
-  for (char& byte : binary) byte = static_cast<char>(random());
-  binary[0] = 'x';  // not a byte-order mark
-
   struct Case {
     const char* what;
     QByteArray input;
@@ -69,8 +64,6 @@ TEST_F(BadInputWindow, ReadableOdditiesAreProcessedAndTouchNothingButTheOutput) 
   };
   const Case cases[] = {
       {"an empty file gives the header alone", "", ""},
-      {"random binary bytes", Bytes(binary), ""},
-      {"NUL bytes inside lines", Bytes("G2,VX1\0,VY2,VZ3\r\nG3,XY1,XZ2,YZ3\r\n"s), ""},
       {"invalid UTF-8 is read and written as Windows-1252",
        "GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n",
        "# GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x80 mark\r\n# ***** V1\r\nC 7 'Caf\xE9 \x80 mark\r\n"},
@@ -93,8 +86,6 @@ TEST_F(BadInputWindow, ReadableOdditiesAreProcessedAndTouchNothingButTheOutput) 
     EXPECT_EQ(ReadBytes(job.Backup()), kBackup);
     EXPECT_EQ(Snapshot(job.Folder()).size(), 3u);
   }
-  // The NUL bytes do not cut the text short: the line after them was processed.
-  EXPECT_TRUE(ReadBytes(Path("3/job.gps")).endsWith("G3 1 2 3\r\n"));
 }
 
 TEST_F(BadInputWindow, RefusedFilesShowOneMessageAndChangeNothing) {
@@ -105,6 +96,25 @@ TEST_F(BadInputWindow, RefusedFilesShowOneMessageAndChangeNothing) {
     void (*prepare)(const Job&);
   };
   const Case cases[] = {
+      // A program or an image read by mistake, as the converter refuses it.
+      {"random binary bytes",
+       "job.rw5",
+       "not an RW5 text file.",
+       [](const Job& job) {
+         std::mt19937 random(1471770902);
+         std::string binary(64 * 1024, '\0');
+         for (char& byte : binary) byte = static_cast<char>(random());
+         binary[0] = 'x';  // not a byte-order mark
+         WriteBytes(job.Input(), Bytes(binary));
+       }},
+      {"NUL bytes inside lines",
+       "job.rw5",
+       "not an RW5 text file.",
+       [](const Job& job) { WriteBytes(job.Input(), Bytes("G2,VX1\0,VY2,VZ3\r\nG3,XY1,XZ2,YZ3\r\n"s)); }},
+      {"a byte Windows-1252 leaves undefined",
+       "job.rw5",
+       "not an RW5 text file.",
+       [](const Job& job) { WriteBytes(job.Input(), "GPS,PN7,LA0.0,LN0.0,EL1.0,--Caf\xE9 \x81\r\n"); }},
       {"UTF-16 with an odd number of bytes",
        "job.rw5",
        "not a valid UTF-16 text file (odd number of bytes).",

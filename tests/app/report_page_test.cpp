@@ -24,16 +24,11 @@ int Rows(const QTableView& table) { return table.model()->rowCount(); }
 TEST_F(ReportPageTest, FilesWithoutGnssRecordsSayItOnThePageAndInTheLog) {
   const QString folder = QStringLiteral(TAMSEL_SCREENSHOT_DIR);
   ASSERT_TRUE(QDir().mkpath(folder));
-  std::string binary(4096, '\0');
-  unsigned state = 12345;
-  for (char& byte : binary) byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
-  binary[0] = 'x';  // not a byte-order mark
   const struct {
     const char* file;
     QByteArray bytes;
   } cases[] = {
       {"empty.rw5", QByteArray()},
-      {"binary.rw5", QByteArray::fromStdString(binary)},
       {"survce161-traverse-cp1252.rw5", Sample("survce161-traverse-cp1252.rw5")},
   };
   const auto window = MakeWindow();

@@ -128,8 +128,8 @@ TEST_F(UnsavedWork, EveryReadAsksAboutUnsavedEditsAndCancelKeepsThemWithTheirUnd
 }
 
 TEST_F(UnsavedWork, TheBackupIsTheOriginalsBytesThroughALinkAndIsNeverReplaced) {
-  // A collector's file with LF line ends, a gzip file read by mistake and a UTF-16 file
-  // without its mark: none of them has CR LF to give.
+  // Collectors' files with LF and with CR line ends: neither has CR LF to give. (A file that
+  // is not text, such as a gzip file read by mistake, is refused before any backup.)
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -137,12 +137,6 @@ TEST_F(UnsavedWork, TheBackupIsTheOriginalsBytesThroughALinkAndIsNeverReplaced) 
   const Case cases[] = {
       {"lf.rw5", "MO,UN1\nLS,HR2.0\nGPS,PN1,LA1,LN1,EL1\n"},
       {"cr.rw5", "MO,UN1\rLS,HR2.0\r\r\r\n"},
-      {"packed.rw5",
-       QByteArray::fromHex("1f8b0800000000000203730f08d609f033d4f17134e4e57237d4710a00d200a900b2a215000000")},
-      {"wide.rw5",
-       QByteArray("M\0O\0,\0U\0N\0"
-                  "1\0\r\0\n\0",
-                  18)},
   };
   ASSERT_TRUE(QDir().mkpath(Path("job")));
   ASSERT_TRUE(QDir().mkpath(Path("collector")));

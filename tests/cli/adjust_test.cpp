@@ -87,7 +87,7 @@ TEST(ConverterAdjust, ABadControlLineStopsBeforeAnyFileIsConverted) {
   WriteFile(dir / "control.csv", "name,lat,lon,h,sn,se,su\n# held loosely\n\n0,45.1,-67.0,12.5,0.01,0.01\n");
   const auto result = RunProcess(Converter(), {"--adjust", "--control", dir / "control.csv", dir / "job.rw5"}, kEnv);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, (dir / "control.csv") + ", line 4: 6 fields where the header has 7\n");
+  EXPECT_EQ(result.err, "tamsel-convert: " + (dir / "control.csv") + ", line 4: 6 fields where the header has 7\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "job.gps"));
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <signal.h>
@@ -19,6 +20,7 @@
 #include "cli/convert_file.h"
 #include "run_process.h"
 #include "util/errors.h"
+#include "util/text_check.h"
 #include "util/text_file_testing.h"
 
 namespace tamsel {
@@ -69,21 +71,19 @@ std::string Header(const std::string& input) {
 }
 
 TEST(BadInput, ReadableOdditiesConvertAndTouchNothingButTheOutput) {
-  std::mt19937 random(1471770902);
-  std::string binary(64 * 1024, '\0');
-  for (char& byte : binary) byte = static_cast<char>(random());
-  binary[0] = 'x';  // not a byte-order mark
-
   struct Case {
     const char* what;
     std::string input;
     std::string expected_after_header;  // empty: only the header is checked
   };
-  // NUL bytes, bytes that are not UTF-8 and characters after a closing quote, with their
-  // outputs, are rows of the golden table.
+  // Bytes that are not UTF-8 and characters after a closing quote, with their outputs, are
+  // rows of the golden table.
   const std::vector<Case> cases = {
       {"an empty file gives the header alone", "", ""},
-      {"random binary bytes", binary, ""},
+      // Past the first block a NUL byte is a character of UTF-8 text like any other.
+      {"a NUL byte past the first block", std::string(kTextCheckBlock, ' ') + "\r\nx\0y\r\n"s, ""},
+      // Windows-1252 text may hold a tab, a form feed and the end-of-file mark.
+      {"the controls Windows-1252 text has", "--Caf\xE9\t\f\r\n\x1A", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -195,9 +195,37 @@ TEST(BadInput, RefusedInputsAndOutputsLeaveEveryFileAsItWas) {
     const char* what;
     std::string message_path;  // relative to the job folder
     std::string cause;
-    void (*prepare)(const Job&);
+    std::function<void(const Job&)> prepare;
   };
+  std::mt19937 random(1471770902);
+  std::string binary(64 * 1024, '\0');
+  for (char& byte : binary) byte = static_cast<char>(random());
+  binary[0] = 'x';  // not a byte-order mark
+  const auto input = [](std::string bytes) {
+    return [bytes = std::move(bytes)](const Job& job) { WriteFile(job.input, bytes); };
+  };
+  const std::string not_text = "not an RW5 text file";
+  const std::string lines = "GPS,PN1,LA1.0,LN2.0,EL3.0,--Caf\xE9\r\n";
   const std::vector<Case> cases = {
+      {"random binary bytes", "job.rw5", not_text, input(binary)},
+      {"a program's start",
+       "job.rw5",
+       not_text,
+       input("\x7F"
+             "ELF\x02\x01\x01\0\0\0"s +
+             lines)},
+      {"a NUL byte at the end of the first block",
+       "job.rw5",
+       not_text,
+       input(std::string(kTextCheckBlock - 1, ' ') + "\0\r\n"s + lines)},
+      {"a NUL byte in UTF-8 text", "job.rw5", not_text, input("G2,VX1\0,VY2,VZ3\r\n"s)},
+      {"a byte Windows-1252 leaves undefined", "job.rw5", not_text, input(lines + "--\x81\r\n")},
+      {"each of the others", "job.rw5", not_text, input(lines + "--\x8D\x8F\x90\x9D\r\n")},
+      {"a control byte beside Windows-1252", "job.rw5", not_text, input(lines + "--\x01\r\n")},
+      {"an escape far into a Windows-1252 file",
+       "job.rw5",
+       not_text,
+       input(lines + std::string(3 << 20, 'x') + "\x1B\r\n")},
       {"UTF-16 with an odd number of bytes",
        "job.rw5",
        "not a valid UTF-16 text file (odd number of bytes)",
@@ -225,7 +253,7 @@ TEST(BadInput, RefusedInputsAndOutputsLeaveEveryFileAsItWas) {
     const auto before = Snapshot(job.dir.path());
     const ProcessResult result = RunProcess(Converter(), {job.input}, kEnv);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, (job.dir / c.message_path) + ": " + c.cause + "\n");
+    EXPECT_EQ(result.err, "tamsel-convert: " + (job.dir / c.message_path) + ": " + c.cause + "\n");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(Snapshot(job.dir.path()), before);
     if (fs::is_directory(job.output)) {
@@ -281,7 +309,7 @@ TEST(BadInput, UnreadableInputIsReportedAndNothingIsWritten) {
   const ProcessResult result = user.Convert({job.input});
   if (CannotSwitchUser(user, result)) GTEST_SKIP() << "root cannot become another user here: " << result.err;
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, job.input + ": Permission denied\n");
+  EXPECT_EQ(result.err, "tamsel-convert: " + job.input + ": Permission denied\n");
   EXPECT_EQ(Snapshot(job.dir.path()), before);
 }
 
@@ -297,7 +325,37 @@ TEST(BadInput, UnwritableOutputFolderKeepsTheOldOutput) {
   ::chmod(job.dir.path().c_str(), 0755);
   if (CannotSwitchUser(user, result)) GTEST_SKIP() << "root cannot become another user here: " << result.err;
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, job.output + ": Permission denied\n");
+  EXPECT_EQ(result.err, "tamsel-convert: " + job.output + ": Permission denied\n");
+  EXPECT_EQ(Snapshot(job.dir.path()), before);
+}
+
+// Raw data archived read-only: the output on standard output, the reports asked for cannot
+// go beside the input, and the refusal, before anything is written, says where they can.
+TEST(BadInput, ReportsBesideAReadOnlyInputNameAnotherFolder) {
+  const AsOrdinaryUser user;
+  if (!user.Usable()) GTEST_SKIP() << "running as root without setpriv: permission bits cannot be made to bind";
+  Job job("G2,VX1,VY2,VZ3\r\n");
+  TempDir reports;
+  user.HandOver(job);
+  if (user.root()) {
+    ASSERT_EQ(::chown(reports.path().c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chmod(job.dir.path().c_str(), 0555), 0);
+  const auto before = Snapshot(job.dir.path());
+
+  const ProcessResult refused = user.Convert({"--stdout", "--report", job.input});
+  const ProcessResult elsewhere = user.Convert({"--stdout", "--report", "--output-dir", reports.path(), job.input});
+  ::chmod(job.dir.path().c_str(), 0755);
+  if (CannotSwitchUser(user, refused)) GTEST_SKIP() << "root cannot become another user here: " << refused.err;
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "tamsel-convert: " + (job.dir / "job.report.txt") +
+                ": its folder cannot be written (Permission denied); name another for the reports with "
+                "--output-dir DIR\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+  EXPECT_EQ(elsewhere.out.rfind(".GPS WEIGHT COVARIANCE\r\n", 0), 0u);
+  EXPECT_TRUE(fs::exists(reports / "job.report.txt"));
   EXPECT_EQ(Snapshot(job.dir.path()), before);
 }
 
@@ -344,7 +402,7 @@ TEST(BadInput, WriteFailingPartWayInTheProgramKeepsTheOldOutput) {
   sigaction(SIGXFSZ, &old, nullptr);
 
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, job.output + ": File too large\n");
+  EXPECT_EQ(result.err, "tamsel-convert: " + job.output + ": File too large\n");
   EXPECT_EQ(Snapshot(job.dir.path()), before);
 }
 

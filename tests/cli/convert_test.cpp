@@ -173,8 +173,9 @@ TEST(Converter, EachFailureIsOneLineAndTheOtherFilesGoOn) {
                                  kNoLocale);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            (dir / "missing.rw5") + ": No such file or directory\n" + (dir / "folder.rw5") + ": is a folder\n" +
-                (dir / "same.gps") + ": the output extension .gps is the input's own; nothing written\n" +
+            "tamsel-convert: " + (dir / "missing.rw5") + ": No such file or directory\ntamsel-convert: " +
+                (dir / "folder.rw5") + ": is a folder\ntamsel-convert: " + (dir / "same.gps") +
+                ": the output extension .gps is the input's own; nothing written\ntamsel-convert: " +
                 (dir / "blocked.gps") + ": is a folder\n" + " Wrote 13 lines to " + (dir / "good.gps") + "\n" +
                 (dir / "good.rw5") + ": 1 base, 1 rover, 2 vectors; 5 warnings (--report for details)\n");
   // Nothing partial is left behind, and the file under the refused name is untouched.
@@ -192,7 +193,7 @@ TEST(Converter, UnwritableOutputFolderLeavesNothing) {
   const auto result = RunProcess(Converter(), {dir / "in.rw5"}, Env({}));
   chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err.rfind(dir / "in.gps", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.rfind("tamsel-convert: " + (dir / "in.gps"), 0), 0u) << result.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "in.gps"));
 }
 
@@ -219,6 +220,9 @@ TEST(Converter, VersionAndHelpInPlainWords) {
                              "--scale F",
                              "--ext EXT",
                              "--stdout",
+                             "-o, --output OUT",
+                             "--output-dir DIR",
+                             "--quiet",
                              "--settings",
                              "--report ",
                              "--report-json",
@@ -254,8 +258,9 @@ TEST(Converter, ReadOnlyOutputIsNotReplaced) {
   auto result = RunProcess(Converter(), {dir / "site.rw5", dir / "other.rw5"}, Env({"LANG=C.UTF-8"}), kNoLocale);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            (dir / "site.gps") + ": read-only, not replaced\n Wrote 13 lines to " + (dir / "other.gps") + "\n" +
-                (dir / "other.rw5") + ": 1 base, 1 rover, 2 vectors; 5 warnings (--report for details)\n");
+            "tamsel-convert: " + (dir / "site.gps") + ": read-only, not replaced\n Wrote 13 lines to " +
+                (dir / "other.gps") + "\n" + (dir / "other.rw5") +
+                ": 1 base, 1 rover, 2 vectors; 5 warnings (--report for details)\n");
   EXPECT_EQ(ReadFile(dir / "site.gps"), "kept\r\n");
   struct stat st {};
   ASSERT_EQ(stat((dir / "site.gps").c_str(), &st), 0);

@@ -50,7 +50,7 @@ TEST(ConversionFaults, EveryStepOfEveryFileFailsInTurn) {
   const std::string inputs[] = {dir / "job.rw5"};
   const auto run = [&] {
     std::vector<PlannedWrite> earlier;
-    ConvertAndWrite(dir / "job.rw5", inputs, earlier, options, {}, OutputTo::kFileBesideInput);
+    ConvertAndWrite(dir / "job.rw5", inputs, earlier, options, {}, OutputTo::kFile);
   };
 
   FailFileStepForTesting(FileStep::kWrite, 0, 0);

@@ -71,13 +71,17 @@ TEST(ConverterReport, RefusedOrFailedReportsSayWhy) {
   // Standard input has no name to write a report beside.
   const auto piped = RunProcess(Converter(), {"--report", "-"}, kEnv);
   EXPECT_EQ(piped.status, 2);
-  EXPECT_EQ(piped.err.rfind("tamsel-convert: --report: a report is written beside its input file", 0), 0u) << piped.err;
+  EXPECT_EQ(piped.err.rfind("tamsel-convert: --report: a report is written beside its output, and standard input's "
+                            "has no name; name it with -o OUT\n",
+                            0),
+            0u)
+      << piped.err;
   // A folder where the report would go: the file's one line says so, the status too, and the
   // output, which goes with its report, is not written either.
   std::filesystem::create_directory(dir / "site.report.json");
   const auto blocked = RunProcess(Converter(), {"--report-json", dir / "site.rw5"}, kEnv);
   EXPECT_EQ(blocked.status, 1);
-  EXPECT_EQ(blocked.err, (dir / "site.report.json") + ": is a folder\n");
+  EXPECT_EQ(blocked.err, "tamsel-convert: " + (dir / "site.report.json") + ": is a folder\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "site.gps"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "site.report.json"));
 }
