@@ -37,7 +37,8 @@ constexpr const char* kDescription =
 constexpr const char* kFooter =
     "Exit status: 0 when every file was converted, 1 when any failed (one line each\n"
     "on standard error, naming the file and the cause), 2 when the command line is\n"
-    "wrong. More in the manual: man tamsel-convert";
+    "wrong, 3 when every file was converted but one has what --fail-on names.\n"
+    "More in the manual: man tamsel-convert";
 
 // CLI11's help laid out as GNU programs lay theirs out: the usage line first, the option
 // names with their value's name and nothing else, and no section of positional arguments.
@@ -108,6 +109,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   std::string precision, centring, ppm, floor, scale;
   bool adjust = false, free_datum = false, snoop = false;
   std::string fix, control, network;
+  std::string fail_on;
   double sigma0 = 1, alpha0 = 0.001;
   app.add_option("FILE", command_line.files);
   app.add_option("--datum", datum, "ellipsoid of the ground-mark vectors: grs80 or wgs84\n(default wgs84)")
@@ -164,6 +166,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
                  "NAME.report.txt beside the first file, or where NAME says")
       ->option_text("NAME");
   app.add_option("--ext", extension, "output extension (default .gps); a missing dot is added")->option_text("EXT");
+  app.add_option("--fail-on",
+                 fail_on,
+                 "exit with status 3 when a file has a warning, a flagged\n"
+                 "check, or either: warning, flag or either")
+      ->option_text("WHAT");
   app.add_flag("--stdout", command_line.to_stdout, "write the output to standard output instead of files");
   app.add_flag(
       "--settings", use_settings, "start from the options saved by the window; the options\ngiven here override them");
@@ -249,6 +256,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   }
   if (app.count("--scale") > 0 && !ReadModelFactor(scale, model.scale)) {
     return UsageError("--scale " + scale + ": " + std::string(kFactorExpected));
+  }
+  if (app.count("--fail-on") > 0) {
+    const std::optional<FailOn> read = ReadFailOn(fail_on);
+    if (!read) return UsageError("--fail-on " + fail_on + ": give warning, flag or either");
+    command_line.fail_on = *read;
   }
   if (!datum.empty()) options.ellipsoid = datum_name == "grs80" ? Ellipsoid::GRS80 : Ellipsoid::WGS84;
   if (app.count("--ext") > 0) options.extension = WithDot(extension);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/convert_file.h"
+#include "cli/fail_on.h"
 #include "cli/network_adjustment.h"
 
 namespace tamsel {
@@ -15,6 +16,7 @@ struct CommandLine {
   ConvertOptions options;
   bool to_stdout = false;
   AdjustRequest adjust;
+  FailOn fail_on = FailOn::kNever;
 };
 
 // Reads the arguments into command_line. Gives the exit status when the program is done
