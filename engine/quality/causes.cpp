@@ -50,12 +50,8 @@ struct Explained {
   }
 };
 
-bool Within(const Spread& spread, const CheckOptions& o) {
-  return spread.horizontal <= o.repeat_horizontal_tolerance && spread.vertical <= o.repeat_vertical_tolerance;
-}
-
-// A group flagged only because some of its marks are bases whose height counted as 0: the
-// others, on their own, keep within the tolerances.
+// A group flagged in height because some of its marks are bases whose height counted as 0:
+// the others, on their own, keep within the vertical tolerance.
 bool ExplainedByZeroHeights(const Network& network, const RepeatGroup& group, const std::vector<bool>& zero,
                             const CheckOptions& options) {
   std::vector<std::size_t> others;
@@ -67,7 +63,7 @@ bool ExplainedByZeroHeights(const Network& network, const RepeatGroup& group, co
       others.push_back(static_cast<std::size_t>(m.point));
     }
   }
-  return any && (others.size() < 2 || Within(SpreadOfPoints(network, others), options));
+  return any && (others.size() < 2 || SpreadOfPoints(network, others).vertical <= options.repeat_vertical_tolerance);
 }
 
 bool LoopTouches(const Network& network, const Loop& loop, const std::vector<bool>& zero) {
