@@ -32,7 +32,7 @@ ReportTotals TotalsOf(const QualityReport& report) {
 std::string TotalsText(const ReportTotals& totals, std::string_view named) {
   std::string text = Count(totals.warnings, "warning", "warnings");
   if (!named.empty()) text += ": " + std::string(named);
-  text += ", " + Count(totals.notes, "note", "notes");
+  if (totals.notes > 0) text += ", " + Count(totals.notes, "note", "notes");
   std::vector<std::string> flagged;
   if (totals.repeat_groups > 0) flagged.push_back(Count(totals.repeat_groups, "repeat group", "repeat groups"));
   if (totals.vector_checks > 0) flagged.push_back(Count(totals.vector_checks, "vector check", "vector checks"));

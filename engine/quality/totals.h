@@ -20,8 +20,9 @@ struct ReportTotals {
 
 ReportTotals TotalsOf(const QualityReport& report);
 
-// "33 warnings, 1 note; flagged: 2 repeat groups, 1 loop", the flagged part only when some
-// check is; named (a finding kind) follows the warnings: "1 warning: no-gnss-records, 0 notes".
+// "33 warnings, 1 note; flagged: 2 repeat groups, 1 loop", the notes only when there are some
+// and the flagged part only when some check is; named (a finding kind) follows the warnings:
+// "1 warning: no-gnss-records".
 std::string TotalsText(const ReportTotals& totals, std::string_view named = {});
 
 }  // namespace tamsel

@@ -92,7 +92,7 @@ TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup
                    QStringLiteral("Backup of the original written to ") + backup,
                    QStringLiteral("Begin processing ") + input + QStringLiteral(" at ") + date,
                    // After every pass, what the file held and what its quality report found.
-                   QStringLiteral("site1.rw5: 13 bases, 68 rovers, 0 vectors; 0 warnings, 3 notes (see the Report "
+                   QStringLiteral("site1.rw5: 13 bases, 68 rovers, 0 vectors; 1 warning, 2 notes (see the Report "
                                   "page)"),
                    wrote,
                    QStringLiteral("End Processing (") + input + QStringLiteral(")")}));

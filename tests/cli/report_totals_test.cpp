@@ -21,12 +21,12 @@ using testing::WriteFile;
 
 std::string Converter() { return std::getenv("TAMSEL_CONVERT"); }
 
-// The counts as the three say them: "W warning(s)[: kind], N note(s)[; flagged: ...]".
+// The counts as the three say them: "W warning(s)[: kind][, N note(s)][; flagged: ...]".
 std::string CountsIn(const std::string& text) {
-  static const std::regex counts(R"((\d+) warnings?(: [a-z-]+)?, (\d+) notes?(; flagged: [^(\n]*[^ (\n])?)");
+  static const std::regex counts(R"((\d+) warnings?(: [a-z-]+)?(, (\d+) notes?)?(; flagged: [^(\n]*[^ (\n])?)");
   std::smatch m;
   if (!std::regex_search(text, m, counts)) return "none in: " + text;
-  return m[1].str() + "/" + m[3].str() + "/" + m[4].str();
+  return m[1].str() + "/" + (m[4].matched ? m[4].str() : "0") + "/" + m[5].str();
 }
 
 std::string CountsInJson(const nlohmann::json& totals) {
