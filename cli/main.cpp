@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 0;
-  bool failed_on = false;  // a converted file has what --fail-on names
+  bool failed_on = false;                     // a converted file has what --fail-on names
   std::vector<tamsel::PlannedWrite> written;  // by the files before, which a later one may not replace
   for (const std::string& file : command_line.files) {
     try {

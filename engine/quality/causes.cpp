@@ -10,7 +10,6 @@
 
 #include "engine/quality/frames.h"
 #include "engine/quality/report.h"
-#include "engine/quality/spread.h"
 #include "util/numbers.h"
 
 namespace tamsel {
@@ -46,24 +45,18 @@ struct Explained {
       text += parts[i];
     }
     const bool one = repeats + vectors + loops == 1;
-    return text + (one ? ", counted here and not as a blunder of its own." : ", counted here and not as blunders of their own.");
+    return text + (one ? ", counted here and not as a blunder of its own."
+                       : ", counted here and not as blunders of their own.");
   }
 };
 
-// A group flagged in height because some of its marks are bases whose height counted as 0:
-// the others, on their own, keep within the vertical tolerance.
-bool ExplainedByZeroHeights(const Network& network, const RepeatGroup& group, const std::vector<bool>& zero,
-                            const CheckOptions& options) {
-  std::vector<std::size_t> others;
-  bool any = false;
-  for (const RepeatMember& m : group.members) {
-    if (zero[static_cast<std::size_t>(m.point)]) {
-      any = true;
-    } else {
-      others.push_back(static_cast<std::size_t>(m.point));
-    }
-  }
-  return any && (others.size() < 2 || SpreadOfPoints(network, others).vertical <= options.repeat_vertical_tolerance);
+// A group flagged in height that holds a base whose height counted as 0: that base's mark lies
+// its whole height below the others, which no field blunder of a repeat comes near.
+bool ExplainedByZeroHeights(const RepeatGroup& group, const std::vector<bool>& zero, const CheckOptions& options) {
+  return group.vertical > options.repeat_vertical_tolerance &&
+         std::any_of(group.members.begin(), group.members.end(), [&](const RepeatMember& m) {
+           return zero[static_cast<std::size_t>(m.point)];
+         });
 }
 
 bool LoopTouches(const Network& network, const Loop& loop, const std::vector<bool>& zero) {
@@ -150,7 +143,7 @@ void JoinCauses(const Network& network, const CheckOptions& options, const Cause
     const std::string kind(FindingKindName(FindingKind::kBaseHeightElsewhere));
     Explained explained;
     for (RepeatGroup& group : report.repeats) {
-      if (unexplained(group) && ExplainedByZeroHeights(network, group, these, options)) {
+      if (unexplained(group) && ExplainedByZeroHeights(group, these, options)) {
         group.cause = kind;
         ++explained.repeats;
       }
@@ -202,9 +195,9 @@ void JoinCauses(const Network& network, const CheckOptions& options, const Cause
       if (d.name == name) deleted.push_back(d.line);
     }
     if (!deleted.empty()) {
-      finding.text += " The " + std::string(deleted.size() == 1 ? "note" : "notes") + " \"--Deleted Point ID(s): " +
-                      name + "\" at " + AllLines(deleted) + " say the crew deleted a point " + Quoted(name) +
-                      " and gave the name again.";
+      finding.text += " The " + std::string(deleted.size() == 1 ? "note" : "notes") +
+                      " \"--Deleted Point ID(s): " + name + "\" at " + AllLines(deleted) +
+                      " say the crew deleted a point " + Quoted(name) + " and gave the name again.";
     }
     finding.text += explained.Sentence();
   }

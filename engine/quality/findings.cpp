@@ -194,14 +194,16 @@ Finding BaseHeightElsewhereFinding(std::span<const std::string> names, std::stri
     points += Quoted(names[i]);
   }
   const bool one = lines.size() == 1;
-  std::string text = one ? "The base record of point " : "The " + Plural(static_cast<std::int64_t>(lines.size()), "base record", "base records") + " of ";
+  std::string text =
+      one ? "The base record of point "
+          : "The " + Plural(static_cast<std::int64_t>(lines.size()), "base record", "base records") + " of ";
   if (!one) text += names.size() == 1 ? "point " : "points ";
-  text += points +
-                     (one ? " gives its" : " give their") + " height as " + std::string(code) +
-                     " rather than EL, the field the converter reads (" + AllLines(lines) +
-                     "): " + (one ? "its height" : "their heights") +
-                     " counted as 0, so the ground marks and the vectors from them are wrong in height.";
-  return Make(FindingKind::kBaseHeightElsewhere, Severity::kWarning, lines.empty() ? 0 : lines.front(), std::move(text));
+  text += points + (one ? " gives its" : " give their") + " height as " + std::string(code) +
+          " rather than EL, the field the converter reads (" + AllLines(lines) +
+          "): " + (one ? "its height" : "their heights") +
+          " counted as 0, so the ground marks and the vectors from them are wrong in height.";
+  return Make(
+      FindingKind::kBaseHeightElsewhere, Severity::kWarning, lines.empty() ? 0 : lines.front(), std::move(text));
 }
 
 Finding CopiedVectorFinding(std::int64_t line, CopyReason reason, std::string_view from, std::string_view to,

@@ -39,9 +39,9 @@ std::string NextStepOf(const Finding& f, const std::unordered_map<std::string, s
     case FindingKind::kNameBreaksSyntax: {
       const auto found = vectors_of.find(QuotedName(f.text));
       const std::int64_t n = found == vectors_of.end() ? 0 : found->second;
-      const std::string refused = n == 0 ? std::string("Any vector that names it will be refused")
-                                         : "Its " + std::to_string(n) + (n == 1 ? " vector" : " vectors") +
-                                               " will be refused";
+      const std::string refused =
+          n == 0 ? std::string("Any vector that names it will be refused")
+                 : "Its " + std::to_string(n) + (n == 1 ? " vector" : " vectors") + " will be refused";
       return refused + ": rename the point in the collector, or convert with --safe-names.";
     }
     case FindingKind::kNameReused:

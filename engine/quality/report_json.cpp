@@ -77,13 +77,12 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
           {"copied", report.vectors_written.copied},
           {"derived", report.vectors_written.derived}});
   const ReportTotals totals = TotalsOf(report);
-  member("totals",
-         {{"warnings", totals.warnings},
-          {"notes", totals.notes},
-          {"flagged",
-           {{"repeat_groups", totals.repeat_groups},
-            {"vector_checks", totals.vector_checks},
-            {"loops", totals.loops}}}});
+  member(
+      "totals",
+      {{"warnings", totals.warnings},
+       {"notes", totals.notes},
+       {"flagged",
+        {{"repeat_groups", totals.repeat_groups}, {"vector_checks", totals.vector_checks}, {"loops", totals.loops}}}});
   list("findings", report.findings, [](const Finding& f) {
     return Json{{"kind", std::string(FindingKindName(f.kind))},
                 {"severity", std::string(SeverityName(f.severity))},

@@ -179,7 +179,8 @@ void AppendFindings(std::string& out, const QualityReport& report, const Write& 
       head += severity;
       head.append(std::string_view("warning").size() - severity.size() + 2, ' ');
       out += head;
-      AppendWrapped(out, f.next_step.empty() ? f.text : f.text + " Next step: " + f.next_step, head.size(), head.size());
+      AppendWrapped(
+          out, f.next_step.empty() ? f.text : f.text + " Next step: " + f.next_step, head.size(), head.size());
       Spill(out, write);
     }
   }

@@ -106,9 +106,9 @@ TEST(ReportTotals, FailOnGivesStatusThree) {
     EXPECT_EQ(RunProcess(Converter(), {input}).status, 0);
   }
   // A file that failed outweighs one with findings.
-  EXPECT_EQ(RunProcess(Converter(), {"--fail-on", "warning", dir / "survpc706-g0-g3-vectors.rw5", dir / "none.rw5"})
-                .status,
-            1);
+  EXPECT_EQ(
+      RunProcess(Converter(), {"--fail-on", "warning", dir / "survpc706-g0-g3-vectors.rw5", dir / "none.rw5"}).status,
+      1);
   const auto wrong = RunProcess(Converter(), {"--fail-on", "blunder", dir / "mid-latitude.rw5"});
   EXPECT_EQ(wrong.status, 2);
   EXPECT_NE(wrong.err.find("--fail-on blunder: give warning, flag or either"), std::string::npos) << wrong.err;

@@ -119,14 +119,16 @@ TEST(RunFiles, EachSequenceLeavesEveryOtherFileAsItWas) {
        {},
        {"jobs/job.gps"},
        0,
-       " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat group, 1 vector check (--report for "
+       " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat "
+       "group, 1 vector check (--report for "
        "details)\n"},
       {"every file written together",
        {"--report", "--report-json", "job.rw5"},
        {{"job.gps", 0640}, {"job.report.txt", 0600}, {"job.report.json", 0644}},
        {"job.gps", "job.report.txt", "job.report.json"},
        0,
-       " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat group, 1 vector check (details in "
+       " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat "
+       "group, 1 vector check (details in "
        "{dir}/job.report.txt)\n"},
   };
   for (const Case& c : cases) {
