@@ -45,11 +45,14 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
           return f.line > 0 ? QString::number(f.line) : QString();  // the file's own: blank
         case kText:
           return Utf8(f.text);
+        case kNextStep:
+          return Utf8(f.next_step);
         default:
           return {};
       }
     case Qt::ToolTipRole:
-      return index.column() == kText ? Utf8(f.text) : QVariant();
+      if (index.column() == kText) return Utf8(f.text);
+      return index.column() == kNextStep ? Utf8(f.next_step) : QVariant();
     case Qt::TextAlignmentRole:
       return index.column() == kLine ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     default:
@@ -68,6 +71,8 @@ QVariant FindingsModel::headerData(int section, Qt::Orientation orientation, int
       return QStringLiteral("Line");
     case kText:
       return QStringLiteral("Finding");
+    case kNextStep:
+      return QStringLiteral("Next step");
     default:
       return {};
   }
@@ -94,6 +99,8 @@ void FindingsModel::Order() {
         return std::tuple(std::string_view(), severity, std::string_view());
       case kText:
         return std::tuple(std::string_view(), 0, std::string_view(f.text));
+      case kNextStep:
+        return std::tuple(std::string_view(), 0, std::string_view(f.next_step));
       default:
         return std::tuple(std::string_view(), 0, std::string_view());
     }

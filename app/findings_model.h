@@ -15,7 +15,7 @@ namespace tamsel {
 class FindingsModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Column { kKind, kSeverity, kLine, kText, kColumns };
+  enum Column { kKind, kSeverity, kLine, kText, kNextStep, kColumns };
 
   using QAbstractTableModel::QAbstractTableModel;
 

@@ -45,6 +45,7 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
   columns->resizeSection(kKind, metrics.horizontalAdvance(QStringLiteral("vector-without-covariance")) + 16);
   columns->resizeSection(kSeverity, metrics.horizontalAdvance(QStringLiteral("Severity")) + 24);
   columns->resizeSection(kLine, metrics.horizontalAdvance(QStringLiteral("10,000,000")) + 8);
+  columns->resizeSection(kText, metrics.horizontalAdvance(QStringLiteral("x")) * 72);
   columns->setStretchLastSection(true);
   findings_->setSortingEnabled(true);
   findings_->sortByColumn(kLine, Qt::AscendingOrder);

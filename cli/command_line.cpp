@@ -41,7 +41,8 @@ constexpr const char* kFooter =
     "Exit status: 0 when every file was converted; 1 when any failed, a file that\n"
     "is not text among them (one line each on standard error, naming the file and\n"
     "the cause), or when two FILEs would write one file (nothing is written then);\n"
-    "2 when the command line is wrong. More in the manual: man tamsel-convert";
+    "2 when the command line is wrong; 3 when every file was converted but one has\n"
+    "what --fail-on names. More in the manual: man tamsel-convert";
 
 // CLI11's help laid out as GNU programs lay theirs out: the usage line first, the option
 // names with their value's name and nothing else, and no section of positional arguments.
@@ -112,6 +113,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_l
   std::string precision, centring, ppm, floor, scale;
   bool adjust = false, free_datum = false, snoop = false;
   std::string fix, control, network;
+  std::string fail_on;
   double sigma0 = 1, alpha0 = 0.001;
   std::string output_file, output_dir;
   app.add_option("FILE", command_line.files);
@@ -173,6 +175,11 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_l
                  "output extension (default .gps), used in lower case; a\n"
                  "missing dot is added, and the input's own is refused")
       ->option_text("EXT");
+  app.add_option("--fail-on",
+                 fail_on,
+                 "exit with status 3 when a file has a warning, a flagged\n"
+                 "check, or either: warning, flag or either")
+      ->option_text("WHAT");
   app.add_flag("--stdout", command_line.to_stdout, "write the output to standard output instead of files");
   app.add_option("-o,--output",
                  output_file,
@@ -295,6 +302,11 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_l
   }
   if (app.count("--scale") > 0 && !ReadModelFactor(scale, model.scale)) {
     return UsageError("--scale " + scale + ": " + std::string(kFactorExpected));
+  }
+  if (app.count("--fail-on") > 0) {
+    const std::optional<FailOn> read = ReadFailOn(fail_on);
+    if (!read) return UsageError("--fail-on " + fail_on + ": give warning, flag or either");
+    command_line.fail_on = *read;
   }
   if (!datum.empty()) options.ellipsoid = datum_name == "grs80" ? Ellipsoid::GRS80 : Ellipsoid::WGS84;
   if (app.count("--ext") > 0) options.extension = WithDot(extension);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/convert_file.h"
+#include "cli/fail_on.h"
 #include "cli/network_adjustment.h"
 
 namespace tamsel {
@@ -16,6 +17,7 @@ struct CommandLine {
   bool to_stdout = false;
   AdjustRequest adjust;
   bool quiet = false;  // only failures on standard error
+  FailOn fail_on = FailOn::kNever;
 };
 
 // Reads the arguments into command_line. Gives the exit status when the program is done

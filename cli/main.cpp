@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 0;
+  bool failed_on = false;                     // a converted file has what --fail-on names
   std::vector<tamsel::PlannedWrite> written;  // by the files before, which a later one may not replace
   for (const std::string& file : command_line.files) {
     try {
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
                   result.output_path);
       }
       PrintLine(tamsel::SummaryLine(result.quality, ReportHint(result)));
+      failed_on = failed_on || tamsel::FailsOn(command_line.fail_on, result.quality);
     } catch (const tamsel::Error& error) {  // its text names the file
       if (terminal) std::cerr << "\r\033[K";
       PrintFailure(error.what());
@@ -109,5 +111,6 @@ int main(int argc, char** argv) {
     PrintFailure(error.what());
     status = 1;
   }
-  return status;
+  // A file that failed outweighs one whose findings a script asked to hear of.
+  return status == 0 && failed_on ? tamsel::kFailOnStatus : status;
 }

@@ -43,6 +43,9 @@ bool ReadsAsNumber(std::string_view text) {
 // The height fields other than "EL" a base record may give its height in.
 constexpr std::string_view kOtherHeightCodes[] = {"ET", "EH", "HT"};
 
+// Header records the conversion has no use for: counted, and not worth a finding.
+bool IsHeaderKind(std::string_view kind) { return kind == "JB"; }
+
 }  // namespace
 
 const std::vector<QualityCollector::Role>& QualityCollector::TableRoles() {
@@ -127,6 +130,7 @@ void QualityCollector::TakenLine(std::int64_t index, std::string_view line, Role
       break;
     case Role::kEnteredHeight:
       height_record_seen_ = true;
+      evidence_.height_lines.push_back(index + 1);
       break;
     case Role::kReadRms:
       block_read_rms_ = true;
@@ -154,6 +158,8 @@ void QualityCollector::CommentLine(std::int64_t index, std::string_view line) {
     block_read_rms_ = true;
   } else if (line.starts_with("--HRMS") || line.starts_with("--VRMS")) {
     UnreadRmsLine(index + 1, line);
+  } else {
+    for (std::string& name : DeletedNames(line)) evidence_.deletions.push_back({std::move(name), index + 1});
   }
 }
 
@@ -168,6 +174,7 @@ void QualityCollector::RecordLine(std::int64_t index, std::string_view line) {
 void QualityCollector::RodHeight(std::int64_t index, std::string_view line, real height) {
   const std::int64_t number = index + 1;
   height_record_seen_ = true;
+  evidence_.height_lines.push_back(number);
   // A height that read is not 0: only a 0 may be a field that did not read.
   if (height == 0) CheckNumber(number, "LS", "HR", RodHeightText(line), {});
   if (!unit_seen_ && !no_unit_reported_) {
@@ -178,6 +185,7 @@ void QualityCollector::RodHeight(std::int64_t index, std::string_view line, real
 
 void QualityCollector::AntennaOffset(std::int64_t index, std::string_view line, real offset) {
   height_record_seen_ = true;
+  evidence_.height_lines.push_back(index + 1);
   if (offset == 0) CheckNumber(index + 1, "--Antenna Type:", "L1", AntennaOffsetText(line), {});
 }
 
@@ -192,7 +200,7 @@ void QualityCollector::CheckStationNumbers(std::int64_t line, std::string_view r
     for (const std::string_view code : kOtherHeightCodes) {
       const std::string_view other = fields.Get(code);
       if (other.empty()) continue;
-      findings_.push_back(BaseHeightElsewhereFinding(line, point.PID, code, other));
+      evidence_.zero_height_bases[std::string(code)].push_back(base_point_);
       elsewhere = true;
       break;
     }
@@ -244,6 +252,7 @@ void QualityCollector::Rover(std::int64_t index, std::string_view line, const tG
   EndOccupation();
   const std::int64_t number = index + 1;
   rover_point_ = AddPointOf(network_, rover, PointRole::kRover, number);
+  if (base_point_ != kNoPoint && rovers_after_base_++ == 0) first_rover_after_base_ = number;
   // A number that read is not 0: only a 0 may be a field that did not read.
   if (rover.Lat == 0 || rover.Lon == 0 || rover.H == 0) CheckStationNumbers(number, line, "GPS", rover, false);
 }
@@ -339,6 +348,7 @@ QualityReport QualityCollector::Finish() {
   }
   for (const KindCount& kind : kinds_) {
     report.counts[kind.kind] += kind.passed_over;
+    if (IsHeaderKind(kind.kind)) continue;
     report.findings.push_back(PassedOverFinding(kind.kind, kind.passed_over, kind.first_passed_over));
   }
   if (!gnss) report.findings.push_back(NoGnssRecordsFinding(lines_));
@@ -347,7 +357,10 @@ QualityReport QualityCollector::Finish() {
     for (const std::string& label : unread_labels_) labels += (labels.empty() ? "" : "/") + label;
     report.findings.push_back(StatsNotReadFinding(first_unread_block_, unread_blocks_, labels));
   }
-  CompleteReport(network_, options_, report);
+  if (network_.vectors.empty() && rovers_after_base_ > 0) {
+    report.findings.push_back(NoVectorsFinding(first_rover_after_base_, rovers_after_base_));
+  }
+  CompleteReport(network_, options_, report, evidence_);
   return report;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/quality/causes.h"
 #include "engine/quality/check_options.h"
 #include "engine/quality/network.h"
 #include "engine/quality/report.h"
@@ -136,6 +137,8 @@ class QualityCollector {
   std::int64_t block_rms_line_ = 0;
   std::int64_t unread_blocks_ = 0, first_unread_block_ = 0;
   std::vector<std::string> unread_labels_;
+  CauseEvidence evidence_;
+  std::int64_t rovers_after_base_ = 0, first_rover_after_base_ = 0;
 };
 
 }  // namespace tamsel

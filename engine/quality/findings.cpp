@@ -100,7 +100,7 @@ std::string FieldName(std::string_view code) {
 }
 
 Finding Make(FindingKind kind, Severity severity, std::int64_t line, std::string text) {
-  return {kind, severity, line, std::move(text)};
+  return {kind, severity, line, std::move(text), {}};
 }
 
 }  // namespace
@@ -129,6 +129,10 @@ std::string_view FindingKindName(FindingKind kind) {
       return "zero-rod-height";
     case FindingKind::kStatsNotRead:
       return "stats-not-read";
+    case FindingKind::kNoVectors:
+      return "no-vectors";
+    case FindingKind::kRodHeightChange:
+      return "rod-height-change";
   }
   return "unknown";
 }
@@ -173,13 +177,33 @@ Finding UnreadNumberFinding(std::int64_t line, std::string_view record_kind, std
   return Make(FindingKind::kUnreadNumber, Severity::kWarning, line, std::move(text));
 }
 
-Finding BaseHeightElsewhereFinding(std::int64_t line, std::string_view point, std::string_view code,
-                                   std::string_view value) {
-  std::string text = "The base record of point " + Quoted(point) + " gives its height as " + std::string(code) +
-                     std::string(value) +
-                     " rather than EL, the field the converter reads: its height counted as 0, so its ground mark "
-                     "and the vectors from it are wrong in height.";
-  return Make(FindingKind::kBaseHeightElsewhere, Severity::kWarning, line, std::move(text));
+std::string AllLines(std::span<const std::int64_t> lines) {
+  std::string out = lines.size() == 1 ? "line " : "lines ";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += i + 1 == lines.size() ? " and " : ", ";
+    out += std::to_string(lines[i]);
+  }
+  return out;
+}
+
+Finding BaseHeightElsewhereFinding(std::span<const std::string> names, std::string_view code,
+                                   std::span<const std::int64_t> lines) {
+  std::string points;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) points += i + 1 == names.size() ? " and " : ", ";
+    points += Quoted(names[i]);
+  }
+  const bool one = lines.size() == 1;
+  std::string text =
+      one ? "The base record of point "
+          : "The " + Plural(static_cast<std::int64_t>(lines.size()), "base record", "base records") + " of ";
+  if (!one) text += names.size() == 1 ? "point " : "points ";
+  text += points + (one ? " gives its" : " give their") + " height as " + std::string(code) +
+          " rather than EL, the field the converter reads (" + AllLines(lines) +
+          "): " + (one ? "its height" : "their heights") +
+          " counted as 0, so the ground marks and the vectors from them are wrong in height.";
+  return Make(
+      FindingKind::kBaseHeightElsewhere, Severity::kWarning, lines.empty() ? 0 : lines.front(), std::move(text));
 }
 
 Finding CopiedVectorFinding(std::int64_t line, CopyReason reason, std::string_view from, std::string_view to,
@@ -324,6 +348,14 @@ Finding StatsNotReadFinding(std::int64_t line, std::int64_t count, std::string_v
                   " precision as " + std::string(labels) +
                   ", which the summary does not read: its RMS columns print 0.0000 for " + (one ? "it" : "them") +
                   ", meaning \"not recorded\", not \"perfect\".");
+}
+
+Finding NoVectorsFinding(std::int64_t line, std::int64_t rovers) {
+  return Make(FindingKind::kNoVectors,
+              Severity::kWarning,
+              line,
+              Plural(rovers, "rover record follows", "rover records follow") +
+                  " a base, but the file holds no vector record (G1), so the output has no vector.");
 }
 
 }  // namespace tamsel

@@ -23,6 +23,8 @@ enum class FindingKind : std::uint8_t {
   kNoHeightUnit,
   kZeroRodHeight,
   kStatsNotRead,
+  kNoVectors,
+  kRodHeightChange,
 };
 
 // A warning is what will trouble the adjustment; a note is worth knowing.
@@ -33,6 +35,7 @@ struct Finding {
   Severity severity = Severity::kNote;
   std::int64_t line = 0;  // 1-based; 0 when the finding is about the file as a whole
   std::string text;
+  std::string next_step;  // what the surveyor does about it, in a sentence (NextSteps())
 };
 
 // "no-gnss-records", "passed-over", ...: the names the reports and the window show.
@@ -57,9 +60,10 @@ Finding PassedOverFinding(std::string_view record_kind, std::int64_t count, std:
 Finding UnreadNumberFinding(std::int64_t line, std::string_view record_kind, std::string_view code, bool present,
                             std::string_view value, std::string_view point);
 
-// A base record without "EL" gives its height in another field (code "ET", value its text).
-Finding BaseHeightElsewhereFinding(std::int64_t line, std::string_view point, std::string_view code,
-                                   std::string_view value);
+// Base records without "EL" give their height in another field (code "ET"): one finding for
+// all of them. names: the bases' names, each once; lines: every record's line, in order.
+Finding BaseHeightElsewhereFinding(std::span<const std::string> names, std::string_view code,
+                                   std::span<const std::int64_t> lines);
 
 // Why a "G1," was written as recorded rather than ground mark to ground mark.
 enum class CopyReason : std::uint8_t {
@@ -98,5 +102,12 @@ Finding ZeroRodHeightFinding(std::int64_t line, std::string_view from, std::stri
 // count statistics blocks give their precision in lines the summary does not read (labels:
 // e.g. "--HRMS/--VRMS"), so the summary's RMS columns print 0 for them. line: the first.
 Finding StatsNotReadFinding(std::int64_t line, std::int64_t count, std::string_view labels);
+
+// rovers rover records follow a base, yet the file holds no vector record, so the output has
+// no vector. line: the first such rover's.
+Finding NoVectorsFinding(std::int64_t line, std::int64_t rovers);
+
+// "lines 5, 9 and 14": every line, however many.
+std::string AllLines(std::span<const std::int64_t> lines);
 
 }  // namespace tamsel

@@ -24,6 +24,7 @@ struct Loop {
   real misclosure = 0;  // its 3-D length
   real ppm = 0;         // misclosure over length, in parts per million
   bool flagged = false;
+  std::string cause;  // a flagged loop's known cause: the kind of the finding it is counted under
 };
 
 // Takes part: whether a vector of this kind goes into loops. Ground-mark and derived vectors

@@ -29,6 +29,7 @@ struct RepeatGroup {
   real horizontal = 0;
   real vertical = 0;
   bool flagged = false;  // horizontal or vertical above its tolerance
+  std::string cause;     // a flagged group's known cause: the kind of the finding it is counted under
 
   std::vector<std::string> Names() const;
   std::vector<std::int64_t> Lines() const;

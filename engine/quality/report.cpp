@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "engine/quality/checks.h"
+#include "engine/quality/next_steps.h"
+#include "engine/quality/totals.h"
 
 namespace tamsel {
 namespace {
@@ -20,7 +22,8 @@ std::int64_t CountOf(const QualityReport& report, const std::string& kind) {
 
 }  // namespace
 
-void CompleteReport(const Network& network, const CheckOptions& options, QualityReport& report) {
+void CompleteReport(const Network& network, const CheckOptions& options, QualityReport& report,
+                    const CauseEvidence& evidence) {
   report.options = options;
   report.vectors_written = {};
   for (const NetworkVector& v : network.vectors) {
@@ -37,6 +40,8 @@ void CompleteReport(const Network& network, const CheckOptions& options, Quality
     }
   }
   for (const QualityCheck& check : QualityChecks()) check.run(network, options, report);
+  JoinCauses(network, options, evidence, report);
+  AddNextSteps(network, report);
   // Stable: the pass's findings, then each check's, where they share a line.
   std::stable_sort(report.findings.begin(), report.findings.end(), [](const Finding& a, const Finding& b) {
     return a.line < b.line;
@@ -48,28 +53,19 @@ std::int64_t CountFindings(const QualityReport& report, Severity severity) {
       report.findings.begin(), report.findings.end(), [&](const Finding& f) { return f.severity == severity; });
 }
 
-std::int64_t CountFlagged(const QualityReport& report) {
-  std::int64_t flagged = 0;
-  for (const RepeatGroup& r : report.repeats) flagged += r.flagged ? 1 : 0;
-  for (const VectorCheck& v : report.vector_checks) flagged += v.flagged ? 1 : 0;
-  for (const Loop& l : report.loops) flagged += l.flagged ? 1 : 0;
-  return flagged;
-}
+std::int64_t CountFlagged(const QualityReport& report) { return TotalsOf(report).Flagged(); }
 
 std::string SummaryLine(const QualityReport& report, std::string_view hint) {
   std::string line = report.file + ": " + Count(CountOf(report, "BP"), "base", "bases") + ", " +
                      Count(CountOf(report, "GPS"), "rover", "rovers") + ", " +
                      Count(report.vectors_written.Total(), "vector", "vectors") + "; ";
-  const std::int64_t warnings = CountFindings(report, Severity::kWarning) + CountFlagged(report);
-  const std::int64_t notes = CountFindings(report, Severity::kNote);
-  line += Count(warnings, "warning", "warnings");
+  const ReportTotals totals = TotalsOf(report);
   // The one finding that means the output holds nothing at all is named on the line itself.
   const bool nothing = std::any_of(report.findings.begin(), report.findings.end(), [](const Finding& f) {
     return f.kind == FindingKind::kNoGnssRecords;
   });
-  if (nothing) line += ": " + std::string(FindingKindName(FindingKind::kNoGnssRecords));
-  if (notes > 0) line += ", " + Count(notes, "note", "notes");
-  if (warnings + notes > 0 && !hint.empty()) line += " (" + std::string(hint) + ")";
+  line += TotalsText(totals, nothing ? FindingKindName(FindingKind::kNoGnssRecords) : std::string_view());
+  if (totals.warnings + totals.notes + totals.Flagged() > 0 && !hint.empty()) line += " (" + std::string(hint) + ")";
   return line;
 }
 

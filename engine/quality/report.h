@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/quality/causes.h"
 #include "engine/quality/check_options.h"
 #include "engine/quality/findings.h"
 #include "engine/quality/loops.h"
@@ -45,13 +46,15 @@ struct QualityReport {
 };
 
 // At the end of a pass: counts the vectors written by kind, runs every check of
-// QualityChecks() and orders the findings by line. The collector must not make the findings
-// the checks make.
-void CompleteReport(const Network& network, const CheckOptions& options, QualityReport& report);
+// QualityChecks(), joins the causes the pass saw (evidence) to what they explain, gives every
+// finding its next step and orders the findings by line. The collector must not make the
+// findings the checks make.
+void CompleteReport(const Network& network, const CheckOptions& options, QualityReport& report,
+                    const CauseEvidence& evidence = {});
 
 // Findings of that severity.
 std::int64_t CountFindings(const QualityReport& report, Severity severity);
-// Repeat groups, vector checks and loops flagged.
+// Repeat groups, vector checks and loops flagged that no known cause explains.
 std::int64_t CountFlagged(const QualityReport& report);
 
 // The one line per file: "job.rw5: 26 bases, 555 rovers, 0 vectors; 3 warnings, 2 notes", where

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/adjustment/adjustment_json.h"
+#include "engine/quality/totals.h"
 #include "util/version.h"
 
 namespace tamsel {
@@ -77,18 +78,27 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
          {{"ground_mark", report.vectors_written.ground_mark},
           {"copied", report.vectors_written.copied},
           {"derived", report.vectors_written.derived}});
+  const ReportTotals totals = TotalsOf(report);
+  member(
+      "totals",
+      {{"warnings", totals.warnings},
+       {"notes", totals.notes},
+       {"flagged",
+        {{"repeat_groups", totals.repeat_groups}, {"vector_checks", totals.vector_checks}, {"loops", totals.loops}}}});
   list("findings", report.findings, [](const Finding& f) {
     return Json{{"kind", std::string(FindingKindName(f.kind))},
                 {"severity", std::string(SeverityName(f.severity))},
                 {"line", f.line},
-                {"text", f.text}};
+                {"text", f.text},
+                {"next_step", f.next_step}};
   });
   list("repeats", report.repeats, [](const RepeatGroup& r) {
     return Json{{"points", r.Names()},
                 {"lines", r.Lines()},
                 {"horizontal", Metres(r.horizontal)},
                 {"vertical", Metres(r.vertical)},
-                {"flagged", r.flagged}};
+                {"flagged", r.flagged},
+                {"cause", r.cause}};
   });
   list("vector_checks", report.vector_checks, [](const VectorCheck& c) {
     return Json{{"from", c.from},
@@ -98,7 +108,8 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
                 {"east", Metres(c.difference.e)},
                 {"north", Metres(c.difference.n)},
                 {"up", Metres(c.difference.u)},
-                {"flagged", c.flagged}};
+                {"flagged", c.flagged},
+                {"cause", c.cause}};
   });
   list("loops", report.loops, [](const Loop& l) {
     return Json{{"points", l.points},
@@ -109,7 +120,8 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
                 {"north", Metres(l.misclosure_enu.n)},
                 {"up", Metres(l.misclosure_enu.u)},
                 {"ppm", Ppm(l.ppm)},
-                {"flagged", l.flagged}};
+                {"flagged", l.flagged},
+                {"cause", l.cause}};
   });
   member("tolerances", Tolerances(report.options));
   if (report.adjustment) member("adjustment", AdjustmentJson(*report.adjustment));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/adjustment/adjustment_text.h"
+#include "engine/quality/totals.h"
 #include "util/numbers.h"
 #include "util/text.h"
 #include "util/version.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr std::size_t kWidth = 100;  // prose is wrapped here; tables are as wide as they need
 
 std::string Metres(real value) { return FormatFixed(value, 4); }
-
-std::string Count(std::int64_t n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
 
 // text wrapped at blanks to kWidth characters, each line after the first indented to indent;
 // a word longer than the width stands on a line of its own.
@@ -128,7 +125,16 @@ class Table {
   Row row_;
 };
 
-std::string Mark(bool flagged) { return flagged ? "*" : ""; }
+// "*" for a flagged check no known cause explains, "+" for one counted under its cause's finding.
+template <typename Check>
+std::string Mark(const Check& check) {
+  if (!check.flagged) return {};
+  return check.cause.empty() ? "*" : "+";
+}
+
+constexpr std::string_view kCauseMarks =
+    " Rows marked + exceed them because of the known cause named in their column, and are counted under that "
+    "finding.";
 
 void AppendHeader(std::string& out, const QualityReport& report) {
   out += "Quality report: " + report.file + "\n";
@@ -146,9 +152,7 @@ void AppendHeader(std::string& out, const QualityReport& report) {
                     std::to_string(v.derived) + " derived from positions",
                 0,
                 17);
-  out += "Findings: " + Count(CountFindings(report, Severity::kWarning), "warning", "warnings") + ", " +
-         Count(CountFindings(report, Severity::kNote), "note", "notes") +
-         "; checks flagged: " + std::to_string(CountFlagged(report)) + "\n";
+  out += "Findings: " + TotalsText(TotalsOf(report)) + "\n";
 }
 
 void AppendFindings(std::string& out, const QualityReport& report, const Write& write) {
@@ -177,7 +181,8 @@ void AppendFindings(std::string& out, const QualityReport& report, const Write& 
       head += severity;
       head.append(std::string_view("warning").size() - severity.size() + 2, ' ');
       out += head;
-      AppendWrapped(out, f.text, head.size(), head.size());
+      AppendWrapped(
+          out, f.next_step.empty() ? f.text : f.text + " Next step: " + f.next_step, head.size(), head.size());
       Spill(out, write);
     }
   }
@@ -192,7 +197,7 @@ void AppendRepeats(std::string& out, const QualityReport& report, const Write& w
                     "largest horizontal distance between two of them and their largest height difference, in "
                     "metres in the east/north/up frame at the first. Rows marked * exceed " +
                     Metres(o.repeat_horizontal_tolerance) + " m horizontally or " +
-                    Metres(o.repeat_vertical_tolerance) + " m vertically.",
+                    Metres(o.repeat_vertical_tolerance) + " m vertically." + std::string(kCauseMarks),
                 0,
                 0);
   out += '\n';
@@ -200,14 +205,15 @@ void AppendRepeats(std::string& out, const QualityReport& report, const Write& w
     out += "No repeated marks.\n";
     return;
   }
-  const Table table({"", "horizontal", "vertical", "points", "lines"},
-                    {false, true, true, false, false},
+  const Table table({"", "horizontal", "vertical", "cause", "points", "lines"},
+                    {false, true, true, false, false, false},
                     report.repeats.size(),
                     [&](std::size_t i) -> std::vector<std::string> {
                       const RepeatGroup& r = report.repeats[i];
-                      return {Mark(r.flagged),
+                      return {Mark(r),
                               Metres(r.horizontal),
                               Metres(r.vertical),
+                              r.cause,
                               Joined(std::span<const std::string>(r.Names())),
                               Joined(std::span<const std::int64_t>(r.Lines()))};
                     });
@@ -220,7 +226,7 @@ void AppendVectorChecks(std::string& out, const QualityReport& report, const Wri
                 "Each vector joining the current base and rover: the recorded phase-centre vector less the "
                 "difference of the two recorded phase-centre positions, in metres in the east/north/up frame at "
                 "the base. Rows marked * exceed " +
-                    Metres(report.options.vector_tolerance) + " m.",
+                    Metres(report.options.vector_tolerance) + " m." + std::string(kCauseMarks),
                 0,
                 0);
   out += '\n';
@@ -228,19 +234,20 @@ void AppendVectorChecks(std::string& out, const QualityReport& report, const Wri
     out += "No vector joins a base and a rover read before it.\n";
     return;
   }
-  const Table table({"", "line", "from", "to", "east", "north", "up", "residual"},
-                    {false, true, false, false, true, true, true, true},
+  const Table table({"", "line", "from", "to", "east", "north", "up", "residual", "cause"},
+                    {false, true, false, false, true, true, true, true, false},
                     report.vector_checks.size(),
                     [&](std::size_t i) -> std::vector<std::string> {
                       const VectorCheck& c = report.vector_checks[i];
-                      return {Mark(c.flagged),
+                      return {Mark(c),
                               std::to_string(c.line),
                               c.from,
                               c.to,
                               Metres(c.difference.e),
                               Metres(c.difference.n),
                               Metres(c.difference.u),
-                              Metres(c.residual)};
+                              Metres(c.residual),
+                              c.cause};
                     });
   table.AppendTo(out, write);
 }
@@ -253,7 +260,8 @@ void AppendLoops(std::string& out, const QualityReport& report, const Write& wri
                 "reads them; copied vectors join phase centres, not ground marks, and take no part. A loop's "
                 "misclosure is the sum of its vectors walked around it, in metres in the east/north/up frame at "
                 "its first point; its length is the sum of the vectors' lengths. Rows marked * exceed " +
-                    Metres(o.loop_tolerance) + " m + " + FormatFixed(o.loop_ppm, 1) + " ppm of the length.",
+                    Metres(o.loop_tolerance) + " m + " + FormatFixed(o.loop_ppm, 1) + " ppm of the length." +
+                    std::string(kCauseMarks),
                 0,
                 0);
   out += '\n';
@@ -261,18 +269,19 @@ void AppendLoops(std::string& out, const QualityReport& report, const Write& wri
     out += "No loops.\n";
     return;
   }
-  const Table table({"", "length", "east", "north", "up", "misclosure", "ppm", "points", "lines"},
-                    {false, true, true, true, true, true, true, false, false},
+  const Table table({"", "length", "east", "north", "up", "misclosure", "ppm", "cause", "points", "lines"},
+                    {false, true, true, true, true, true, true, false, false, false},
                     report.loops.size(),
                     [&](std::size_t i) -> std::vector<std::string> {
                       const Loop& l = report.loops[i];
-                      return {Mark(l.flagged),
+                      return {Mark(l),
                               Metres(l.length),
                               Metres(l.misclosure_enu.e),
                               Metres(l.misclosure_enu.n),
                               Metres(l.misclosure_enu.u),
                               Metres(l.misclosure),
                               FormatFixed(l.ppm, 1),
+                              l.cause,
                               Joined(std::span<const std::string>(l.points)),
                               Joined(std::span<const std::int64_t>(l.lines))};
                     });

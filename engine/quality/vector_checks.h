@@ -21,6 +21,7 @@ struct VectorCheck {
   NetworkEnu difference;
   double residual = 0;  // its 3-D length
   bool flagged = false;
+  std::string cause;  // a flagged check's known cause: the kind of the finding it is counted under
 };
 
 // One check for every ground-mark vector, in the order of the vectors.

@@ -86,16 +86,15 @@ TEST_F(MainWindow, ReadLogsFiveLinesFirstAndFourAfterwardsNeverTouchingTheBackup
   const QByteArray written = ReadBytes(output);
   const QString wrote =
       QStringLiteral(" Wrote ") + Grouped(written.count("\r\n")) + QStringLiteral(" lines to ") + output;
-  EXPECT_EQ(
-      LogTail(*window, 6),
-      QStringList({QStringLiteral(" Read 1,234 lines from ") + input,
-                   QStringLiteral("Backup of the original written to ") + backup,
-                   QStringLiteral("Begin processing ") + input + QStringLiteral(" at ") + date,
-                   // After every pass, what the file held and what its quality report found.
-                   QStringLiteral("site1.rw5: 13 bases, 68 rovers, 0 vectors; 0 warnings, 3 notes (see the Report "
-                                  "page)"),
-                   wrote,
-                   QStringLiteral("End Processing (") + input + QStringLiteral(")")}));
+  EXPECT_EQ(LogTail(*window, 6),
+            QStringList({QStringLiteral(" Read 1,234 lines from ") + input,
+                         QStringLiteral("Backup of the original written to ") + backup,
+                         QStringLiteral("Begin processing ") + input + QStringLiteral(" at ") + date,
+                         // After every pass, what the file held and what its quality report found.
+                         QStringLiteral("site1.rw5: 13 bases, 68 rovers, 0 vectors; 1 warning, 2 notes (see the Report "
+                                        "page)"),
+                         wrote,
+                         QStringLiteral("End Processing (") + input + QStringLiteral(")")}));
   EXPECT_EQ(Status(*window), "");
   EXPECT_EQ(Find<QTabWidget>(*window, "PageControl1")->currentIndex(), 1);
   EXPECT_EQ(ReadBytes(backup), original);

@@ -71,9 +71,10 @@ TEST(Converter, OptionsShapeTheOutput) {
                            Env({"LANG=C.UTF-8"}),
                            kNoLocale);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err,
-            " Wrote 12 lines to " + (dir / "site.txt") + "\n" + (dir / "site.RW5") +
-                ": 1 base, 1 rover, 2 vectors; 5 warnings (--report for details)\n");
+  EXPECT_EQ(
+      result.err,
+      " Wrote 12 lines to " + (dir / "site.txt") + "\n" + (dir / "site.RW5") +
+          ": 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat group, 1 vector check (--report for details)\n");
   EXPECT_EQ(ReadFile(dir / "site.txt").rfind("# Generated from", 0), 0u);
 
   // On the command line "gps" means ".gps".
@@ -172,12 +173,13 @@ TEST(Converter, EachFailureIsOneLineAndTheOtherFilesGoOn) {
                                  Env({"LANG=C.UTF-8"}),
                                  kNoLocale);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "tamsel-convert: " + (dir / "missing.rw5") + ": No such file or directory\ntamsel-convert: " +
-                (dir / "folder.rw5") + ": is a folder\ntamsel-convert: " + (dir / "same.gps") +
-                ": the output extension .gps is the input's own; nothing written\ntamsel-convert: " +
-                (dir / "blocked.gps") + ": is a folder\n" + " Wrote 13 lines to " + (dir / "good.gps") + "\n" +
-                (dir / "good.rw5") + ": 1 base, 1 rover, 2 vectors; 5 warnings (--report for details)\n");
+  EXPECT_EQ(
+      result.err,
+      "tamsel-convert: " + (dir / "missing.rw5") + ": No such file or directory\ntamsel-convert: " +
+          (dir / "folder.rw5") + ": is a folder\ntamsel-convert: " + (dir / "same.gps") +
+          ": the output extension .gps is the input's own; nothing written\ntamsel-convert: " + (dir / "blocked.gps") +
+          ": is a folder\n" + " Wrote 13 lines to " + (dir / "good.gps") + "\n" + (dir / "good.rw5") +
+          ": 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat group, 1 vector check (--report for details)\n");
   // Nothing partial is left behind, and the file under the refused name is untouched.
   EXPECT_EQ(ReadFile(dir / "same.gps"), "x\r\n");
   std::size_t entries = 0;
@@ -257,10 +259,11 @@ TEST(Converter, ReadOnlyOutputIsNotReplaced) {
 
   auto result = RunProcess(Converter(), {dir / "site.rw5", dir / "other.rw5"}, Env({"LANG=C.UTF-8"}), kNoLocale);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "tamsel-convert: " + (dir / "site.gps") + ": read-only, not replaced\n Wrote 13 lines to " +
-                (dir / "other.gps") + "\n" + (dir / "other.rw5") +
-                ": 1 base, 1 rover, 2 vectors; 5 warnings (--report for details)\n");
+  EXPECT_EQ(
+      result.err,
+      "tamsel-convert: " + (dir / "site.gps") + ": read-only, not replaced\n Wrote 13 lines to " + (dir / "other.gps") +
+          "\n" + (dir / "other.rw5") +
+          ": 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat group, 1 vector check (--report for details)\n");
   EXPECT_EQ(ReadFile(dir / "site.gps"), "kept\r\n");
   struct stat st {};
   ASSERT_EQ(stat((dir / "site.gps").c_str(), &st), 0);

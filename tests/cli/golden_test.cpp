@@ -32,7 +32,8 @@ constexpr const char* kTryHelp = "Try 'tamsel-convert --help' for more informati
 // and what its quality report finds (a vector copied as recorded, without its G2 and G3, the
 // other's rover at rod height 0, and the two checks the synthetic positions fail).
 const std::string kWorkedExampleSummary =
-    "worked-example.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (--report for details)\n";
+    "worked-example.rw5: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat group, 1 vector check (--report for "
+    "details)\n";
 
 struct GoldenCase {
   const char* name;
@@ -93,7 +94,8 @@ const std::vector<GoldenCase> kCases = {
      "converter/standard-input.gps",
      {},
      0,
-     "standard input: 1 base, 1 rover, 2 vectors; 5 warnings (name the file with --report for details)\n",
+     "standard input: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat group, 1 vector check (name the file "
+     "with --report for details)\n",
      true},
     // -o - is standard output; --quiet leaves standard error to failures.
     {"OutputDashQuiet",
@@ -110,7 +112,8 @@ const std::vector<GoldenCase> kCases = {
      {{"site1.gps", "converter/standard-input.gps"}},
      0,
      " Wrote 13 lines to site1.gps\n"
-     "standard input: 1 base, 1 rover, 2 vectors; 5 warnings (name the file with --report for details)\n",
+     "standard input: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat group, 1 vector check (name the file "
+     "with --report for details)\n",
      true},
     // The output file beside the input; a missing dot is added to the extension.
     {"ExtensionWithoutDot",

@@ -33,7 +33,7 @@ TEST(ConverterReport, TextAndJsonBesideTheOutput) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err,
             " Wrote 2 lines to " + (dir / "cube.gps") + "\n" + (dir / "cube.rw5") +
-                ": 2 bases, 0 rovers, 0 vectors; 8 warnings, 7 notes (details in " + (dir / "cube.report.txt") + ")\n");
+                ": 2 bases, 0 rovers, 0 vectors; 7 warnings, 6 notes (details in " + (dir / "cube.report.txt") + ")\n");
   const std::string text = ReadFile(dir / "cube.report.txt");
   EXPECT_EQ(text.rfind("Quality report: " + (dir / "cube.rw5") + "\n", 0), 0u) << text;
 

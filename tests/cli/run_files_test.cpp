@@ -123,14 +123,16 @@ TEST(RunFiles, EachSequenceLeavesEveryOtherFileAsItWas) {
        {},
        {"jobs/job.gps"},
        0,
-       " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (--report for "
+       " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat "
+       "group, 1 vector check (--report for "
        "details)\n"},
       {"every file written together",
        {"--report", "--report-json", "job.rw5"},
        {{"job.gps", 0640}, {"job.report.txt", 0600}, {"job.report.json", 0644}},
        {"job.gps", "job.report.txt", "job.report.json"},
        0,
-       " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (details in "
+       " Wrote 13 lines to {dir}/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat "
+       "group, 1 vector check (details in "
        "{dir}/job.report.txt)\n"},
       // Where the user says: -o names the output, its reports beside it; --output-dir holds
       // every file of the run.
@@ -139,7 +141,8 @@ TEST(RunFiles, EachSequenceLeavesEveryOtherFileAsItWas) {
        {},
        {"jobs/out.gps", "jobs/out.report.txt"},
        0,
-       " Wrote 13 lines to {dir}/jobs/out.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (details in "
+       " Wrote 13 lines to {dir}/jobs/out.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 "
+       "repeat group, 1 vector check (details in "
        "{dir}/jobs/out.report.txt)\n"},
       {"-o with standard input, its report beside it",
        {"-o", "{dir}/jobs/piped.gps", "--report", "-"},
@@ -153,14 +156,16 @@ TEST(RunFiles, EachSequenceLeavesEveryOtherFileAsItWas) {
        {{"job.gps", 0644}},
        {"jobs/job.gps", "jobs/job.report.txt", "jobs/job.report.json"},
        0,
-       " Wrote 13 lines to {dir}/jobs/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (details in "
+       " Wrote 13 lines to {dir}/jobs/job.gps\n{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 "
+       "repeat group, 1 vector check (details in "
        "{dir}/jobs/job.report.txt)\n"},
       {"--stdout: the reports follow --output-dir",
        {"--stdout", "--report-json", "--output-dir", "{dir}/jobs", "job.rw5"},
        {},
        {"jobs/job.report.json"},
        0,
-       "{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 5 warnings (details in {dir}/jobs/job.report.json)\n"},
+       "{dir}/job.rw5: 1 base, 1 rover, 2 vectors; 3 warnings; flagged: 1 repeat group, 1 vector check (details in "
+       "{dir}/jobs/job.report.json)\n"},
       {"-o over the input",
        {"-o", "{dir}/job.rw5", "job.rw5"},
        {},

@@ -75,7 +75,7 @@ TEST(QualityCollector, FindsWhatThePassMeets) {
   EXPECT_EQ(r.vectors_written.ground_mark, 1);
   EXPECT_EQ(r.vectors_written.copied, 2);
   const std::vector<std::string> expected{
-      "passed-over@1",                // JB
+      // the job header (JB) is counted, not noted
       "copied-vector@2",              // no base yet
       "vector-without-covariance@2",  //
       "no-height-unit@3",             //
@@ -89,11 +89,12 @@ TEST(QualityCollector, FindsWhatThePassMeets) {
   };
   EXPECT_EQ(Kinds(r), expected);
   // The sentences carry what the surveyor needs to find the trouble.
-  EXPECT_NE(r.findings[5].text.find("lines 6 and 15"), std::string::npos) << r.findings[5].text;
-  EXPECT_NE(r.findings[4].text.find("ET301.5"), std::string::npos) << r.findings[4].text;
-  EXPECT_NE(r.findings[6].text.find("\"x7.001\""), std::string::npos) << r.findings[6].text;
-  EXPECT_NE(r.findings[7].text.find("--HRMS/--VRMS"), std::string::npos) << r.findings[7].text;
-  EXPECT_NE(r.findings[8].text.find("only apart from letter case"), std::string::npos) << r.findings[8].text;
+  EXPECT_NE(r.findings[4].text.find("lines 6 and 15"), std::string::npos) << r.findings[4].text;
+  EXPECT_NE(r.findings[3].text.find("as ET rather than EL"), std::string::npos) << r.findings[3].text;
+  EXPECT_NE(r.findings[5].text.find("\"x7.001\""), std::string::npos) << r.findings[5].text;
+  EXPECT_NE(r.findings[6].text.find("--HRMS/--VRMS"), std::string::npos) << r.findings[6].text;
+  EXPECT_NE(r.findings[7].text.find("only apart from letter case"), std::string::npos) << r.findings[7].text;
+  EXPECT_EQ(r.counts.at("JB"), 1);
 }
 
 TEST(QualityCollector, NetworkHoldsThePointsAndTheVectorsAsWritten) {

@@ -59,12 +59,24 @@ TEST(Findings, KindsSeveritiesAndSentences) {
        Severity::kWarning,
        9,
        "The vector record 1-2 gives its DZ as \"1,2.x\", which does not read as a number, so it counted as 0."},
-      {BaseHeightElsewhereFinding(8, "0", "ET", "1.6280"),
+      {BaseHeightElsewhereFinding(std::vector<std::string>{"0"}, "ET", std::vector<std::int64_t>{8}),
        "base-height-elsewhere",
        Severity::kWarning,
        8,
-       "The base record of point \"0\" gives its height as ET1.6280 rather than EL, the field the converter reads: "
-       "its height counted as 0, so its ground mark and the vectors from it are wrong in height."},
+       "The base record of point \"0\" gives its height as ET rather than EL, the field the converter reads (line "
+       "8): its height counted as 0, so the ground marks and the vectors from them are wrong in height."},
+      {BaseHeightElsewhereFinding(std::vector<std::string>{"0", "1"}, "ET", std::vector<std::int64_t>{10, 18, 1326}),
+       "base-height-elsewhere",
+       Severity::kWarning,
+       10,
+       "The 3 base records of points \"0\" and \"1\" give their height as ET rather than EL, the field the converter "
+       "reads (lines 10, 18 and 1326): their heights counted as 0, so the ground marks and the vectors from them "
+       "are wrong in height."},
+      {NoVectorsFinding(12, 60),
+       "no-vectors",
+       Severity::kWarning,
+       12,
+       "60 rover records follow a base, but the file holds no vector record (G1), so the output has no vector."},
       {CopiedVectorFinding(30, CopyReason::kOtherRover, "1", "9", "1", "2"),
        "copied-vector",
        Severity::kWarning,

@@ -71,13 +71,16 @@ TEST(QualityReport, CompleteReportAddsWhatTheNetworkShows) {
   EXPECT_EQ(r.loops.size(), 6u);
   EXPECT_EQ(CountFindings(r, Severity::kWarning), 4);
   EXPECT_EQ(CountFindings(r, Severity::kNote), 2);
-  EXPECT_EQ(CountFlagged(r), 1);  // the R4 group
+  // The R4 group is flagged, and counted under the name-reused finding of the name R4.
+  EXPECT_EQ(CountFlagged(r), 0);
+  EXPECT_TRUE(std::any_of(
+      r.repeats.begin(), r.repeats.end(), [](const RepeatGroup& g) { return g.flagged && g.cause == "name-reused"; }));
 }
 
 TEST(QualityReport, SummaryLine) {
   const Job job;
   EXPECT_EQ(SummaryLine(job.report, "--report for details"),
-            "job.rw5: 3 bases, 15 rovers, 13 vectors; 5 warnings, 2 notes (--report for details)");
+            "job.rw5: 3 bases, 15 rovers, 13 vectors; 4 warnings, 2 notes (--report for details)");
 
   QualityReport empty;
   empty.file = "empty.rw5";
@@ -143,6 +146,7 @@ TEST(ReportJson, HasTheDocumentedShape) {
                                       "program",
                                       "counts",
                                       "vectors_written",
+                                      "totals",
                                       "findings",
                                       "repeats",
                                       "vector_checks",
@@ -244,7 +248,7 @@ TEST(ReportText, HeaderFindingsByKindAndAlignedTables) {
   EXPECT_EQ(lines[0], "Quality report: site.rw5");
   EXPECT_EQ(lines[1], "Made by " + BuildText());
   at("Records: BP 1, GPS 2, SS 3");
-  at("Findings: 1 warning, 1 note; checks flagged: 2");
+  at("Findings: 1 warning, 1 note; flagged: 1 repeat group, 1 vector check");
 
   // Grouped by kind, each with its line and severity.
   const auto passed_over = at("passed-over");
@@ -253,14 +257,14 @@ TEST(ReportText, HeaderFindingsByKindAndAlignedTables) {
   EXPECT_EQ(lines[static_cast<std::size_t>(copied) + 1].substr(0, 30), "  line 12  warning  The vector");
 
   // Tables: numbers right-aligned under their headings, flagged rows marked.
-  const auto repeats = at("   horizontal  vertical  points      lines");
-  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 1], "       0.0036    0.0042  5216, 5227  2, 8");
-  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 2], "*      0.0500    0.0010  R4, R4      10, 14");
-  const auto checks = at("   line  from  to      east    north      up  residual");
+  const auto repeats = at("   horizontal  vertical  cause  points      lines");
+  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 1], "       0.0036    0.0042         5216, 5227  2, 8");
+  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 2], "*      0.0500    0.0010         R4, R4      10, 14");
+  const auto checks = at("   line  from  to      east    north      up  residual  cause");
   EXPECT_EQ(lines[static_cast<std::size_t>(checks) + 1], "*     3  B     5216  0.0001  -0.0003  0.0123    0.0123");
-  const auto loops = at("     length    east    north      up  misclosure  ppm  points         lines");
+  const auto loops = at("     length    east    north      up  misclosure  ppm  cause  points         lines");
   EXPECT_EQ(lines[static_cast<std::size_t>(loops) + 1],
-            "  1234.5679  0.0010  -0.0020  0.0030      0.0037  3.0  B, 5216, 5227  3, 9, 13");
+            "  1234.5679  0.0010  -0.0020  0.0030      0.0037  3.0         B, 5216, 5227  3, 9, 13");
   // The tolerances are said where they apply.
   EXPECT_NE(ReportText(SmallReport()).find("0.0300 m + 5.0 ppm"), std::string::npos);
 }

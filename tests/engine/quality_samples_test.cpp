@@ -38,14 +38,24 @@ std::vector<const Finding*> FindingsOf(const QualityReport& report, FindingKind 
 
 bool Mentions(const Finding& f, std::string_view text) { return f.text.find(text) != std::string::npos; }
 
-// Every base gives its height as "ET", and every set-up is named "0".
+// Every base gives its height as "ET", and every set-up but one is named "0": one finding for
+// the cause, naming every line, with the height-only repeat groups counted under it.
 TEST(QualitySamples, ArgentineBasesHeightsElsewhereAndNameReused) {
   const QualityReport r = ReportOf("survx4-argentina-crlf.rw5");
   EXPECT_EQ(r.counts.at("BP"), 26);
   EXPECT_EQ(r.counts.at("GPS"), 555);
   const auto elsewhere = FindingsOf(r, FindingKind::kBaseHeightElsewhere);
-  EXPECT_EQ(elsewhere.size(), 26u);
-  for (const Finding* f : elsewhere) EXPECT_TRUE(Mentions(*f, "as ET")) << f->text;
+  ASSERT_EQ(elsewhere.size(), 1u);
+  EXPECT_TRUE(Mentions(*elsewhere[0], "The 26 base records of points \"0\" and \"1\" give their height as ET"))
+      << elsewhere[0]->text;
+  EXPECT_TRUE(Mentions(*elsewhere[0], "(lines 10, 18, 218, ")) << elsewhere[0]->text;
+  EXPECT_TRUE(Mentions(*elsewhere[0], " 12778 and 12786)")) << elsewhere[0]->text;
+  EXPECT_EQ(
+      std::count_if(
+          r.repeats.begin(), r.repeats.end(), [](const RepeatGroup& g) { return g.cause == "base-height-elsewhere"; }),
+      5);
+  EXPECT_TRUE(Mentions(*elsewhere[0], "It explains 5 flagged repeat groups")) << elsewhere[0]->text;
+  EXPECT_TRUE(FindingsOf(r, FindingKind::kPassedOver).empty());  // the job header is counted only
   // Only the height reads elsewhere: no base counts its height field as unread as well.
   for (const Finding* f : FindingsOf(r, FindingKind::kUnreadNumber)) EXPECT_FALSE(Mentions(*f, "(EL)")) << f->text;
   const auto reused = FindingsOf(r, FindingKind::kNameReused);
