@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/precision_model.h"
+#include "engine/quality/tolerance_keys.h"
 #include "util/errors.h"
 #include "util/numbers.h"
 #include "util/real.h"
@@ -107,7 +108,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   bool report_text = false, report_json = false;
   std::string precision, centring, ppm, floor, scale;
   bool adjust = false, free_datum = false, snoop = false;
-  std::string fix, control, network;
+  std::string fix, control, network, tolerances;
+  bool safe_names = false;
   double sigma0 = 1, alpha0 = 0.001;
   app.add_option("FILE", command_line.files);
   app.add_option("--datum", datum, "ellipsoid of the ground-mark vectors: grs80 or wgs84\n(default wgs84)")
@@ -141,6 +143,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   app.add_option("--floor", floor, "no vector's standard deviation below these, metres,\nhorizontal and vertical")
       ->option_text("H,V");
   app.add_option("--scale", scale, "a factor on the vectors' given standard deviations")->option_text("F");
+  app.add_flag("--safe-names",
+               safe_names,
+               "write every point name the adjustment cannot read (empty,\n"
+               "or holding a blank, -, #, ' or a control character) with _\n"
+               "for each such character, and list the names in the report");
+  app.add_option("--tolerances",
+                 tolerances,
+                 "read the quality report's tolerances from this file of\n"
+                 "key = value lines (repeat_search_radius, repeat_horizontal,\n"
+                 "repeat_vertical, vector, loop, loop_ppm, w_test_level)")
+      ->option_text("FILE");
   app.add_flag("--report", report_text, "write the quality report NAME.report.txt beside the\noutput");
   app.add_flag("--report-json", report_json, "write the quality report as JSON, NAME.report.json");
   app.add_flag("--adjust",
@@ -217,7 +230,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   request.options.datum = !control.empty() ? Datum::kConstrained : free_datum ? Datum::kFree : Datum::kMinimal;
   request.options.fix = fix;
   request.options.sigma0 = sigma0;
-  request.options.alpha0 = alpha0;
   request.options.snoop = snoop;
   request.control_file = control;
   request.network = network;
@@ -250,6 +262,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   if (app.count("--scale") > 0 && !ReadModelFactor(scale, model.scale)) {
     return UsageError("--scale " + scale + ": " + std::string(kFactorExpected));
   }
+  if (app.count("--tolerances") > 0) {
+    try {
+      ReadTolerancesFile(tolerances, options.checks);
+    } catch (const Error& error) {  // its text names the file and the line
+      return UsageError("--tolerances: " + std::string(error.what()));
+    }
+  }
+  if (app.count("--alpha0") > 0) options.checks.w_test_level = alpha0;
+  request.options.alpha0 = static_cast<double>(options.checks.w_test_level);
+  options.safe_names = safe_names;
   if (!datum.empty()) options.ellipsoid = datum_name == "grs80" ? Ellipsoid::GRS80 : Ellipsoid::WGS84;
   if (app.count("--ext") > 0) options.extension = WithDot(extension);
   options.report_text = report_text;
