@@ -145,14 +145,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& command_
   app.add_option("--scale", scale, "a factor on the vectors' given standard deviations")->option_text("F");
   app.add_flag("--safe-names",
                safe_names,
-               "write every point name the adjustment cannot read (empty,\n"
-               "or holding a blank, -, #, ' or a control character) with _\n"
-               "for each such character, and list the names in the report");
+               "write each point name the adjustment cannot read (empty,\n"
+               "or with a blank, -, #, ' or a control character) with _\n"
+               "for each such character; the report lists them");
   app.add_option("--tolerances",
                  tolerances,
                  "read the quality report's tolerances from this file of\n"
-                 "key = value lines (repeat_search_radius, repeat_horizontal,\n"
-                 "repeat_vertical, vector, loop, loop_ppm, w_test_level)")
+                 "key = value lines: repeat_search_radius,\n"
+                 "repeat_horizontal, repeat_vertical, vector, loop,\n"
+                 "loop_ppm, w_test_level")
       ->option_text("FILE");
   app.add_flag("--report", report_text, "write the quality report NAME.report.txt beside the\noutput");
   app.add_flag("--report-json", report_json, "write the quality report as JSON, NAME.report.json");

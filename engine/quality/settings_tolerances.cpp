@@ -23,17 +23,17 @@ constexpr SavedText kSavedTexts[] = {
     {&CheckOptions::w_test_level, &Options::w_test_level},
 };
 
+}  // namespace
+
 // Every tolerance has its text: the table above holds a row for each.
-std::string Options::*TextOf(const ToleranceKey& key) {
+std::string Options::*SettingsTextOf(const ToleranceKey& key) {
   return std::ranges::find(kSavedTexts, key.member, &SavedText::tolerance)->text;
 }
-
-}  // namespace
 
 std::optional<std::string> TolerancesFromSettings(const Options& saved, CheckOptions& options) {
   CheckOptions read = options;
   for (const ToleranceKey& key : ToleranceKeys()) {
-    const std::string& text = saved.*TextOf(key);
+    const std::string& text = saved.*SettingsTextOf(key);
     if (text.find_first_not_of(" \t") == std::string::npos) continue;
     if (auto cause = SetTolerance(read, key, text)) return cause;
   }
@@ -45,7 +45,7 @@ void TolerancesToSettings(const CheckOptions& options, Options& saved) {
   const CheckOptions defaults;
   for (const ToleranceKey& key : ToleranceKeys()) {
     const real value = options.*key.member;
-    saved.*TextOf(key) = value == defaults.*key.member ? std::string() : ToleranceText(value);
+    saved.*SettingsTextOf(key) = value == defaults.*key.member ? std::string() : ToleranceText(value);
   }
 }
 

@@ -9,6 +9,11 @@
 
 namespace tamsel {
 
+struct ToleranceKey;
+
+// The member of Options that keeps the tolerance's text.
+std::string Options::*SettingsTextOf(const ToleranceKey& key);
+
 // Sets each tolerance the settings give over options; the cause ("loop = x: ...") of the first
 // that does not read, options then unchanged.
 std::optional<std::string> TolerancesFromSettings(const Options& saved, CheckOptions& options);
