@@ -1,6 +1,8 @@
 // One edit per tolerance, made from the table the converter's --tolerances reads.
 #include "app/tolerance_box.h"
 
+#include <string>
+
 #include <QFormLayout>
 
 #include "engine/quality/settings_tolerances.h"
@@ -19,9 +21,9 @@ ToleranceBox::ToleranceBox() : QGroupBox(QStringLiteral("Tolerances of the quali
   const CheckOptions defaults;
   for (const ToleranceKey& key : ToleranceKeys()) {
     auto* edit = new QLineEdit;
-    edit->setObjectName(QStringLiteral("eTolerance_") + QString::fromUtf8(key.name.data(), key.name.size()));
+    edit->setObjectName(QStringLiteral("eTolerance_") + QString::fromStdString(std::string(key.name)));
     edit->setPlaceholderText(QString::fromStdString(ToleranceText(defaults.*key.member)));
-    form->addRow(QString::fromUtf8(key.meaning.data(), key.meaning.size()), edit);
+    form->addRow(QString::fromStdString(std::string(key.meaning)), edit);
     edits_.push_back(edit);
   }
 }
