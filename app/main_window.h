@@ -39,6 +39,7 @@ class LineEditor;
 class ReportPage;
 class PlanPage;
 class RunningPass;
+class ToleranceBox;
 class WindowTools;
 
 class TfTamsel : public QMainWindow {
@@ -189,6 +190,7 @@ class TfTamsel : public QMainWindow {
   QLineEdit* eFloor = nullptr;
   QLineEdit* eScale = nullptr;
   QCheckBox* cbAdjustNetwork = nullptr;
+  ToleranceBox* gbTolerances = nullptr;
   QButtonGroup* rgDatumButtons = nullptr;  // the items of rgDatum, ids 0 and 1
 
   ConversionState state_;

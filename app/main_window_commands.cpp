@@ -28,6 +28,7 @@
 #include "app/report_page.h"
 #include "app/running_pass.h"
 #include "app/text_editor_file.h"
+#include "app/tolerance_box.h"
 #include "app/write_questions.h"
 #include "engine/heights_at_line.h"
 #include "engine/precision_model.h"
@@ -126,13 +127,15 @@ void TfTamsel::ReadInputFile() {
   if (backup_copy) {
     // The pass need not wait for the backup's disk: it starts beside it, and what it
     // produces is taken only once the backup is made; a failed backup drops it unseen.
-    // A precision model that does not read stops the pass when Process starts it, with its message.
+    // A precision model or a tolerance that does not read stops the pass when Process starts it,
+    // with its message.
     PrecisionModel model;
     if (!ReadModelTexts(eCentring->text().toStdString(),
                         ePpm->text().toStdString(),
                         eFloor->text().toStdString(),
                         eScale->text().toStdString(),
-                        model)) {
+                        model) &&
+        gbTolerances->Readable()) {
       running_pass_ = StartPass(name);
     }
     try {
@@ -272,7 +275,8 @@ std::unique_ptr<RunningPass> TfTamsel::StartPass(const std::string& name) {
   options.date_time = LocalDateTimeText();
   // Over the input editor's text, saved or not, read in place: the editor is read-only, and
   // the options and the datum are out of reach, until the chain ends.
-  return std::make_unique<RunningPass>(*mInputFile, std::move(options), cbAdjustNetwork->isChecked());
+  const CheckOptions tolerances = gbTolerances->Tolerances();
+  return std::make_unique<RunningPass>(*mInputFile, std::move(options), cbAdjustNetwork->isChecked(), tolerances);
 }
 
 PrecisionModel TfTamsel::PrecisionModelFromControls() const {

@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "app/plan_page.h"
 #include "app/report_page.h"
+#include "app/tolerance_box.h"
 #include "app/window_tools.h"
 #include "util/settings_file.h"
 
@@ -248,6 +249,8 @@ void TfTamsel::BuildSettingsPage() {
   model->addRow(QStringLiteral("Floor"), eFloor);
   model->addRow(QStringLiteral("Scale of the given deviations"), eScale);
 
+  gbTolerances = new ToleranceBox;
+
   auto* page = new QVBoxLayout(tsConfig);
   page->setContentsMargins(9, 9, 9, 9);
   page->setSpacing(6);
@@ -260,6 +263,7 @@ void TfTamsel::BuildSettingsPage() {
   page->addWidget(cbDeriveVectors);
   page->addWidget(gbPrecisionModel);
   page->addWidget(cbAdjustNetwork);
+  page->addWidget(gbTolerances);
   page->addStretch(1);
 }
 
@@ -279,7 +283,8 @@ void TfTamsel::SetFocusOrder() {
                                ePpm,
                                eFloor,
                                eScale,
-                               cbAdjustNetwork};
+                               cbAdjustNetwork,
+                               gbTolerances};
   for (std::size_t i = 1; i < std::size(settings); ++i) setTabOrder(settings[i - 1], settings[i]);
 }
 

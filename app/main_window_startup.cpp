@@ -14,6 +14,7 @@
 #include "app/command_guard.h"
 #include "app/keep_form_on_screen.h"
 #include "app/main_window.h"
+#include "app/tolerance_box.h"
 #include "app/window_geometry.h"
 #include "app/window_tools.h"
 #include "geodesy/gps_point.h"
@@ -72,6 +73,7 @@ void TfTamsel::ApplyOptionsFromSettings() {
   eScale->setText(Utf8(options.scale));
   tools_->SetRecentFiles(options.recent_files);
   cbAdjustNetwork->setChecked(options.adjust_network);
+  gbTolerances->SetTexts(options);
 }
 
 bool TfTamsel::event(QEvent* event) {
@@ -130,6 +132,7 @@ Options TfTamsel::OptionsFromControls() const {
   options.floor = eFloor->text().toStdString();
   options.scale = eScale->text().toStdString();
   options.adjust_network = cbAdjustNetwork->isChecked();
+  gbTolerances->PutTexts(options);
   options.maximized = placement_.Maximized(this);
   options.recent_files = tools_->RecentFiles();
   return options;

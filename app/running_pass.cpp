@@ -22,9 +22,10 @@ PassOptions FeedingQuality(PassOptions options, QualityCollector* quality) {
 
 }  // namespace
 
-RunningPass::RunningPass(const LineEditor& input, PassOptions options, bool adjust)
-    : quality_(ExtractFileName(options.input_name)),
+RunningPass::RunningPass(const LineEditor& input, PassOptions options, bool adjust, const CheckOptions& checks)
+    : quality_(ExtractFileName(options.input_name), checks),
       adjust_(adjust),
+      w_test_level_(static_cast<double>(checks.w_test_level)),
       options_(FeedingQuality(std::move(options), &quality_)),
       held_(input),
       read_ahead_(options_),
@@ -59,7 +60,9 @@ void RunningPass::AdjustPass(std::string_view output) {
   input.ellipsoid = options_.ellipsoid;
   AddConvertedFile(output, quality_.network(), {}, input);
   try {
-    report_.adjustment = std::make_shared<const AdjustmentResult>(Adjust(input, AdjustOptions{}));
+    AdjustOptions adjust;
+    adjust.alpha0 = w_test_level_;
+    report_.adjustment = std::make_shared<const AdjustmentResult>(Adjust(input, adjust));
   } catch (const Error& error) {  // a network the vectors do not fix: the pass itself stands
     collector_.AddLog(std::string("The adjustment: ") + error.what());
     return;

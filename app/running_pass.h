@@ -27,7 +27,8 @@ class RunningPass {
   // Starts the pass over the editor's lines, which must not change until it has ended. The
   // records the pass can take from the lines alone are read on a thread of their own beside it.
   // adjust: the network adjusted after the pass, into the report, its checks' text and the plan.
-  RunningPass(const LineEditor& input, PassOptions options, bool adjust = false);
+  // checks: the report's tolerances, the w-test's level among them.
+  RunningPass(const LineEditor& input, PassOptions options, bool adjust = false, const CheckOptions& checks = {});
   // Stops a pass still running at its next run of lines, and waits for it.
   ~RunningPass();
   RunningPass(const RunningPass&) = delete;
@@ -73,6 +74,7 @@ class RunningPass {
   // Fed by the pass; its report and plan are made on the pass's thread when it ends.
   QualityCollector quality_;
   bool adjust_ = false;
+  double w_test_level_;
   PassOptions options_;
   // The editor's lines, gathered ahead on a thread of their own.
   EditorHeldLines held_;

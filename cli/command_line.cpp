@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/precision_model.h"
+#include "engine/quality/tolerance_keys.h"
 #include "util/errors.h"
 #include "util/file_descriptor.h"
 #include "util/numbers.h"
@@ -112,8 +113,9 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_l
   bool report_text = false, report_json = false;
   std::string precision, centring, ppm, floor, scale;
   bool adjust = false, free_datum = false, snoop = false;
-  std::string fix, control, network;
+  std::string fix, control, network, tolerances;
   std::string fail_on;
+  bool safe_names = false;
   double sigma0 = 1, alpha0 = 0.001;
   std::string output_file, output_dir;
   app.add_option("FILE", command_line.files);
@@ -148,6 +150,18 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_l
   app.add_option("--floor", floor, "no vector's standard deviation below these, metres,\nhorizontal and vertical")
       ->option_text("H,V");
   app.add_option("--scale", scale, "a factor on the vectors' given standard deviations")->option_text("F");
+  app.add_flag("--safe-names",
+               safe_names,
+               "write each point name the adjustment cannot read (empty,\n"
+               "or with a blank, -, #, ' or a control character) with _\n"
+               "for each such character; the report lists them");
+  app.add_option("--tolerances",
+                 tolerances,
+                 "read the quality report's tolerances from this file of\n"
+                 "key = value lines: repeat_search_radius,\n"
+                 "repeat_horizontal, repeat_vertical, vector, loop,\n"
+                 "loop_ppm, w_test_level")
+      ->option_text("FILE");
   app.add_flag("--report", report_text, "write the quality report NAME.report.txt beside the\noutput");
   app.add_flag("--report-json", report_json, "write the quality report as JSON, NAME.report.json");
   app.add_flag("--adjust",
@@ -270,7 +284,6 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_l
   request.options.datum = !control.empty() ? Datum::kConstrained : free_datum ? Datum::kFree : Datum::kMinimal;
   request.options.fix = fix;
   request.options.sigma0 = sigma0;
-  request.options.alpha0 = alpha0;
   request.options.snoop = snoop;
   request.control_file = control;
   request.network = network;
@@ -308,6 +321,16 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& command_l
     if (!read) return UsageError("--fail-on " + fail_on + ": give warning, flag or either");
     command_line.fail_on = *read;
   }
+  if (app.count("--tolerances") > 0) {
+    try {
+      ReadTolerancesFile(tolerances, options.checks);
+    } catch (const Error& error) {  // its text names the file and the line
+      return UsageError("--tolerances: " + std::string(error.what()));
+    }
+  }
+  if (app.count("--alpha0") > 0) options.checks.w_test_level = alpha0;
+  request.options.alpha0 = static_cast<double>(options.checks.w_test_level);
+  options.safe_names = safe_names;
   if (!datum.empty()) options.ellipsoid = datum_name == "grs80" ? Ellipsoid::GRS80 : Ellipsoid::WGS84;
   if (app.count("--ext") > 0) options.extension = WithDot(extension);
   options.report_text = report_text;

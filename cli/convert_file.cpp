@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cli/conversion_record.h"
 #include "cli/standard_output.h"
 #include "engine/gathered_output.h"
 #include "engine/line_source.h"
@@ -18,6 +19,7 @@
 #include "engine/quality/collector.h"
 #include "engine/quality/report_json.h"
 #include "engine/quality/report_text.h"
+#include "engine/quality/settings_tolerances.h"
 #include "engine/record_read_ahead.h"
 #include "util/atomic_file.h"
 #include "util/datetime.h"
@@ -153,6 +155,7 @@ bool Convert(Source& lines, const std::function<bool()>& stopped_short, const Pa
   }
   OutputBlocks out(encoding, std::move(write));
   ConvertSinks sinks(report, done, out, defer_log);
+  if (pass.safe_names != nullptr) *pass.safe_names = {};  // a pass begun again names anew
   ProcessLines(lines, pass, state, sinks, {&out, kProgressEvery});
   if (stopped_short()) return false;
   result.input_lines = lines.count();
@@ -264,7 +267,8 @@ bool WritesOutputFile(const std::string& input_path, const ConvertOptions& optio
 namespace {
 
 void ConvertInto(const std::string& input_path, const ConvertOptions& options, const ConvertReport& report,
-                 OutputTo output_to, FileGroup* files, QualityCollector& quality, ConvertResult& result) {
+                 OutputTo output_to, FileGroup* files, QualityCollector& quality, SafeNames* safe_names,
+                 ConvertResult& result) {
   const bool from_standard_input = input_path == "-";
   if (WritesOutputFile(input_path, options, output_to)) {
     result.output_path = OutputPathFor(input_path, options);
@@ -274,6 +278,7 @@ void ConvertInto(const std::string& input_path, const ConvertOptions& options, c
   }
   PassOptions pass = PassOptionsFor(from_standard_input ? std::string(kStandardInputName) : input_path, options);
   pass.quality = &quality;
+  pass.safe_names = safe_names;
   // Standard input is read whole before the pass, so its output need never be taken back.
   std::optional<StandardOutput> standard_output;
   if (output_to == OutputTo::kStandardOutput) standard_output.emplace(/*may_restart=*/!from_standard_input);
@@ -338,9 +343,13 @@ ConvertResult ConvertFile(const std::string& input_path, const ConvertOptions& o
   const bool from_standard_input = input_path == "-";
   ConvertResult result;
   result.keep_output_bytes = options.keep_network;
-  QualityCollector quality(from_standard_input ? std::string(kStandardInputName) : input_path);
-  ConvertInto(input_path, options, report, output_to, files, quality, result);
+  QualityCollector quality(from_standard_input ? std::string(kStandardInputName) : input_path, options.checks);
+  SafeNames safe_names;
+  ConvertInto(
+      input_path, options, report, output_to, files, quality, options.safe_names ? &safe_names : nullptr, result);
   result.quality = quality.Finish();
+  result.quality.conversion = ConversionRecordOf(options);
+  result.quality.renamed = safe_names.Renamed();
   if (options.keep_network) result.network = quality.network();
   if (options.plan) {
     result.plan = PlanNetworkFrom(quality.network(),
@@ -401,6 +410,7 @@ ConvertOptions ConvertOptionsFromSettings() {
   if (const auto error = ReadModelTexts(saved.centring, saved.ppm, saved.floor, saved.scale, options.precision_model)) {
     throw Error(path + ": the precision model's " + *error);
   }
+  if (const auto error = TolerancesFromSettings(saved, options.checks)) throw Error(path + ": the tolerance " + *error);
   return options;
 }
 

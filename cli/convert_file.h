@@ -9,6 +9,7 @@
 
 #include "engine/plan_network.h"
 #include "engine/process_lines.h"
+#include "engine/quality/check_options.h"
 #include "engine/quality/report.h"
 #include "geodesy/ellipsoid.h"
 #include "util/file_group.h"
@@ -25,6 +26,9 @@ struct ConvertOptions {
   real default_horizontal_rms = PassOptions{}.default_horizontal_rms;
   real default_vertical_sd = PassOptions{}.default_vertical_sd;
   PrecisionModel precision_model;  // added to every vector written; off by default
+  // Names the adjustment program cannot carry written in a safe form in every record.
+  bool safe_names = false;
+  CheckOptions checks;  // the quality report's tolerances
   Ellipsoid ellipsoid = Ellipsoid::WGS84;
   std::string extension = ".GPS";  // trimmed and lower-cased before use
   // The quality report written beside the output as well: NAME.report.txt, NAME.report.json.
@@ -43,7 +47,7 @@ struct ConvertOptions {
 
 // The options the window converts with, from its settings file (their defaults where it is
 // missing): the converter's --settings and the window's headless plan export start from them.
-// Throws Error naming the file when its precision model does not read.
+// Throws Error naming the file when its precision model or a tolerance does not read.
 ConvertOptions ConvertOptionsFromSettings();
 
 struct ConvertResult {

@@ -15,7 +15,7 @@ namespace {
 
 void AddFigures(PassContext& pass, std::string_view kind, real first, real second, real third) {
   OutputLine out(pass.output);
-  out << kind << ' ';
+  out << pass.record_prefix << kind << ' ';
   AppendCovarianceFigure(out, first);
   out << ' ';
   AppendCovarianceFigure(out, second);

@@ -8,6 +8,7 @@
 #include "engine/covariance_records.h"
 #include "engine/pass_context.h"
 #include "engine/quality/collector.h"
+#include "engine/safe_names.h"
 #include "engine/vector_records.h"
 #include "util/numbers.h"
 #include "util/text.h"
@@ -66,9 +67,20 @@ void WriteDerivedVector(PassContext& pass) {
     note.Fixed(pass.options.default_vertical_sd, 3);
     note << " m vertical";
   }
+  // A vector the adjustment program would refuse is kept for the reader, not handed to it.
+  const bool commented = pass.options.safe_names == nullptr && !(NameCarried(base.PID) && NameCarried(rover.PID));
+  if (commented) {
+    const bool base_refused = !NameCarried(base.PID);
+    const tGPS& refused = base_refused ? base : rover;
+    OutputLine(pass.output) << "# Written as a comment: the " << (base_refused ? "base" : "rover") << " name \""
+                            << refused.PID << "\" " << NameRefusal(refused.PID)
+                            << ", which the adjustment program cannot read; --safe-names writes it with \"_\"";
+    pass.record_prefix = "# ";
+  }
   {
     OutputLine header(pass.output);
-    header << "G0 'Derived " << base.PID << " to " << rover.PID;
+    header << pass.record_prefix << "G0 'Derived " << WrittenName(pass, base.PID) << " to "
+           << WrittenName(pass, rover.PID);
     if (!occupation.date.empty()) {
       header << ' ';
       AppendDate(header, occupation.date);
@@ -76,7 +88,7 @@ void WriteDerivedVector(PassContext& pass) {
     if (!occupation.time.empty()) header << ' ' << occupation.time;
   }
   WriteGroundMarkVector(pass, base.PID, rover.PID);
-  if (pass.options.quality != nullptr) pass.options.quality->DerivedVector(base, rover);
+  if (pass.options.quality != nullptr && !commented) pass.options.quality->DerivedVector(base, rover);
   EcefCovariance c = RotateToEcef(precision, rover.Lat, rover.Lon);
   const PrecisionModel& model = pass.options.precision_model;
   if (model.Active()) {
@@ -85,6 +97,7 @@ void WriteDerivedVector(PassContext& pass) {
     c = Modelled(model, c, place);
   }
   WriteCovarianceRecords(pass, c);
+  pass.record_prefix = {};
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ struct PassContext {
   OccupationStats stats;
   Occupation occupation;                   // kept when vectors are derived from the rover positions
   RecordedCovariance recorded_covariance;  // kept when a precision model is given
+  // Put before each vector record: "# " while a vector is written as a comment only.
+  std::string_view record_prefix;
   // The last antenna-heights line written and the heights it shows: the heights change far
   // less often than the line is written.
   struct HeightsLine {

@@ -15,6 +15,7 @@
 namespace tamsel {
 
 class QualityCollector;
+class SafeNames;
 
 struct PassOptions {
   bool add_gps_weight = true;  // ".GPS WEIGHT COVARIANCE" as first line
@@ -38,6 +39,9 @@ struct PassOptions {
   // Fed what the pass reads and writes, for the quality report (engine/quality/collector.h);
   // none when null.
   QualityCollector* quality = nullptr;
+  // The names every record is written with, where names the adjustment program cannot carry
+  // are to be written in a safe form (engine/safe_names.h); names as read when null.
+  SafeNames* safe_names = nullptr;
 };
 
 class GatheredOutput;

@@ -8,6 +8,7 @@
 #include "engine/field_index.h"
 #include "engine/pass_context.h"
 #include "engine/quality/collector.h"
+#include "engine/safe_names.h"
 
 namespace tamsel {
 namespace {
@@ -63,7 +64,7 @@ void WriteGroundMarkVector(PassContext& pass, std::string_view base_id, std::str
   const tGPS& base = pass.state.Base;
   const tGPS& rover = pass.state.Rover;
   OutputLine ground(pass.output);
-  ground << "G1 " << base_id << '-' << rover_id << ' ';
+  ground << pass.record_prefix << "G1 " << WrittenName(pass, base_id) << '-' << WrittenName(pass, rover_id) << ' ';
   ground.Fixed(rover.X - base.X, 5);
   ground << ' ';
   ground.Fixed(rover.Y - base.Y, 5);
@@ -89,8 +90,8 @@ void HandleVector(PassContext& pass, std::string_view, const VectorRecord& vecto
     pass.occupation.joined = true;
   } else {
     OutputLine(pass.output) << "# PC to PC:";
-    OutputLine(pass.output) << "G1 " << vector.base_id << '-' << vector.rover_id << ' ' << vector.dx << ' ' << vector.dy
-                            << ' ' << vector.dz;
+    OutputLine(pass.output) << "G1 " << WrittenName(pass, vector.base_id) << '-' << WrittenName(pass, vector.rover_id)
+                            << ' ' << vector.dx << ' ' << vector.dy << ' ' << vector.dz;
   }
 }
 

@@ -184,6 +184,13 @@ constexpr OptionKey kOptionKeys[] = {
     {"Floor", &Options::floor, std::string_view()},
     {"Scale", &Options::scale, std::string_view()},
     {"AdjustNetwork", &Options::adjust_network, false},
+    {"RepeatSearchRadius", &Options::repeat_search_radius, std::string_view()},
+    {"RepeatHorizontalTolerance", &Options::repeat_horizontal_tolerance, std::string_view()},
+    {"RepeatVerticalTolerance", &Options::repeat_vertical_tolerance, std::string_view()},
+    {"VectorTolerance", &Options::vector_tolerance, std::string_view()},
+    {"LoopTolerance", &Options::loop_tolerance, std::string_view()},
+    {"LoopPpm", &Options::loop_ppm, std::string_view()},
+    {"WTestLevel", &Options::w_test_level, std::string_view()},
 };
 
 // A default of another kind than its member would not compile into the member.

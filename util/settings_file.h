@@ -36,6 +36,15 @@ struct Options {
   std::string floor;
   std::string scale;
   bool adjust_network;  // the least-squares adjustment after each pass
+  // The quality report's tolerances as texts, metres (the loop's also ppm, the w-test a
+  // level); each empty when not set.
+  std::string repeat_search_radius;
+  std::string repeat_horizontal_tolerance;
+  std::string repeat_vertical_tolerance;
+  std::string vector_tolerance;
+  std::string loop_tolerance;
+  std::string loop_ppm;
+  std::string w_test_level;
   // The files read last, the latest first; kept as "Recent1" to "Recent10" after the other
   // keys, and not in OptionKeys(): the list has no default but empty.
   std::vector<std::string> recent_files;

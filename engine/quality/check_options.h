@@ -5,7 +5,7 @@
 
 namespace tamsel {
 
-// Metres, except the loop's ppm.
+// Metres, except the loop's ppm and the w-test's level.
 struct CheckOptions {
   // Ground marks whose horizontal distance is at most this are repeats of one mark.
   real repeat_search_radius = 0.10L;
@@ -18,6 +18,8 @@ struct CheckOptions {
   // A loop is flagged when its 3-D misclosure exceeds loop_tolerance + loop_ppm of its length.
   real loop_tolerance = 0.030L;
   real loop_ppm = 5.0L;
+  // The adjustment's: a vector is flagged when its w-test fails at this level.
+  real w_test_level = 0.001L;
 };
 
 }  // namespace tamsel

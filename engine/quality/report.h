@@ -17,6 +17,7 @@
 #include "engine/quality/network.h"
 #include "engine/quality/repeats.h"
 #include "engine/quality/vector_checks.h"
+#include "engine/safe_names.h"
 
 namespace tamsel {
 
@@ -30,6 +31,13 @@ struct VectorsWritten {
   std::int64_t Total() const { return ground_mark + copied + derived; }
 };
 
+// How the file was converted, as the reports record it.
+struct ConversionRecord {
+  std::string program;               // its name and version, "tamsel-convert 1.4.0"
+  std::string datum;                 // of the ground marks' coordinates, "WGS84"
+  std::vector<std::string> options;  // those in force, as a command line gives them
+};
+
 struct QualityReport {
   std::string file;  // as the reports name it, e.g. the input's file name
   // Records per kind, keyed by the kind as it stands before its comma: "BP" (bases), "GPS"
@@ -41,6 +49,8 @@ struct QualityReport {
   std::vector<VectorCheck> vector_checks;
   std::vector<Loop> loops;
   CheckOptions options;  // the tolerances the checks used
+  ConversionRecord conversion;
+  std::vector<RenamedPoint> renamed;  // names written in a safe form, when they were
   // The least-squares adjustment, when one was asked for.
   std::shared_ptr<const AdjustmentResult> adjustment;
 };

@@ -27,6 +27,7 @@ Json Tolerances(const CheckOptions& o) {
   t["vector"] = Metres(o.vector_tolerance);
   t["loop"] = Metres(o.loop_tolerance);
   t["loop_ppm"] = Ppm(o.loop_ppm);
+  t["w_test_level"] = static_cast<double>(o.w_test_level);
   return t;
 }
 
@@ -124,6 +125,11 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
                 {"cause", l.cause}};
   });
   member("tolerances", Tolerances(report.options));
+  const ConversionRecord& c = report.conversion;
+  member("conversion", {{"program", c.program}, {"datum", c.datum}, {"options", c.options}});
+  list("renamed_points", report.renamed, [](const RenamedPoint& r) {
+    return Json{{"name", r.name}, {"written", r.written}, {"line", r.line}};
+  });
   if (report.adjustment) member("adjustment", AdjustmentJson(*report.adjustment));
   write("\n}\n");
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/adjustment/adjustment_text.h"
+#include "engine/quality/report_conversion.h"
 #include "engine/quality/totals.h"
 #include "util/numbers.h"
 #include "util/text.h"
@@ -301,6 +302,7 @@ void WriteReportText(const QualityReport& report, const Write& write) {
   AppendHeader(out, report);
   AppendFindings(out, report, write);
   WriteChecksText(report, out, write);
+  out += ConversionText(report);
   if (report.adjustment) out += AdjustmentText(*report.adjustment);
   write(out);
 }

@@ -92,7 +92,8 @@ TEST_F(ExportPlanProgram, TakesTheWindowsDerivedVectorsSetting) {
   const Run run = Export({QStringLiteral("--export-plan"), QStringLiteral("job.svg"), QStringLiteral("job.rw5")});
   ASSERT_EQ(run.status, 0) << run.errors.toStdString();
   const PlanModel model = ModelOf(Path("job.rw5"), true);
-  EXPECT_EQ(model.network().vectors.size(), 555u);
+  // Four of them, to names with a blank, are written as comments, and so are not drawn.
+  EXPECT_EQ(model.network().vectors.size(), 551u);
   // A rover shot on its base's own mark is drawn as part of that point, its vector as none.
   const auto drawn = std::count_if(model.network().vectors.begin(),
                                    model.network().vectors.end(),

@@ -624,7 +624,14 @@ TEST_F(MainWindow, SettingsAreAppliedAtStartAndWrittenAtClose) {
                              "PPM",
                              "Floor",
                              "Scale",
-                             "AdjustNetwork"}));
+                             "AdjustNetwork",
+                             "RepeatSearchRadius",
+                             "RepeatHorizontalTolerance",
+                             "RepeatVerticalTolerance",
+                             "VectorTolerance",
+                             "LoopTolerance",
+                             "LoopPpm",
+                             "WTestLevel"}));
     }
   }
 }

@@ -489,15 +489,27 @@ TEST_P(FieldFiles, EveryRoverAfterABaseGivesOneReadableVector) {
     const std::vector<std::size_t> blocks = DerivedBlocks(out);
     ASSERT_EQ(blocks.size(), expected.size());
     for (std::size_t k = 0; k < blocks.size(); ++k) {
-      ReadBlock block;
-      ASSERT_TRUE(ReadDerived(out, blocks[k], block)) << sample.file << " block " << k;
       const std::string& from = expected[k].first;
       const std::string& to = expected[k].second;
-      EXPECT_EQ(block.names, from + "-" + to);
       // Only a name with a blank or a "-" in it is beyond the format.
       const bool plain_names =
           from.find_first_of(" -") == std::string::npos && to.find_first_of(" -") == std::string::npos;
-      EXPECT_EQ(block.Carriable(), plain_names) << block.names;
+      if (!plain_names) {
+        // Kept for the reader as comments after their reason, so that the adjustment program is
+        // handed no record it refuses.
+        const auto g1 =
+            std::find_if(out.begin() + static_cast<std::ptrdiff_t>(blocks[k]), out.end(), [](const auto& l) {
+              return StartsWithText(l, "G1 ") || StartsWithText(l, "# G1 ");
+            });
+        ASSERT_NE(g1, out.end());
+        EXPECT_TRUE(StartsWithText(*g1, "# G1 " + from + "-" + to + " ")) << *g1;
+        EXPECT_TRUE(StartsWithText(*(g1 - 2), "# Written as a comment: the ")) << *(g1 - 2);
+        continue;
+      }
+      ReadBlock block;
+      ASSERT_TRUE(ReadDerived(out, blocks[k], block)) << sample.file << " block " << k;
+      EXPECT_EQ(block.names, from + "-" + to);
+      EXPECT_TRUE(block.Carriable()) << block.names;
       EXPECT_TRUE(PositiveDefinite(block)) << sample.file << " " << block.names;
       EXPECT_NE(block.label.find("Derived " + from + " to " + to), std::string::npos) << block.label;
     }

@@ -151,7 +151,9 @@ TEST(ReportJson, HasTheDocumentedShape) {
                                       "repeats",
                                       "vector_checks",
                                       "loops",
-                                      "tolerances"}));
+                                      "tolerances",
+                                      "conversion",
+                                      "renamed_points"}));
   EXPECT_EQ(json["file"], "site.rw5");
   EXPECT_EQ(json["program"], BuildText());
   EXPECT_EQ(json["counts"]["SS"], 3);

@@ -270,7 +270,14 @@ TEST(WriteOptions, FirstStartWritesEveryKeyInOrder) {
             "PPM=\n"
             "Floor=\n"
             "Scale=\n"
-            "AdjustNetwork=0\n");
+            "AdjustNetwork=0\n"
+            "RepeatSearchRadius=\n"
+            "RepeatHorizontalTolerance=\n"
+            "RepeatVerticalTolerance=\n"
+            "VectorTolerance=\n"
+            "LoopTolerance=\n"
+            "LoopPpm=\n"
+            "WTestLevel=\n");
 }
 
 TEST(WriteOptions, WhatIsWrittenReadsBack) {
@@ -308,7 +315,9 @@ TEST(WriteOptions, RecentFilesComeAfterTheOtherKeysLatestFirst) {
   options.recent_files = {"/jobs/b.rw5", "/jobs/a.rw5", "/jobs/c.rw5"};
   WriteOptions(path, options);
   const std::string raw = ReadRaw(path);
-  EXPECT_TRUE(raw.ends_with("Scale=\nAdjustNetwork=0\nRecent1=/jobs/b.rw5\nRecent2=/jobs/a.rw5\nRecent3=/jobs/c.rw5\n"))
+  EXPECT_TRUE(raw.ends_with(
+      "AdjustNetwork=0\nRepeatSearchRadius=\nRepeatHorizontalTolerance=\nRepeatVerticalTolerance=\nVectorTolerance="
+      "\nLoopTolerance=\nLoopPpm=\nWTestLevel=\nRecent1=/jobs/b.rw5\nRecent2=/jobs/a.rw5\nRecent3=/jobs/c.rw5\n"))
       << raw;
   Options read = WindowDefaults();
   ReadOptions(path, read);
@@ -402,6 +411,13 @@ TEST(WriteOptions, ExistingFileKeepsItsOtherLinesAndKeysStayInPlace) {
             "Floor=\n"
             "Scale=\n"
             "AdjustNetwork=0\n"
+            "RepeatSearchRadius=\n"
+            "RepeatHorizontalTolerance=\n"
+            "RepeatVerticalTolerance=\n"
+            "VectorTolerance=\n"
+            "LoopTolerance=\n"
+            "LoopPpm=\n"
+            "WTestLevel=\n"
             "\n"
             "[Printer]\n"
             "\n"
