@@ -5,7 +5,7 @@
 
 namespace tamsel {
 
-// Metres, except the loop's ppm.
+// Metres, except the loop's ppm, the level and the minutes.
 struct CheckOptions {
   // Ground marks whose horizontal distance is at most this are repeats of one mark.
   real repeat_search_radius = 0.10L;
@@ -18,6 +18,12 @@ struct CheckOptions {
   // A loop is flagged when its 3-D misclosure exceeds loop_tolerance + loop_ppm of its length.
   real loop_tolerance = 0.030L;
   real loop_ppm = 5.0L;
+  // A repeat group's spread and a loop's misclosure are flagged also when the precisions their
+  // marks and vectors state make them this unlikely (a chi² test), or less.
+  real precision_level = 0.001L;
+  // Repeats all made within this many minutes from one base set-up share their satellite
+  // geometry and base, and prove little: the report says so.
+  real repeat_one_setup_minutes = 15;
 };
 
 }  // namespace tamsel

@@ -177,9 +177,8 @@ TEST(LoopClosures, CopiedVectorsTakeNoPart) {
   // heights, not on observations.
   fixture.Other(VectorKind::kCopied, "B1", "B2", Minus(fixture.PhaseCentre(5), fixture.PhaseCentre(0)));
   EXPECT_EQ(CloseLoops(fixture.network, {}).size(), 6u);
-  EXPECT_FALSE(TakesPartInLoops(VectorKind::kCopied));
-  EXPECT_TRUE(TakesPartInLoops(VectorKind::kGroundMark));
-  EXPECT_TRUE(TakesPartInLoops(VectorKind::kDerived));
+  EXPECT_FALSE(TakesPartInLoops(NetworkVector{.from = "A", .to = "B", .written = {1, 2, std::numeric_limits<double>::infinity()}, .against_positions = {}}));
+  EXPECT_TRUE(TakesPartInLoops(NetworkVector{.from = "A", .to = "B", .kind = VectorKind::kCopied, .written = {1, 2, 3}, .against_positions = {}}));
 }
 
 TEST(LoopClosures, AMovedPointFlagsItsLoopsAgainstTheTolerance) {
