@@ -73,8 +73,11 @@ const std::vector<QualityCollector::Role>& QualityCollector::TableRoles() {
 
 void QualityCollector::Line(std::int64_t index, std::string_view line, std::uint32_t kind) {
   if (const unsigned odd = OddTextIn(line); odd != 0) {
-    for (const OddText form : {OddText::kNul, OddText::kUndecodable}) {
-      if ((odd & (1u << static_cast<unsigned>(form))) != 0) findings_.push_back(OddTextFinding(index + 1, form));
+    for (std::size_t form = 0; form < odd_text_.size(); ++form) {
+      if ((odd & (1u << form)) == 0) continue;
+      OddTextLines& lines = odd_text_[form];
+      ++lines.count;
+      if (lines.first.size() < kLinesListed) lines.first.push_back(index + 1);
     }
   }
   if (occupied_point_ != kNoPoint && line.starts_with("--")) occupation_.Line(index + 1, line);
@@ -450,6 +453,10 @@ QualityReport QualityCollector::Finish() {
     report.findings.push_back(PassedOverFinding(kind.kind, kind.passed_over, kind.first_passed_over));
   }
   if (!gnss) report.findings.push_back(NoGnssRecordsFinding(lines_));
+  for (std::size_t form = 0; form < odd_text_.size(); ++form) {
+    const OddTextLines& lines = odd_text_[form];
+    if (lines.count > 0) report.findings.push_back(OddTextFinding(static_cast<OddText>(form), lines.count, lines.first));
+  }
   if (unread_blocks_ > 0) {
     std::string labels;
     for (const std::string& label : unread_labels_) labels += (labels.empty() ? "" : "/") + label;

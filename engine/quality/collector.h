@@ -4,6 +4,7 @@
 // output, in line order. Finish() then gives the whole report.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -154,6 +155,12 @@ class QualityCollector {
   // The current base set-up: its first base record's point, and the antenna height it stands on.
   std::int64_t setup_ = kNoSetup;
   real setup_height_ = 0;
+  // The lines holding a NUL byte, and those holding U+FFFD (by OddText).
+  struct OddTextLines {
+    std::int64_t count = 0;
+    std::vector<std::int64_t> first;  // kLinesListed at most
+  };
+  std::array<OddTextLines, 2> odd_text_;
   // A "G2,"'s figures, until its "G3," completes the covariance.
   bool variances_read_ = false;
   double variances_[3] = {0, 0, 0};

@@ -96,14 +96,18 @@ unsigned OddTextIn(std::string_view line) {
   return forms;
 }
 
-Finding OddTextFinding(std::int64_t line, OddText form) {
-  std::string text =
-      form == OddText::kNul
-          ? "The line holds a NUL byte, which is written to the output as it is and becomes part of any point name "
-            "it stands in. Remove it from the file."
-          : "The line holds a byte that does not decode as text in the file's encoding; it is read as U+FFFD, "
-            "the replacement character, in names and descriptions. Check the file's encoding, or correct the byte.";
-  return {FindingKind::kOddText, Severity::kWarning, line, std::move(text)};
+Finding OddTextFinding(OddText form, std::int64_t count, std::span<const std::int64_t> first_lines) {
+  std::string text = std::to_string(count) + (count == 1 ? " line holds " : " lines hold ");
+  text += form == OddText::kNul ? "a NUL byte, which is written to the output as it is and becomes part of any point "
+                                  "name it stands in. Remove it from the file."
+                                : "a byte that does not decode as text in the file's encoding, read as U+FFFD, the "
+                                  "replacement character, in names and descriptions. Check the file's encoding, or "
+                                  "correct the byte.";
+  text += " Lines:";
+  for (std::size_t i = 0; i < first_lines.size(); ++i) text += (i == 0 ? " " : ", ") + std::to_string(first_lines[i]);
+  if (count > static_cast<std::int64_t>(first_lines.size())) text += ", …";
+  text += '.';
+  return {FindingKind::kOddText, Severity::kWarning, first_lines.empty() ? 0 : first_lines.front(), std::move(text)};
 }
 
 bool AbsurdLatitude(real degrees) { return !(std::fabs(degrees) <= 90); }

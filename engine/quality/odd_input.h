@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "engine/quality/findings.h"
@@ -38,7 +39,9 @@ enum class OddText : std::uint8_t {
 };
 // The forms a line holds, as bits of 1 << OddText.
 unsigned OddTextIn(std::string_view line);
-Finding OddTextFinding(std::int64_t line, OddText form);
+// count lines hold the form; first_lines: the first kLinesListed of them. One finding for
+// them all: a file that is binary or in another encoding holds it on most of its lines.
+Finding OddTextFinding(OddText form, std::int64_t count, std::span<const std::int64_t> first_lines);
 
 // A latitude beyond ±90 degrees or a height beyond ±10 km (code "LA" or "EL"), as read.
 bool AbsurdLatitude(real degrees);
