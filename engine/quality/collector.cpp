@@ -351,8 +351,11 @@ void QualityCollector::Vector(std::int64_t index, const VectorRecord& vector, co
   const std::string_view texts[3] = {dx, dy, dz};
   for (int i = 0; i < 3; ++i) {
     if (reads[i] && OddNumberOf(texts[i]) != OddNumber::kNone) {
-      CheckOddNumber(number, "G1", std::array<std::string_view, 3>{"DX", "DY", "DZ"}[static_cast<std::size_t>(i)],
-                     texts[i], std::string(from) + "-" + std::string(to));
+      CheckOddNumber(number,
+                     "G1",
+                     std::array<std::string_view, 3>{"DX", "DY", "DZ"}[static_cast<std::size_t>(i)],
+                     texts[i],
+                     std::string(from) + "-" + std::string(to));
     }
   }
   if (!reads[0] || !reads[1] || !reads[2]) {
@@ -398,7 +401,11 @@ void QualityCollector::Covariances(const ThreeFields& covariances) {
     return;
   }
   NetworkVector& v = network_.vectors.back();
-  v.covariance = {variances_[0], variances_[1], variances_[2], static_cast<double>(c[0]), static_cast<double>(c[1]),
+  v.covariance = {variances_[0],
+                  variances_[1],
+                  variances_[2],
+                  static_cast<double>(c[0]),
+                  static_cast<double>(c[1]),
                   static_cast<double>(c[2])};
   v.covariance_read = true;
 }
@@ -409,14 +416,18 @@ void QualityCollector::Covariance(const EcefCovariance& c) {
   NetworkVector& v = network_.vectors.back();
   if (v.kind != VectorKind::kDerived && awaited_ != 3) return;
   if (v.kind == VectorKind::kDerived && v.covariance_read) return;
-  v.covariance = {static_cast<double>(c.xx), static_cast<double>(c.yy), static_cast<double>(c.zz),
-                  static_cast<double>(c.xy), static_cast<double>(c.xz), static_cast<double>(c.yz)};
+  v.covariance = {static_cast<double>(c.xx),
+                  static_cast<double>(c.yy),
+                  static_cast<double>(c.zz),
+                  static_cast<double>(c.xy),
+                  static_cast<double>(c.xz),
+                  static_cast<double>(c.yz)};
   v.covariance_read = true;
 }
 
 void QualityCollector::EndOccupation() {
-  if (NetworkPoint* occupied = occupied_point_ != kNoPoint ? &network_.points[static_cast<std::size_t>(occupied_point_)]
-                                                            : nullptr) {
+  if (NetworkPoint* occupied =
+          occupied_point_ != kNoPoint ? &network_.points[static_cast<std::size_t>(occupied_point_)] : nullptr) {
     occupied->sigma = occupation_.Sigma();
     occupied->gnss_time = occupation_.GnssTime();
     occupied->local_time = occupation_.LocalTime();
@@ -455,7 +466,8 @@ QualityReport QualityCollector::Finish() {
   if (!gnss) report.findings.push_back(NoGnssRecordsFinding(lines_));
   for (std::size_t form = 0; form < odd_text_.size(); ++form) {
     const OddTextLines& lines = odd_text_[form];
-    if (lines.count > 0) report.findings.push_back(OddTextFinding(static_cast<OddText>(form), lines.count, lines.first));
+    if (lines.count > 0)
+      report.findings.push_back(OddTextFinding(static_cast<OddText>(form), lines.count, lines.first));
   }
   if (unread_blocks_ > 0) {
     std::string labels;

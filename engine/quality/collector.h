@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/precision_model.h"
 #include "engine/quality/check_options.h"
 #include "engine/quality/network.h"
 #include "engine/quality/occupation_facts.h"
-#include "engine/precision_model.h"
 #include "engine/quality/report.h"
 #include "engine/vector_records.h"
 #include "geodesy/gps_point.h"

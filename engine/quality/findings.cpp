@@ -164,8 +164,9 @@ Finding PassedOverFinding(std::string_view record_kind, std::int64_t count, std:
   Severity severity = Severity::kNote;
   if (record_kind == "G4") {
     severity = Severity::kWarning;
-    text += "; the vector each follows is written without the tilt correction it carries, from the tilted "
-            "antenna's position. Level the pole for these shots, or correct the vectors before the adjustment.";
+    text +=
+        "; the vector each follows is written without the tilt correction it carries, from the tilted "
+        "antenna's position. Level the pole for these shots, or correct the vectors before the adjustment.";
   } else if (record_kind == "BL" || record_kind == "EP") {
     severity = Severity::kWarning;
     text += record_kind == "BL" ? "; the converter does not read them, so these vectors are missing from the output."

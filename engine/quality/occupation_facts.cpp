@@ -99,7 +99,8 @@ double OccupationFacts::LocalTime() const {
   const int month = Digits(date, 0, 2), day = Digits(date, 3, 2), year = Digits(date, 6, 4);
   const int hours = Digits(time, 0, 2), minutes = Digits(time, 3, 2), seconds = Digits(time, 6, 2);
   if (date.size() != 10 || month < 1 || day < 1 || year < 0 || hours < 0 || minutes < 0 || seconds < 0) return kNoTime;
-  const std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+  const std::chrono::year_month_day ymd{std::chrono::year(year),
+                                        std::chrono::month(static_cast<unsigned>(month)),
                                         std::chrono::day(static_cast<unsigned>(day))};
   if (!ymd.ok()) return kNoTime;
   const double days = std::chrono::sys_days(ymd).time_since_epoch().count();

@@ -40,7 +40,8 @@ OddNumber OddNumberOf(std::string_view text) {
   text = Trim(text);
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) return OddNumber::kHexadecimal;
+  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X'))
+    return OddNumber::kHexadecimal;
   const std::size_t start = i;
   while (i < text.size() && (Digit(text[i]) || text[i] == '.')) ++i;
   if (i > start && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
@@ -68,8 +69,8 @@ bool MayHoldOddNumber(std::string_view line) {
   return false;
 }
 
-Finding OddNumberFinding(std::int64_t line, std::string_view record_kind, std::string_view code,
-                         std::string_view text, std::string_view point, OddNumber form, real read_as) {
+Finding OddNumberFinding(std::int64_t line, std::string_view record_kind, std::string_view code, std::string_view text,
+                         std::string_view point, OddNumber form, real read_as) {
   std::string out = Subject(record_kind, point) + " gives its " + DescribeField(code) + " as " + Quoted(text);
   switch (form) {
     case OddNumber::kExponent:
@@ -82,8 +83,9 @@ Finding OddNumberFinding(std::int64_t line, std::string_view record_kind, std::s
       break;
     case OddNumber::kBeyondDouble:
     case OddNumber::kNone:
-      out += ", a number beyond the range of a double, which no check can weigh and the adjustment program "
-             "cannot read. Correct the file.";
+      out +=
+          ", a number beyond the range of a double, which no check can weigh and the adjustment program "
+          "cannot read. Correct the file.";
       break;
   }
   return {FindingKind::kUnreadNumber, Severity::kWarning, line, std::move(out)};

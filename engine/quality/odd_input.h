@@ -14,9 +14,9 @@ namespace tamsel {
 
 enum class OddNumber : std::uint8_t {
   kNone,
-  kExponent,     // "1e300": read up to the "e"
-  kHexadecimal,  // "0x1p3": read as the 0 before the "x"
-  kBeyondDouble, // a value no double holds: the checks cannot weigh it
+  kExponent,      // "1e300": read up to the "e"
+  kHexadecimal,   // "0x1p3": read as the 0 before the "x"
+  kBeyondDouble,  // a value no double holds: the checks cannot weigh it
 };
 
 // How a number field's text is odd; kNone for a plain decimal or a text that does not read
@@ -30,8 +30,8 @@ bool MayHoldOddNumber(std::string_view line);
 
 // The finding for a number field whose text is odd (record_kind, code and point as for
 // UnreadNumberFinding); read_as: what the rules read from it.
-Finding OddNumberFinding(std::int64_t line, std::string_view record_kind, std::string_view code,
-                         std::string_view text, std::string_view point, OddNumber form, real read_as);
+Finding OddNumberFinding(std::int64_t line, std::string_view record_kind, std::string_view code, std::string_view text,
+                         std::string_view point, OddNumber form, real read_as);
 
 enum class OddText : std::uint8_t {
   kNul,          // a NUL byte

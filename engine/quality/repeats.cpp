@@ -140,8 +140,8 @@ void MadeHow(const Network& network, std::span<const std::size_t> of_group, Repe
   if (!span_of(&NetworkPoint::gnss_time)) span_of(&NetworkPoint::local_time);
   const std::int64_t setup = network.points[of_group.front()].setup;
   group.one_setup = setup != kNoSetup && std::all_of(of_group.begin(), of_group.end(), [&](std::size_t i) {
-    return network.points[i].setup == setup;
-  });
+                      return network.points[i].setup == setup;
+                    });
   if (group.one_setup) group.setup_line = network.points[static_cast<std::size_t>(setup)].line;
 }
 
@@ -225,7 +225,8 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
           if (near == first_in_cell.end()) continue;
           // The chain runs from the latest mark to the earliest.
           for (std::size_t m = near->second; m != kNoMark && m > k; m = next_in_cell[m]) {
-            if (group_of_mark[m] == kNoMark && WithinHorizontally(at, ToXyz(points[marks[m].point].ground_mark), up, radius)) {
+            if (group_of_mark[m] == kNoMark &&
+                WithinHorizontally(at, ToXyz(points[marks[m].point].ground_mark), up, radius)) {
               near_marks.push_back(m);
             }
           }

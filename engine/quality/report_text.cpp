@@ -275,8 +275,9 @@ void AppendLoops(std::string& out, const QualityReport& report, const Write& wri
                 "vectors walked around it, in metres in the east/north/up frame at its first point; its length "
                 "is the sum of the vectors' lengths; chi² weighs the misclosure against the sum of its vectors' "
                 "covariances (\"-\" where one has none), its limit chi²(3) at " +
-                    FormatFixed(o.precision_level, 3) + ", " + FormatFixed(Chi2Limit(3, static_cast<double>(o.precision_level)), 1) +
-                    ". Rows marked * exceed " + Metres(o.loop_tolerance) + " m + " + FormatFixed(o.loop_ppm, 1) +
+                    FormatFixed(o.precision_level, 3) + ", " +
+                    FormatFixed(Chi2Limit(3, static_cast<double>(o.precision_level)), 1) + ". Rows marked * exceed " +
+                    Metres(o.loop_tolerance) + " m + " + FormatFixed(o.loop_ppm, 1) +
                     " ppm of the length, or the chi² limit.",
                 0,
                 0);

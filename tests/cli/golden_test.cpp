@@ -128,7 +128,8 @@ const std::vector<GoldenCase> kCases = {
      {{"nul-bytes.gps", "converter/nul-bytes.gps"}},
      0,
      " Wrote 5 lines to nul-bytes.gps\n"
-     "nul-bytes.rw5: 0 bases, 0 rovers, 1 vector; 3 warnings (--report for details)\n"},
+     // The NUL bytes are a warning of their own (odd-text).
+     "nul-bytes.rw5: 0 bases, 0 rovers, 1 vector; 4 warnings (--report for details)\n"},
     // Bytes that are not UTF-8: read and written back as Windows-1252.
     {"Windows1252InAndOut",
      "converter/windows-1252.rw5",

@@ -181,7 +181,8 @@ TEST(LoopClosures, CopiedVectorsTakePartAsTheAdjustmentGetsThem) {
   EXPECT_EQ(CloseLoops(fixture.network, {}).size(), before + 1);
   // A vector beyond a double closes no loop.
   const double huge = std::numeric_limits<double>::infinity();
-  EXPECT_FALSE(TakesPartInLoops(NetworkVector{.from = "A", .to = "B", .written = {1, 2, huge}, .against_positions = {}}));
+  EXPECT_FALSE(
+      TakesPartInLoops(NetworkVector{.from = "A", .to = "B", .written = {1, 2, huge}, .against_positions = {}}));
 }
 
 TEST(LoopClosures, AMovedPointFlagsItsLoopsAgainstTheTolerance) {

@@ -171,8 +171,8 @@ TEST(RepeatGroups, ASpreadWithinTheTolerancesIsFlaggedByTheMarksOwnPrecisions) {
     double north, east, up;  // each mark's stated sigma, metres (0: none)
     bool tested, flagged;
   };
-  for (const Case& c : {Case{0.003, 0.003, 0.008, true, true}, Case{0.010, 0.010, 0.020, true, false},
-                        Case{0, 0, 0, false, false}}) {
+  for (const Case& c :
+       {Case{0.003, 0.003, 0.008, true, true}, Case{0.010, 0.010, 0.020, true, false}, Case{0, 0, 0, false, false}}) {
     for (std::size_t i = 1; i < 3; ++i) fixture.network.points[i].sigma = {c.east, c.north, c.up};
     const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, options);
     ASSERT_EQ(groups.size(), 1u);
@@ -185,8 +185,8 @@ TEST(RepeatGroups, ASpreadWithinTheTolerancesIsFlaggedByTheMarksOwnPrecisions) {
     if (c.tested) {
       // chi²(3) at 0.001 is 16.27; the differences over the two variances, summed.
       EXPECT_NEAR(static_cast<double>(g.chi_square_limit), 16.266, 1e-3);
-      const double expected = (0.008 * 0.008 + 0.015 * 0.015) / (2 * c.north * c.north) +
-                              0.019 * 0.019 / (2 * c.up * c.up);
+      const double expected =
+          (0.008 * 0.008 + 0.015 * 0.015) / (2 * c.north * c.north) + 0.019 * 0.019 / (2 * c.up * c.up);
       EXPECT_NEAR(static_cast<double>(g.chi_square), expected, expected * 1e-3);
     }
   }
@@ -199,13 +199,15 @@ TEST(RepeatGroups, SayWhenAndFromWhichSetUpTheyWereMade) {
   fixture.Rover("A2", Moved(kMonument, 0.003, 0, 0));
   const CheckOptions options;
   struct Case {
-    double first, second;             // GNSS times, seconds (NaN: none)
-    std::int64_t setup1, setup2;      // points of the set-ups
+    double first, second;         // GNSS times, seconds (NaN: none)
+    std::int64_t setup1, setup2;  // points of the set-ups
     bool known, one_setup, quick;
   };
   const double none = kNoTime;
-  for (const Case& c : {Case{1000, 1600, 0, 0, true, true, true}, Case{1000, 1000 + 3 * 3600, 0, 0, true, true, false},
-                        Case{1000, 1600, 0, 1, true, false, false}, Case{1000, none, 0, 0, false, true, false}}) {
+  for (const Case& c : {Case{1000, 1600, 0, 0, true, true, true},
+                        Case{1000, 1000 + 3 * 3600, 0, 0, true, true, false},
+                        Case{1000, 1600, 0, 1, true, false, false},
+                        Case{1000, none, 0, 0, false, true, false}}) {
     fixture.network.points[1].gnss_time = c.first;
     fixture.network.points[2].gnss_time = c.second;
     fixture.network.points[1].setup = c.setup1;

@@ -243,14 +243,16 @@ TEST(ReportText, HeaderFindingsByKindAndAlignedTables) {
   EXPECT_EQ(lines[static_cast<std::size_t>(copied) + 1].substr(0, 30), "  line 12  warning  The vector");
 
   // Tables: numbers right-aligned under their headings, flagged rows marked.
-  const auto repeats = at("   horizontal  vertical  points      lines");
-  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 1], "       0.0036    0.0042  5216, 5227  2, 8");
-  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 2], "*      0.0500    0.0010  R4, R4      10, 14");
+  const auto repeats = at("   horizontal  vertical  chi²  limit  span  set-up   points      lines");
+  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 1],
+            "       0.0036    0.0042     -      -     -  several  5216, 5227  2, 8");
+  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 2],
+            "*      0.0500    0.0010     -      -     -  several  R4, R4      10, 14");
   const auto checks = at("   line  from  to      east    north      up  residual");
   EXPECT_EQ(lines[static_cast<std::size_t>(checks) + 1], "*     3  B     5216  0.0001  -0.0003  0.0123    0.0123");
-  const auto loops = at("     length    east    north      up  misclosure  ppm  points         lines");
+  const auto loops = at("     length    east    north      up  misclosure  ppm  chi²  points         lines");
   EXPECT_EQ(lines[static_cast<std::size_t>(loops) + 1],
-            "  1234.5679  0.0010  -0.0020  0.0030      0.0037  3.0  B, 5216, 5227  3, 9, 13");
+            "  1234.5679  0.0010  -0.0020  0.0030      0.0037  3.0     -  B, 5216, 5227  3, 9, 13");
   // The tolerances are said where they apply.
   EXPECT_NE(ReportText(SmallReport()).find("0.0300 m + 5.0 ppm"), std::string::npos);
 }
