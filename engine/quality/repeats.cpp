@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -88,7 +89,7 @@ struct Mark {
 // The members whose occupations state a precision, against it: each axis's weighted mean, and
 // the squared differences from it over the variances, summed.
 void TestAgainstPrecisions(const Network& network, std::span<const std::size_t> of_group, const CheckOptions& options,
-                           RepeatGroup& group) {
+                           std::map<std::int64_t, double>& limits, RepeatGroup& group) {
   const NetworkPoint& first = network.points[of_group.front()];
   const NetworkAxes axes = AxesAt(first);
   std::vector<NetworkEnu> offsets, weights;
@@ -117,8 +118,11 @@ void TestAgainstPrecisions(const Network& network, std::span<const std::size_t> 
   if (!std::isfinite(chi)) return;
   group.precision_tested = true;
   group.chi_square = chi;
-  group.chi_square_limit =
-      Chi2Limit(3 * (static_cast<std::int64_t>(offsets.size()) - 1), static_cast<double>(options.precision_level));
+  // A quantile costs an iteration of its own; groups of one size share it.
+  const std::int64_t dof = 3 * (static_cast<std::int64_t>(offsets.size()) - 1);
+  const auto [limit, added] = limits.try_emplace(dof, 0.0);
+  if (added) limit->second = Chi2Limit(dof, static_cast<double>(options.precision_level));
+  group.chi_square_limit = limit->second;
   group.flagged_by_precision = group.chi_square > group.chi_square_limit;
 }
 
@@ -251,6 +255,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     if (mark_of[i] != kNoMark) members[group_of_mark[mark_of[i]]].push_back(i);
   }
   std::vector<RepeatGroup> groups;
+  std::map<std::int64_t, double> limits;  // chi² limits by degrees of freedom
   for (std::vector<std::size_t>& of_group : members) {
     if (of_group.size() < 2) continue;
     // In the order of their lines, which is that of the points unless the network was put
@@ -265,7 +270,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     const Spread spread = SpreadOfPoints(network, of_group);
     group.horizontal = spread.horizontal;
     group.vertical = spread.vertical;
-    TestAgainstPrecisions(network, of_group, options, group);
+    TestAgainstPrecisions(network, of_group, options, limits, group);
     MadeHow(network, of_group, group);
     group.flagged = spread.horizontal > options.repeat_horizontal_tolerance ||
                     spread.vertical > options.repeat_vertical_tolerance || group.flagged_by_precision;
