@@ -98,6 +98,7 @@ void HandleVector(PassContext& pass, std::string_view, const VectorRecord& vecto
 ThreeFields ReadVariances(std::string_view line) { return ReadThree(line, "VX", "VY", "VZ"); }
 
 void HandleVariances(PassContext& pass, std::string_view, const ThreeFields& variances) {
+  if (pass.options.quality != nullptr) pass.options.quality->Variances(variances);
   if (pass.options.precision_model.Active()) {
     HoldVariances(pass, variances);
     return;
@@ -108,6 +109,7 @@ void HandleVariances(PassContext& pass, std::string_view, const ThreeFields& var
 ThreeFields ReadCovariances(std::string_view line) { return ReadThree(line, "XY", "XZ", "YZ"); }
 
 void HandleCovariances(PassContext& pass, std::string_view, const ThreeFields& covariances) {
+  if (pass.options.quality != nullptr) pass.options.quality->Covariances(covariances);
   if (pass.options.precision_model.Active()) {
     WriteModelledCovariances(pass, covariances);
     return;

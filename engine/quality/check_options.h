@@ -5,7 +5,7 @@
 
 namespace tamsel {
 
-// Metres, except the loop's ppm and the w-test's level.
+// Metres, except the loop's ppm, the levels and the minutes.
 struct CheckOptions {
   // Ground marks whose horizontal distance is at most this are repeats of one mark.
   real repeat_search_radius = 0.10L;
@@ -20,6 +20,12 @@ struct CheckOptions {
   real loop_ppm = 5.0L;
   // The adjustment's: a vector is flagged when its w-test fails at this level.
   real w_test_level = 0.001L;
+  // A repeat group's spread and a loop's misclosure are flagged also when the precisions their
+  // marks and vectors state make them this unlikely (a chi² test), or less.
+  real precision_level = 0.001L;
+  // Repeats all made within this many minutes from one base set-up share their satellite
+  // geometry and base, and prove little: the report says so.
+  real repeat_one_setup_minutes = 15;
 };
 
 }  // namespace tamsel

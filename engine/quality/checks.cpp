@@ -26,7 +26,13 @@ constexpr QualityCheck kChecks[] = {
     {"vector-covariance",
      [](const Network& n, const CheckOptions&, QualityReport& r) { Add(FindVectorsWithoutCovariance(n), r); }},
     {"reused-names", [](const Network& n, const CheckOptions& o, QualityReport& r) { Add(FindReusedNames(n, o), r); }},
-    {"repeats", [](const Network& n, const CheckOptions& o, QualityReport& r) { r.repeats = FindRepeatGroups(n, o); }},
+    {"repeats",
+     [](const Network& n, const CheckOptions& o, QualityReport& r) {
+       r.repeats = FindRepeatGroups(n, o);
+       for (const RepeatGroup& group : r.repeats) {
+         if (group.QuickFromOneSetup(o)) r.findings.push_back(RepeatFromOneSetupFinding(group, o));
+       }
+     }},
     {"vectors-against-positions",
      [](const Network& n, const CheckOptions& o, QualityReport& r) {
        r.vector_checks = CheckVectorsAgainstPositions(n, o);

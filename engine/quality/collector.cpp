@@ -2,10 +2,12 @@
 #include "engine/quality/collector.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "engine/field_index.h"
 #include "engine/height_records.h"
+#include "engine/quality/odd_input.h"
 #include "engine/record_kind.h"
 #include "util/numbers.h"
 
@@ -73,6 +75,15 @@ const std::vector<QualityCollector::Role>& QualityCollector::TableRoles() {
 }
 
 void QualityCollector::Line(std::int64_t index, std::string_view line, std::uint32_t kind) {
+  if (const unsigned odd = OddTextIn(line); odd != 0) {
+    for (std::size_t form = 0; form < odd_text_.size(); ++form) {
+      if ((odd & (1u << form)) == 0) continue;
+      OddTextLines& lines = odd_text_[form];
+      ++lines.count;
+      if (lines.first.size() < kLinesListed) lines.first.push_back(index + 1);
+    }
+  }
+  if (occupied_point_ != kNoPoint && line.starts_with("--")) occupation_.Line(index + 1, line);
   const std::vector<Role>& roles = TableRoles();
   if (kind < roles.size()) {
     // A statistics line the report does not look at means nothing, not even a count: only the
@@ -120,6 +131,27 @@ void QualityCollector::CheckNumber(std::int64_t line, std::string_view record_ki
                                    std::string_view text, std::string_view point) {
   if (ReadsAsNumber(text)) return;
   findings_.push_back(UnreadNumberFinding(line, record_kind, code, !text.empty(), text, point));
+}
+
+void QualityCollector::CheckOddNumber(std::int64_t line, std::string_view record_kind, std::string_view code,
+                                      std::string_view text, std::string_view point) {
+  const OddNumber form = OddNumberOf(text);
+  if (form == OddNumber::kNone) return;
+  real read_as = 0;
+  ReadFloat(text, read_as);
+  findings_.push_back(OddNumberFinding(line, record_kind, code, text, point, form, read_as));
+}
+
+void QualityCollector::CheckOddStation(std::int64_t line, std::string_view record, std::string_view record_kind,
+                                       const tGPS& point, bool base) {
+  if (AbsurdLatitude(point.Lat)) findings_.push_back(AbsurdValueFinding(line, record_kind, "LA", point.Lat, point.PID));
+  if (AbsurdHeight(point.H)) findings_.push_back(AbsurdValueFinding(line, record_kind, "EL", point.H, point.PID));
+  if (!MayHoldOddNumber(record)) return;
+  const FieldIndex fields(record);
+  for (const std::string_view code : {"LA", "LN", "EL", "AG", "PA"}) {
+    if (!base && (code == "AG" || code == "PA")) continue;
+    CheckOddNumber(line, record_kind, code, fields.Get(code), point.PID);
+  }
 }
 
 void QualityCollector::TakenLine(std::int64_t index, std::string_view line, Role role) {
@@ -177,6 +209,7 @@ void QualityCollector::RodHeight(std::int64_t index, std::string_view line, real
   evidence_.height_lines.push_back(number);
   // A height that read is not 0: only a 0 may be a field that did not read.
   if (height == 0) CheckNumber(number, "LS", "HR", RodHeightText(line), {});
+  if (MayHoldOddNumber(line)) CheckOddNumber(number, "LS", "HR", RodHeightText(line), {});
   if (!unit_seen_ && !no_unit_reported_) {
     findings_.push_back(NoHeightUnitFinding(number));
     no_unit_reported_ = true;
@@ -187,6 +220,7 @@ void QualityCollector::AntennaOffset(std::int64_t index, std::string_view line, 
   height_record_seen_ = true;
   evidence_.height_lines.push_back(index + 1);
   if (offset == 0) CheckNumber(index + 1, "--Antenna Type:", "L1", AntennaOffsetText(line), {});
+  CheckOddNumber(index + 1, "--Antenna Type:", "L1", AntennaOffsetText(line), {});
 }
 
 void QualityCollector::CheckStationNumbers(std::int64_t line, std::string_view record, std::string_view record_kind,
@@ -222,7 +256,11 @@ std::int64_t AddPointOf(Network& network, const tGPS& p, PointRole role, std::in
                             .lat = static_cast<double>(p.Lat),
                             .lon = static_cast<double>(p.Lon),
                             .gm_h = static_cast<double>(p.GMH),
-                            .ground_mark = NetworkEcef::Of(p.X, p.Y, p.Z)});
+                            .ground_mark = NetworkEcef::Of(p.X, p.Y, p.Z),
+                            .sigma = {},
+                            .gnss_time = kNoTime,
+                            .local_time = kNoTime,
+                            .setup = kNoSetup});
   return static_cast<std::int64_t>(network.points.size()) - 1;
 }
 
@@ -241,11 +279,27 @@ NetworkEcef AgainstPositions(const NetworkEcef& recorded, const tGPS& base, cons
 
 }  // namespace
 
+std::int64_t QualityCollector::SetupOf(const tGPS& base) {
+  const NetworkPoint* last = network_.Point(setup_);
+  const NetworkEcef mark = NetworkEcef::Of(base.X, base.Y, base.Z);
+  if (last != nullptr && last->name == base.PID && base.HR == setup_height_) {
+    const NetworkEcef d = mark - last->ground_mark;
+    // A millimetre: the same mark, as the collector writes it again for a new session.
+    if (d.X * d.X + d.Y * d.Y + d.Z * d.Z <= 1e-6) return setup_;
+  }
+  setup_height_ = base.HR;
+  return static_cast<std::int64_t>(network_.points.size());
+}
+
 void QualityCollector::Base(std::int64_t index, std::string_view line, const tGPS& base) {
+  EndOccupation();
   const std::int64_t number = index + 1;
+  setup_ = SetupOf(base);
   base_point_ = AddPointOf(network_, base, PointRole::kBase, number);
+  network_.points.back().setup = setup_;
   // Bases are few: every field is looked at.
   CheckStationNumbers(number, line, "BP", base, true);
+  CheckOddStation(number, line, "BP", base, true);
 }
 
 void QualityCollector::Rover(std::int64_t index, std::string_view line, const tGPS& rover) {
@@ -253,8 +307,12 @@ void QualityCollector::Rover(std::int64_t index, std::string_view line, const tG
   const std::int64_t number = index + 1;
   rover_point_ = AddPointOf(network_, rover, PointRole::kRover, number);
   if (base_point_ != kNoPoint && rovers_after_base_++ == 0) first_rover_after_base_ = number;
+  network_.points.back().setup = setup_;
+  occupied_point_ = rover_point_;
+  occupation_.Start();
   // A number that read is not 0: only a 0 may be a field that did not read.
   if (rover.Lat == 0 || rover.Lon == 0 || rover.H == 0) CheckStationNumbers(number, line, "GPS", rover, false);
+  CheckOddStation(number, line, "GPS", rover, false);
 }
 
 void QualityCollector::Vector(std::int64_t index, const VectorRecord& vector, const tGPS& base, const tGPS& rover,
@@ -273,7 +331,9 @@ void QualityCollector::Vector(std::int64_t index, const VectorRecord& vector, co
                                 .kind = VectorKind::kGroundMark,
                                 .line = number,
                                 .written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
-                                .against_positions = AgainstPositions(recorded, base, rover)});
+                                .against_positions = AgainstPositions(recorded, base, rover),
+                                .covariance_read = false,
+                                .covariance = {}});
     if (rover.HR == 0 && !height_record_seen_) findings_.push_back(ZeroRodHeightFinding(number, from, to));
   } else {
     network_.vectors.push_back({.from = std::string(from),
@@ -281,7 +341,9 @@ void QualityCollector::Vector(std::int64_t index, const VectorRecord& vector, co
                                 .kind = VectorKind::kCopied,
                                 .line = number,
                                 .written = recorded,
-                                .against_positions = {}});
+                                .against_positions = {},
+                                .covariance_read = false,
+                                .covariance = {}});
     CopyReason reason = CopyReason::kNoBaseOrRoverYet;
     if (base.valid && rover.valid) {
       const bool same_base = from == base.PID, same_rover = to == rover.PID;
@@ -295,9 +357,19 @@ void QualityCollector::Vector(std::int64_t index, const VectorRecord& vector, co
     }
     findings_.push_back(CopiedVectorFinding(number, reason, from, to, base.PID, rover.PID));
   }
+  const std::string_view texts[3] = {dx, dy, dz};
+  for (int i = 0; i < 3; ++i) {
+    if (reads[i] && OddNumberOf(texts[i]) != OddNumber::kNone) {
+      CheckOddNumber(number,
+                     "G1",
+                     std::array<std::string_view, 3>{"DX", "DY", "DZ"}[static_cast<std::size_t>(i)],
+                     texts[i],
+                     std::string(from) + "-" + std::string(to));
+    }
+  }
   if (!reads[0] || !reads[1] || !reads[2]) {
     const std::string name = std::string(from) + "-" + std::string(to);
-    const std::string_view codes[3] = {"DX", "DY", "DZ"}, texts[3] = {dx, dy, dz};
+    const std::string_view codes[3] = {"DX", "DY", "DZ"};
     for (int i = 0; i < 3; ++i) {
       if (!reads[i])
         findings_.push_back(UnreadNumberFinding(number, "G1", codes[i], !texts[i].empty(), texts[i], name));
@@ -316,10 +388,60 @@ void QualityCollector::DerivedVector(const tGPS& base, const tGPS& rover) {
                               .has_covariance = true,
                               .line = point != nullptr ? point->line : 0,
                               .written = NetworkEcef::Of(rover.X - base.X, rover.Y - base.Y, rover.Z - base.Z),
-                              .against_positions = {}});
+                              .against_positions = {},
+                              .covariance_read = false,
+                              .covariance = {}});
+}
+
+void QualityCollector::Variances(const ThreeFields& variances) {
+  // Its "G1," just before: the wait for a "G2,".
+  real v[3] = {0, 0, 0};
+  variances_read_ = awaited_ == 2 && ReadFloat(variances.first, v[0]) && ReadFloat(variances.second, v[1]) &&
+                    ReadFloat(variances.third, v[2]);
+  for (int i = 0; i < 3; ++i) variances_[i] = static_cast<double>(v[i]);
+}
+
+void QualityCollector::Covariances(const ThreeFields& covariances) {
+  real c[3] = {0, 0, 0};
+  if (awaited_ != 3 || !variances_read_ || network_.vectors.empty()) return;
+  variances_read_ = false;
+  if (!ReadFloat(covariances.first, c[0]) || !ReadFloat(covariances.second, c[1]) ||
+      !ReadFloat(covariances.third, c[2])) {
+    return;
+  }
+  NetworkVector& v = network_.vectors.back();
+  v.covariance = {variances_[0],
+                  variances_[1],
+                  variances_[2],
+                  static_cast<double>(c[0]),
+                  static_cast<double>(c[1]),
+                  static_cast<double>(c[2])};
+  v.covariance_read = true;
+}
+
+void QualityCollector::Covariance(const EcefCovariance& c) {
+  // A derived vector's, or a recorded one's whose "G3," is being read.
+  if (network_.vectors.empty()) return;
+  NetworkVector& v = network_.vectors.back();
+  if (v.kind != VectorKind::kDerived && awaited_ != 3) return;
+  if (v.kind == VectorKind::kDerived && v.covariance_read) return;
+  v.covariance = {static_cast<double>(c.xx),
+                  static_cast<double>(c.yy),
+                  static_cast<double>(c.zz),
+                  static_cast<double>(c.xy),
+                  static_cast<double>(c.xz),
+                  static_cast<double>(c.yz)};
+  v.covariance_read = true;
 }
 
 void QualityCollector::EndOccupation() {
+  if (NetworkPoint* occupied =
+          occupied_point_ != kNoPoint ? &network_.points[static_cast<std::size_t>(occupied_point_)] : nullptr) {
+    occupied->sigma = occupation_.Sigma();
+    occupied->gnss_time = occupation_.GnssTime();
+    occupied->local_time = occupation_.LocalTime();
+    occupied_point_ = kNoPoint;
+  }
   if (block_unread_rms_ && !block_read_rms_) {
     if (unread_blocks_ == 0) first_unread_block_ = block_rms_line_;
     ++unread_blocks_;
@@ -352,6 +474,11 @@ QualityReport QualityCollector::Finish() {
     report.findings.push_back(PassedOverFinding(kind.kind, kind.passed_over, kind.first_passed_over));
   }
   if (!gnss) report.findings.push_back(NoGnssRecordsFinding(lines_));
+  for (std::size_t form = 0; form < odd_text_.size(); ++form) {
+    const OddTextLines& lines = odd_text_[form];
+    if (lines.count > 0)
+      report.findings.push_back(OddTextFinding(static_cast<OddText>(form), lines.count, lines.first));
+  }
   if (unread_blocks_ > 0) {
     std::string labels;
     for (const std::string& label : unread_labels_) labels += (labels.empty() ? "" : "/") + label;

@@ -4,14 +4,17 @@
 // output, in line order. Finish() then gives the whole report.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/precision_model.h"
 #include "engine/quality/causes.h"
 #include "engine/quality/check_options.h"
 #include "engine/quality/network.h"
+#include "engine/quality/occupation_facts.h"
 #include "engine/quality/report.h"
 #include "engine/vector_records.h"
 #include "geodesy/gps_point.h"
@@ -42,6 +45,11 @@ class QualityCollector {
   // A vector the pass derived from the current base's and rover's ground marks, at the end of
   // the rover's occupation; it stands at the rover record's line.
   void DerivedVector(const tGPS& base, const tGPS& rover);
+  // The covariance records the pass writes: a "G2,"'s and a "G3,"'s fields as recorded, or the
+  // covariance it wrote in their place (a derived vector's, or one under a precision model).
+  void Variances(const ThreeFields& variances);
+  void Covariances(const ThreeFields& covariances);
+  void Covariance(const EcefCovariance& covariance);
   // After the last line; lines: how many the pass read.
   void EndPass(std::int64_t lines);
 
@@ -117,6 +125,11 @@ class QualityCollector {
   void CheckStationNumbers(std::int64_t line, std::string_view record, std::string_view record_kind, const tGPS& point,
                            bool base);
   void EndOccupation();
+  void CheckOddNumber(std::int64_t line, std::string_view record_kind, std::string_view code, std::string_view text,
+                      std::string_view point);
+  void CheckOddStation(std::int64_t line, std::string_view record, std::string_view record_kind, const tGPS& point,
+                       bool base);
+  std::int64_t SetupOf(const tGPS& base);
 
   std::string file_;
   CheckOptions options_;
@@ -139,6 +152,21 @@ class QualityCollector {
   std::vector<std::string> unread_labels_;
   CauseEvidence evidence_;
   std::int64_t rovers_after_base_ = 0, first_rover_after_base_ = 0;
+  // The rover whose occupation's lines are being read, and what they say.
+  std::int64_t occupied_point_ = kNoPoint;
+  OccupationFacts occupation_;
+  // The current base set-up: its first base record's point, and the antenna height it stands on.
+  std::int64_t setup_ = kNoSetup;
+  real setup_height_ = 0;
+  // The lines holding a NUL byte, and those holding U+FFFD (by OddText).
+  struct OddTextLines {
+    std::int64_t count = 0;
+    std::vector<std::int64_t> first;  // kLinesListed at most
+  };
+  std::array<OddTextLines, 2> odd_text_;
+  // A "G2,"'s figures, until its "G3," completes the covariance.
+  bool variances_read_ = false;
+  double variances_[3] = {0, 0, 0};
 };
 
 }  // namespace tamsel

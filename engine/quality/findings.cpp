@@ -62,6 +62,7 @@ std::string_view RecordMeaning(std::string_view kind) {
       {"GS", "grid coordinates"},
       {"EP", "GNSS position"},
       {"BL", "GNSS baseline"},
+      {"G4", "tilt correction"},
   };
   for (const KindText& k : kKinds) {
     if (k.kind == kind) return k.meaning;
@@ -133,11 +134,20 @@ std::string_view FindingKindName(FindingKind kind) {
       return "no-vectors";
     case FindingKind::kRodHeightChange:
       return "rod-height-change";
+    case FindingKind::kOddText:
+      return "odd-text";
+    case FindingKind::kAbsurdValue:
+      return "absurd-value";
+    case FindingKind::kRepeatFromOneSetup:
+      return "repeat-from-one-setup";
   }
   return "unknown";
 }
 
 std::string_view SeverityName(Severity severity) { return severity == Severity::kWarning ? "warning" : "note"; }
+
+std::string DescribeRecord(std::string_view record_kind) { return RecordName(record_kind); }
+std::string DescribeField(std::string_view code) { return FieldName(code); }
 
 Finding NoGnssRecordsFinding(std::int64_t lines) {
   std::string text = lines == 0
@@ -156,7 +166,12 @@ Finding PassedOverFinding(std::string_view record_kind, std::int64_t count, std:
   text += " records: " + std::to_string(count) + " passed over";
   if (!first_lines.empty()) text += ", at " + LineList(first_lines, count);
   Severity severity = Severity::kNote;
-  if (record_kind == "BL" || record_kind == "EP") {
+  if (record_kind == "G4") {
+    severity = Severity::kWarning;
+    text +=
+        "; the vector each follows is written without the tilt correction it carries, from the tilted "
+        "antenna's position. Level the pole for these shots, or correct the vectors before the adjustment.";
+  } else if (record_kind == "BL" || record_kind == "EP") {
     severity = Severity::kWarning;
     text += record_kind == "BL" ? "; the converter does not read them, so these vectors are missing from the output."
                                 : "; the converter does not read them, so these positions and the vectors they "

@@ -25,6 +25,9 @@ enum class FindingKind : std::uint8_t {
   kStatsNotRead,
   kNoVectors,
   kRodHeightChange,
+  kOddText,
+  kAbsurdValue,
+  kRepeatFromOneSetup,
 };
 
 // A warning is what will trouble the adjustment; a note is worth knowing.
@@ -42,6 +45,10 @@ struct Finding {
 std::string_view FindingKindName(FindingKind kind);
 // "warning" or "note".
 std::string_view SeverityName(Severity severity);
+
+// "rover record", "vector record", ...; "height (EL)", ...: as the sentences name them.
+std::string DescribeRecord(std::string_view record_kind);
+std::string DescribeField(std::string_view code);
 
 // The file holds no base, rover or vector record. lines: how many lines it has.
 Finding NoGnssRecordsFinding(std::int64_t lines);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/quality/frames.h"
+#include "engine/quality/precision_tests.h"
 
 namespace tamsel {
 namespace {
@@ -44,7 +45,7 @@ Graph BuildGraph(const Network& network) {
   };
   for (std::size_t i = 0; i < network.vectors.size(); ++i) {
     const NetworkVector& v = network.vectors[i];
-    if (!TakesPartInLoops(v.kind)) continue;
+    if (!TakesPartInLoops(v)) continue;
     const std::size_t from = node(v.from, network.Point(v.from_point) ? v.from_point : kNoPoint);
     const std::size_t to = node(v.to, network.Point(v.to_point) ? v.to_point : kNoPoint);
     g.edges.push_back({from, to, i});
@@ -131,9 +132,12 @@ class Frames {
 };
 
 Loop MakeLoop(const Network& network, const Graph& g, Frames& frames, const std::vector<std::size_t>& nodes,
-              const std::vector<std::size_t>& edges, const CheckOptions& options) {
+              const std::vector<std::size_t>& edges, const CheckOptions& options, double chi_square_limit) {
   Loop loop;
   Ecef sum;
+  // The covariance of the misclosure: the vectors' own, summed, whichever way each is walked.
+  NetworkCovariance covariance;
+  bool all_covariances = true;
   loop.vectors.reserve(edges.size());
   loop.lines.reserve(edges.size());
   for (std::size_t k = 0; k < edges.size(); ++k) {
@@ -144,6 +148,13 @@ Loop MakeLoop(const Network& network, const Graph& g, Frames& frames, const std:
     sum.Y += sign * v.written.Y;
     sum.Z += sign * v.written.Z;
     loop.length += std::hypot(v.written.X, v.written.Y, v.written.Z);
+    all_covariances = all_covariances && v.covariance_read;
+    covariance.xx += v.covariance.xx;
+    covariance.yy += v.covariance.yy;
+    covariance.zz += v.covariance.zz;
+    covariance.xy += v.covariance.xy;
+    covariance.xz += v.covariance.xz;
+    covariance.yz += v.covariance.yz;
     loop.vectors.push_back(static_cast<std::int64_t>(e.vector));
     loop.lines.push_back(v.line);
   }
@@ -152,18 +163,31 @@ Loop MakeLoop(const Network& network, const Graph& g, Frames& frames, const std:
   loop.misclosure_enu = frames.For(nodes).Rotate(sum);
   loop.misclosure = std::hypot(sum.X, sum.Y, sum.Z);
   loop.ppm = loop.length > 0 ? loop.misclosure / loop.length * 1e6L : 0;
-  loop.flagged = !(loop.misclosure <= options.loop_tolerance + options.loop_ppm * 1e-6L * loop.length);
+  if (all_covariances) {
+    const double chi = NormalisedSquare(NetworkEcef::Of(sum), covariance);
+    if (std::isfinite(chi)) {
+      loop.precision_tested = true;
+      loop.chi_square = chi;
+      loop.chi_square_limit = chi_square_limit;
+      loop.flagged_by_precision = chi > chi_square_limit;
+    }
+  }
+  loop.flagged = !(loop.misclosure <= options.loop_tolerance + options.loop_ppm * 1e-6L * loop.length) ||
+                 loop.flagged_by_precision;
   return loop;
 }
 
 }  // namespace
 
-bool TakesPartInLoops(VectorKind kind) { return kind == VectorKind::kGroundMark || kind == VectorKind::kDerived; }
+bool TakesPartInLoops(const NetworkVector& vector) {
+  return std::isfinite(vector.written.X) && std::isfinite(vector.written.Y) && std::isfinite(vector.written.Z);
+}
 
 std::vector<Loop> CloseLoops(const Network& network, const CheckOptions& options) {
   const Graph g = BuildGraph(network);
   const Forest f = GrowForest(g);
   Frames frames(network, g);
+  const double chi_square_limit = Chi2Limit(3, static_cast<double>(options.precision_level));
   std::vector<Loop> loops;
   std::vector<std::size_t> nodes, edges, down_nodes, down_edges;
   for (std::size_t k = 0; k < g.edges.size(); ++k) {
@@ -206,7 +230,7 @@ std::vector<Loop> CloseLoops(const Network& network, const CheckOptions& options
         edges.insert(edges.end(), down_edges.rbegin(), down_edges.rend());
       }
     }
-    loops.push_back(MakeLoop(network, g, frames, nodes, edges, options));
+    loops.push_back(MakeLoop(network, g, frames, nodes, edges, options, chi_square_limit));
   }
   return loops;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,9 @@
 namespace tamsel {
 
 enum class PointRole : std::uint8_t { kBase, kRover };
+
+inline constexpr double kNoTime = std::numeric_limits<double>::quiet_NaN();
+inline constexpr std::int64_t kNoSetup = -1;
 
 // A position or a difference of positions in the network: earth-centred, metres, in doubles.
 // That is a nanometre at the earth's radius, for checks that report millimetres, and a job's
@@ -37,6 +41,11 @@ struct NetworkEnu {
   double e = 0, n = 0, u = 0;
 };
 
+// Variances and covariances of an earth-centred vector, m², as its "G2," and "G3," were written.
+struct NetworkCovariance {
+  double xx = 0, yy = 0, zz = 0, xy = 0, xz = 0, yz = 0;
+};
+
 // One station record ("BP," or "GPS,") as the pass derived it: its ground mark, which lies on
 // the ellipsoid normal through its phase centre, so they share their latitude and longitude.
 // The phase centre is not kept: the one check that needs it compares it with each vector as
@@ -51,6 +60,15 @@ struct NetworkPoint {
   // antenna height), and its position on the pass's ellipsoid.
   double gm_h = 0;
   NetworkEcef ground_mark;
+  // The standard deviations of a rover's position its occupation's statistics state, metres
+  // (all 0 where they state none, and for a base).
+  NetworkEnu sigma{};
+  // When the occupation began, seconds: GNSS time from its "--GT" line, and the collector's
+  // local date and time from its "--DT" and "--TM" lines; NaN where the file does not say.
+  double gnss_time = kNoTime, local_time = kNoTime;
+  // The base set-up the point was measured from (a base: its own): base records that repeat
+  // the last one's name, ground mark and antenna height are one set-up. kNoSetup before any base.
+  std::int64_t setup = kNoSetup;
 };
 
 enum class VectorKind : std::uint8_t {
@@ -75,6 +93,10 @@ struct NetworkVector {
   // they were read until the next station record). A wrong base height or a moved base shows
   // here.
   NetworkEcef against_positions;
+  // The covariance its "G2," and "G3," give (or the pass wrote in their place), where every
+  // figure read as a number: a loop's misclosure is tested against the sum of these.
+  bool covariance_read = false;
+  NetworkCovariance covariance{};
 };
 
 // Appending is all a pass does; the checks read it afterwards.
@@ -90,8 +112,10 @@ struct Network {
   }
   // A vector from and to those names (its own names are set here); returns its index.
   std::size_t AddVector(std::string_view from, std::string_view to, NetworkVector vector) {
-    vector.from = from;
-    vector.to = to;
+    // Built anew rather than assigned: an assignment inlined here trips a false alarm of the
+    // compiler's overlap warning.
+    vector.from = std::string(from);
+    vector.to = std::string(to);
     vectors.push_back(std::move(vector));
     return vectors.size() - 1;
   }

@@ -58,6 +58,12 @@ std::string NextStepOf(const Finding& f, const std::unordered_map<std::string, s
       return "Nothing to do for the output; read these blocks' precision from their own lines.";
     case FindingKind::kNoVectors:
       return "Convert with --vectors-from-positions to derive them.";
+    case FindingKind::kOddText:
+      return "Remove the NUL bytes, or check the file's encoding, in the collector's export and convert again.";
+    case FindingKind::kAbsurdValue:
+      return "Correct the position in the collector or the file, and convert again.";
+    case FindingKind::kRepeatFromOneSetup:
+      return "Occupy the mark again hours apart, or from another base set-up, before relying on the repeat.";
     case FindingKind::kRodHeightChange:
       return "Check the rod heights of these occupations in the field notes and enter the right one (an LS record) "
              "before the later occupation.";

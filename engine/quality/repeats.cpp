@@ -6,12 +6,17 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <span>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
-#include "engine/quality/disjoint_sets.h"
+#include "engine/quality/frames.h"
+#include "engine/quality/precision_tests.h"
 #include "engine/quality/spread.h"
 #include "geodesy/ellipsoid.h"
+#include "util/numbers.h"
 
 namespace tamsel {
 namespace {
@@ -81,6 +86,69 @@ struct Mark {
   std::size_t point = 0;  // in Network::points
 };
 
+// The members whose occupations state a precision, against it: each axis's weighted mean, and
+// the squared differences from it over the variances, summed.
+void TestAgainstPrecisions(const Network& network, std::span<const std::size_t> of_group, const CheckOptions& options,
+                           std::map<std::int64_t, double>& limits, RepeatGroup& group) {
+  const NetworkPoint& first = network.points[of_group.front()];
+  const NetworkAxes axes = AxesAt(first);
+  std::vector<NetworkEnu> offsets, weights;
+  for (const std::size_t i : of_group) {
+    const NetworkPoint& p = network.points[i];
+    if (!(p.sigma.e > 0 && p.sigma.n > 0 && p.sigma.u > 0)) continue;
+    offsets.push_back(axes.Rotate(p.ground_mark - first.ground_mark));
+    weights.push_back({1 / (p.sigma.e * p.sigma.e), 1 / (p.sigma.n * p.sigma.n), 1 / (p.sigma.u * p.sigma.u)});
+  }
+  if (offsets.size() < 2) return;
+  const auto axis = [&](double NetworkEnu::*of) {
+    double weight = 0, sum = 0;
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+      weight += weights[k].*of;
+      sum += weights[k].*of * offsets[k].*of;
+    }
+    const double mean = sum / weight;
+    double chi = 0;
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+      const double d = offsets[k].*of - mean;
+      chi += d * d * weights[k].*of;
+    }
+    return chi;
+  };
+  const double chi = axis(&NetworkEnu::e) + axis(&NetworkEnu::n) + axis(&NetworkEnu::u);
+  if (!std::isfinite(chi)) return;
+  group.precision_tested = true;
+  group.chi_square = chi;
+  // A quantile costs an iteration of its own; groups of one size share it.
+  const std::int64_t dof = 3 * (static_cast<std::int64_t>(offsets.size()) - 1);
+  const auto [limit, added] = limits.try_emplace(dof, 0.0);
+  if (added) limit->second = Chi2Limit(dof, static_cast<double>(options.precision_level));
+  group.chi_square_limit = limit->second;
+  group.flagged_by_precision = group.chi_square > group.chi_square_limit;
+}
+
+// How the repeats were made: the time between the first and the last start, and whether from
+// one base set-up.
+void MadeHow(const Network& network, std::span<const std::size_t> of_group, RepeatGroup& group) {
+  const auto span_of = [&](double NetworkPoint::*time) {
+    double earliest = 0, latest = 0;
+    for (std::size_t k = 0; k < of_group.size(); ++k) {
+      const double t = network.points[of_group[k]].*time;
+      if (!std::isfinite(t)) return false;
+      earliest = k == 0 ? t : std::min(earliest, t);
+      latest = k == 0 ? t : std::max(latest, t);
+    }
+    group.time_known = true;
+    group.time_span = latest - earliest;
+    return true;
+  };
+  if (!span_of(&NetworkPoint::gnss_time)) span_of(&NetworkPoint::local_time);
+  const std::int64_t setup = network.points[of_group.front()].setup;
+  group.one_setup = setup != kNoSetup && std::all_of(of_group.begin(), of_group.end(), [&](std::size_t i) {
+                      return network.points[i].setup == setup;
+                    });
+  if (group.one_setup) group.setup_line = network.points[static_cast<std::size_t>(setup)].line;
+}
+
 }  // namespace
 
 std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOptions& options) {
@@ -130,10 +198,17 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     marks.push_back({foot, cell, i});
   }
 
-  // Each distinct mark tests, with its own up axis, the later marks in the cells within its
-  // reach: every pair near enough is tested once, from the earlier of the two.
-  DisjointSets sets(marks.size());
+  // Around each mark not yet in a group, in the order of the points: the later marks not yet in
+  // one within its reach, each joining when it lies within the radius of every mark already
+  // in the group (measured with the first's up axis), nearest first in the order of the points.
+  std::vector<std::size_t> group_of_mark(marks.size(), kNoMark);
+  std::vector<std::vector<std::size_t>> marks_of_group;
+  std::vector<std::size_t> near_marks;
   for (std::size_t k = 0; k < marks.size(); ++k) {
+    if (group_of_mark[k] != kNoMark) continue;
+    const std::size_t group = marks_of_group.size();
+    group_of_mark[k] = group;
+    std::vector<std::size_t>& in_group = marks_of_group.emplace_back(1, k);
     const Mark& mark = marks[k];
     const Xyz at = ToXyz(points[mark.point].ground_mark);
     const Xyz up = up_axes.At(at);
@@ -146,6 +221,7 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     const auto [x0, x1] = span(mark.foot.x, mark.cell.x);
     const auto [y0, y1] = span(mark.foot.y, mark.cell.y);
     const auto [z0, z1] = span(mark.foot.z, mark.cell.z);
+    near_marks.clear();
     for (std::int64_t x = x0; x <= x1; ++x) {
       for (std::int64_t y = y0; y <= y1; ++y) {
         for (std::int64_t z = z0; z <= z1; ++z) {
@@ -153,33 +229,35 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
           if (near == first_in_cell.end()) continue;
           // The chain runs from the latest mark to the earliest.
           for (std::size_t m = near->second; m != kNoMark && m > k; m = next_in_cell[m]) {
-            if (WithinHorizontally(at, ToXyz(points[marks[m].point].ground_mark), up, radius)) sets.Unite(k, m);
+            if (group_of_mark[m] == kNoMark &&
+                WithinHorizontally(at, ToXyz(points[marks[m].point].ground_mark), up, radius)) {
+              near_marks.push_back(m);
+            }
           }
         }
       }
     }
+    std::sort(near_marks.begin(), near_marks.end());
+    for (const std::size_t m : near_marks) {
+      const Xyz candidate = ToXyz(points[marks[m].point].ground_mark);
+      const bool within_all = std::all_of(in_group.begin() + 1, in_group.end(), [&](std::size_t member) {
+        return WithinHorizontally(ToXyz(points[marks[member].point].ground_mark), candidate, up, radius);
+      });
+      if (!within_all) continue;
+      group_of_mark[m] = group;
+      in_group.push_back(m);
+    }
   }
 
-  // How many points each set holds; those of two or more are the groups, their members in the
-  // order of the points.
-  std::vector<std::size_t> points_in(marks.size(), 0);
-  for (const std::size_t m : mark_of) {
-    if (m != kNoMark) ++points_in[sets.Find(m)];
-  }
-  std::vector<std::size_t> group_of(marks.size(), kNoMark);
-  std::vector<std::vector<std::size_t>> members;
+  // The points of each group, in the order of the points; those of two or more are reported.
+  std::vector<std::vector<std::size_t>> members(marks_of_group.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (mark_of[i] == kNoMark) continue;
-    const std::size_t root = sets.Find(mark_of[i]);
-    if (points_in[root] < 2) continue;
-    if (group_of[root] == kNoMark) {
-      group_of[root] = members.size();
-      members.emplace_back();
-    }
-    members[group_of[root]].push_back(i);
+    if (mark_of[i] != kNoMark) members[group_of_mark[mark_of[i]]].push_back(i);
   }
   std::vector<RepeatGroup> groups;
+  std::map<std::int64_t, double> limits;  // chi² limits by degrees of freedom
   for (std::vector<std::size_t>& of_group : members) {
+    if (of_group.size() < 2) continue;
     // In the order of their lines, which is that of the points unless the network was put
     // together otherwise.
     std::stable_sort(of_group.begin(), of_group.end(), [&](std::size_t a, std::size_t b) {
@@ -192,13 +270,38 @@ std::vector<RepeatGroup> FindRepeatGroups(const Network& network, const CheckOpt
     const Spread spread = SpreadOfPoints(network, of_group);
     group.horizontal = spread.horizontal;
     group.vertical = spread.vertical;
-    group.flagged =
-        spread.horizontal > options.repeat_horizontal_tolerance || spread.vertical > options.repeat_vertical_tolerance;
+    TestAgainstPrecisions(network, of_group, options, limits, group);
+    MadeHow(network, of_group, group);
+    group.flagged = spread.horizontal > options.repeat_horizontal_tolerance ||
+                    spread.vertical > options.repeat_vertical_tolerance || group.flagged_by_precision;
   }
   std::stable_sort(groups.begin(), groups.end(), [](const RepeatGroup& a, const RepeatGroup& b) {
     return a.members.front().line < b.members.front().line;
   });
   return groups;
+}
+
+bool RepeatGroup::QuickFromOneSetup(const CheckOptions& options) const {
+  return one_setup && time_known && time_span <= options.repeat_one_setup_minutes * 60;
+}
+
+Finding RepeatFromOneSetupFinding(const RepeatGroup& group, const CheckOptions& options) {
+  std::string names, lines;
+  for (std::size_t i = 0; i < group.members.size(); ++i) {
+    const bool last = i + 1 == group.members.size();
+    const std::string_view between = i == 0 ? "" : last ? " and " : ", ";
+    names += std::string(between) + "\"" + group.members[i].name + "\"";
+    lines += std::string(between) + std::to_string(group.members[i].line);
+  }
+  const auto seconds = static_cast<std::int64_t>(std::llround(static_cast<double>(group.time_span)));
+  const std::string span = seconds >= 60 ? std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s"
+                                         : std::to_string(seconds) + " s";
+  std::string text = "The repeat " + names + " (lines " + lines + ") was occupied within " + span +
+                     " from one base set-up (the base record at line " + std::to_string(group.setup_line) +
+                     "), within " + FormatFixed(options.repeat_one_setup_minutes, 0) +
+                     " minutes: the same satellites and base, so its agreement proves little. Occupy the mark "
+                     "again hours apart, or from another base set-up.";
+  return {FindingKind::kRepeatFromOneSetup, Severity::kNote, group.members.front().line, std::move(text), {}};
 }
 
 std::vector<std::string> RepeatGroup::Names() const {

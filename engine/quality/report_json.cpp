@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/adjustment/adjustment_json.h"
+#include "engine/quality/plain_decimals.h"
 #include "engine/quality/totals.h"
 #include "util/version.h"
 
@@ -15,9 +16,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Not finite (absurd input) becomes null, which the library writes for it.
+// The checks leave out what is not finite (absurd input has findings of its own), so every
+// number here is one.
 double Metres(real value) { return static_cast<double>(std::round(value * 1e6L) / 1e6L); }
 double Ppm(real value) { return static_cast<double>(std::round(value * 1e3L) / 1e3L); }
+double Chi2(real value) { return static_cast<double>(std::round(value * 1e3L) / 1e3L); }
 
 Json Tolerances(const CheckOptions& o) {
   Json t;
@@ -28,6 +31,8 @@ Json Tolerances(const CheckOptions& o) {
   t["loop"] = Metres(o.loop_tolerance);
   t["loop_ppm"] = Ppm(o.loop_ppm);
   t["w_test_level"] = static_cast<double>(o.w_test_level);
+  t["precision_level"] = static_cast<double>(o.precision_level);
+  t["repeat_one_setup_minutes"] = static_cast<double>(o.repeat_one_setup_minutes);
   return t;
 }
 
@@ -35,7 +40,7 @@ Json Tolerances(const CheckOptions& o) {
 
 void WriteReportJson(const QualityReport& report, const std::function<void(std::string_view)>& write) {
   const auto dump = [](const Json& value, std::string_view indent) {
-    std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string text = PlainDecimals(value.dump(2, ' ', false, Json::error_handler_t::replace));
     // As the whole document would indent it at this depth: no text of it holds a line break
     // of its own, which the dump writes as "\n".
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
@@ -98,6 +103,14 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
                 {"lines", r.Lines()},
                 {"horizontal", Metres(r.horizontal)},
                 {"vertical", Metres(r.vertical)},
+                {"precision_tested", r.precision_tested},
+                {"chi_square", Chi2(r.chi_square)},
+                {"chi_square_limit", Chi2(r.chi_square_limit)},
+                {"flagged_by_precision", r.flagged_by_precision},
+                {"time_known", r.time_known},
+                {"time_span_s", Chi2(r.time_span)},
+                {"one_setup", r.one_setup},
+                {"setup_line", r.setup_line},
                 {"flagged", r.flagged},
                 {"cause", r.cause}};
   });
@@ -121,6 +134,10 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
                 {"north", Metres(l.misclosure_enu.n)},
                 {"up", Metres(l.misclosure_enu.u)},
                 {"ppm", Ppm(l.ppm)},
+                {"precision_tested", l.precision_tested},
+                {"chi_square", Chi2(l.chi_square)},
+                {"chi_square_limit", Chi2(l.chi_square_limit)},
+                {"flagged_by_precision", l.flagged_by_precision},
                 {"flagged", l.flagged},
                 {"cause", l.cause}};
   });

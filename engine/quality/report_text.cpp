@@ -3,12 +3,14 @@
 #include "engine/quality/report_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/adjustment/adjustment_text.h"
+#include "engine/quality/precision_tests.h"
 #include "engine/quality/report_conversion.h"
 #include "engine/quality/totals.h"
 #include "util/numbers.h"
@@ -137,6 +139,15 @@ constexpr std::string_view kCauseMarks =
     " Rows marked + exceed them because of the known cause named in their column, and are counted under that "
     "finding.";
 
+// "45 s", "12 min", "3 h 05 min": the time between a repeat's occupations.
+std::string Span(real seconds) {
+  const auto s = static_cast<std::int64_t>(std::llround(static_cast<double>(seconds)));
+  if (s < 60) return std::to_string(s) + " s";
+  if (s < 3600) return std::to_string(s / 60) + " min";
+  const std::int64_t minutes = (s / 60) % 60;
+  return std::to_string(s / 3600) + " h " + (minutes < 10 ? "0" : "") + std::to_string(minutes) + " min";
+}
+
 void AppendHeader(std::string& out, const QualityReport& report) {
   out += "Quality report: " + report.file + "\n";
   out += "Made by " + BuildText() + "\n\n";
@@ -196,9 +207,17 @@ void AppendRepeats(std::string& out, const QualityReport& report, const Write& w
                 "Ground marks within " + Metres(o.repeat_search_radius) +
                     " m of each other horizontally, whatever their names, are taken as one mark. The spread is the "
                     "largest horizontal distance between two of them and their largest height difference, in "
-                    "metres in the east/north/up frame at the first. Rows marked * exceed " +
+                    "metres in the east/north/up frame at the first. A group gathers around its first mark, each "
+                    "later one joining when it lies within the radius of every mark already in it, so no group is "
+                    "wider than the radius. chi² weighs the marks' differences against the precisions their "
+                    "occupations state (limit: chi² at " +
+                    FormatFixed(o.precision_level, 3) +
+                    " for 3 per mark after the first; \"-\" where fewer than two state one); \"span\" is the time "
+                    "from the first occupation to the last, \"set-up\" \"one\" when every mark was measured "
+                    "from one base set-up. Rows marked * exceed " +
                     Metres(o.repeat_horizontal_tolerance) + " m horizontally or " +
-                    Metres(o.repeat_vertical_tolerance) + " m vertically." + std::string(kCauseMarks),
+                    Metres(o.repeat_vertical_tolerance) + " m vertically, or their chi² limit." +
+                    std::string(kCauseMarks),
                 0,
                 0);
   out += '\n';
@@ -206,14 +225,18 @@ void AppendRepeats(std::string& out, const QualityReport& report, const Write& w
     out += "No repeated marks.\n";
     return;
   }
-  const Table table({"", "horizontal", "vertical", "cause", "points", "lines"},
-                    {false, true, true, false, false, false},
+  const Table table({"", "horizontal", "vertical", "chi²", "limit", "span", "set-up", "cause", "points", "lines"},
+                    {false, true, true, true, true, true, false, false, false, false},
                     report.repeats.size(),
                     [&](std::size_t i) -> std::vector<std::string> {
                       const RepeatGroup& r = report.repeats[i];
                       return {Mark(r),
                               Metres(r.horizontal),
                               Metres(r.vertical),
+                              r.precision_tested ? FormatFixed(r.chi_square, 1) : std::string("-"),
+                              r.precision_tested ? FormatFixed(r.chi_square_limit, 1) : std::string("-"),
+                              r.time_known ? Span(r.time_span) : std::string("-"),
+                              r.one_setup ? std::string("one") : std::string("several"),
                               r.cause,
                               Joined(std::span<const std::string>(r.Names())),
                               Joined(std::span<const std::int64_t>(r.Lines()))};
@@ -257,12 +280,16 @@ void AppendLoops(std::string& out, const QualityReport& report, const Write& wri
   const CheckOptions& o = report.options;
   AppendHeading(out, "Loop closures");
   AppendWrapped(out,
-                "Every independent loop of the ground-mark and derived vectors, points named as the adjustment "
-                "reads them; copied vectors join phase centres, not ground marks, and take no part. A loop's "
-                "misclosure is the sum of its vectors walked around it, in metres in the east/north/up frame at "
-                "its first point; its length is the sum of the vectors' lengths. Rows marked * exceed " +
-                    Metres(o.loop_tolerance) + " m + " + FormatFixed(o.loop_ppm, 1) + " ppm of the length." +
-                    std::string(kCauseMarks),
+                "Every independent loop of the vectors the adjustment gets, copied ones included, points named as "
+                "the adjustment reads them (a loop mixing copied phase-centre vectors and ground-mark ones shows "
+                "the antenna heights between them, as the adjustment will). A loop's misclosure is the sum of its "
+                "vectors walked around it, in metres in the east/north/up frame at its first point; its length "
+                "is the sum of the vectors' lengths; chi² weighs the misclosure against the sum of its vectors' "
+                "covariances (\"-\" where one has none), its limit chi²(3) at " +
+                    FormatFixed(o.precision_level, 3) + ", " +
+                    FormatFixed(Chi2Limit(3, static_cast<double>(o.precision_level)), 1) + ". Rows marked * exceed " +
+                    Metres(o.loop_tolerance) + " m + " + FormatFixed(o.loop_ppm, 1) +
+                    " ppm of the length, or the chi² limit." + std::string(kCauseMarks),
                 0,
                 0);
   out += '\n';
@@ -270,8 +297,8 @@ void AppendLoops(std::string& out, const QualityReport& report, const Write& wri
     out += "No loops.\n";
     return;
   }
-  const Table table({"", "length", "east", "north", "up", "misclosure", "ppm", "cause", "points", "lines"},
-                    {false, true, true, true, true, true, true, false, false, false},
+  const Table table({"", "length", "east", "north", "up", "misclosure", "ppm", "chi²", "cause", "points", "lines"},
+                    {false, true, true, true, true, true, true, true, false, false, false},
                     report.loops.size(),
                     [&](std::size_t i) -> std::vector<std::string> {
                       const Loop& l = report.loops[i];
@@ -282,6 +309,7 @@ void AppendLoops(std::string& out, const QualityReport& report, const Write& wri
                               Metres(l.misclosure_enu.u),
                               Metres(l.misclosure),
                               FormatFixed(l.ppm, 1),
+                              l.precision_tested ? FormatFixed(l.chi_square, 1) : std::string("-"),
                               l.cause,
                               Joined(std::span<const std::string>(l.points)),
                               Joined(std::span<const std::int64_t>(l.lines))};

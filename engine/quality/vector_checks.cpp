@@ -19,6 +19,8 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     const NetworkPoint* from = network.Point(v.from_point);
     if (from == nullptr || network.Point(v.to_point) == nullptr) continue;
     const NetworkEcef& d = v.against_positions;
+    // A figure beyond a double (its own finding says so) leaves nothing to weigh.
+    if (!(std::isfinite(d.X) && std::isfinite(d.Y) && std::isfinite(d.Z))) continue;
     // The vectors of one set-up follow one another: their base's axes are found once.
     if (v.from_point != axes_point) {
       axes = AxesAt(*from);
@@ -31,7 +33,6 @@ std::vector<VectorCheck> CheckVectorsAgainstPositions(const Network& network, co
     check.line = v.line;
     check.difference = axes.Rotate(d);
     check.residual = std::hypot(d.X, d.Y, d.Z);
-    // Not finite (absurd input) is flagged too: "not above the tolerance" must not read as fine.
     check.flagged = !(check.residual <= options.vector_tolerance);
   }
   return checks;

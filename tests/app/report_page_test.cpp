@@ -50,7 +50,10 @@ TEST_F(ReportPageTest, FilesWithoutGnssRecordsSayItOnThePageAndInTheLog) {
     EXPECT_EQ(Cell(*table, 0, ReportPage::kKind), "no-gnss-records");
     EXPECT_EQ(Cell(*table, 0, ReportPage::kSeverity), "warning");
     EXPECT_EQ(Cell(*table, 0, ReportPage::kLine), "");  // the file as a whole
-    const QString summary = QString::fromLatin1(c.file) + ": 0 bases, 0 rovers, 0 vectors; 1 warning: no-gnss-records";
+    // The binary bytes' NULs are a warning of their own (odd-text).
+    const QString warnings = c.bytes.contains('\0') ? QStringLiteral("2 warnings") : QStringLiteral("1 warning");
+    const QString summary =
+        QString::fromLatin1(c.file) + ": 0 bases, 0 rovers, 0 vectors; " + warnings + ": no-gnss-records";
     EXPECT_TRUE(LogTail(*window, 3)[0].startsWith(summary)) << LogTail(*window, 3)[0].toStdString();
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("lReportSummary"))->text().startsWith(summary));
     pages->setCurrentIndex(4);

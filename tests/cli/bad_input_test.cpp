@@ -91,11 +91,13 @@ TEST(BadInput, ReadableOdditiesConvertAndTouchNothingButTheOutput) {
     const ProcessResult result = RunProcess(Converter(), {job.input}, kEnv);
     EXPECT_EQ(result.status, 0);
     const std::string written = ReadFile(job.output);
-    // Neither holds a GNSS record, and the line after the output's says so.
+    // Neither holds a GNSS record, and the line after the output's says so; the binary bytes'
+    // NULs are a warning of their own (odd-text).
+    const std::string warnings = c.input.find('\0') == std::string::npos ? "1 warning" : "2 warnings";
     EXPECT_EQ(result.err,
               " Wrote " + std::to_string(std::count(written.begin(), written.end(), '\n')) + " lines to " + job.output +
-                  "\n" + job.input +
-                  ": 0 bases, 0 rovers, 0 vectors; 1 warning: no-gnss-records (--report for details)\n");
+                  "\n" + job.input + ": 0 bases, 0 rovers, 0 vectors; " + warnings +
+                  ": no-gnss-records (--report for details)\n");
     EXPECT_EQ(written.substr(0, Header(job.input).size()), Header(job.input));
     if (c.input.empty() || !c.expected_after_header.empty()) {
       EXPECT_EQ(written.substr(Header(job.input).size()), c.expected_after_header);

@@ -2,6 +2,7 @@
 // equal known offsets put into the vectors, and the tolerance of 0.030 m + 5 ppm.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -171,15 +172,17 @@ TEST(LoopClosures, ATreeHasNoneUntilAVectorClosesOne) {
   EXPECT_EQ(CloseLoops(fixture.network, {})[0].points.size(), 3u);
 }
 
-TEST(LoopClosures, CopiedVectorsTakeNoPart) {
+TEST(LoopClosures, CopiedVectorsTakePartAsTheAdjustmentGetsThem) {
   NetworkBuilder fixture = ThreeBaseNetwork();
-  // Phase centre to phase centre between two bases: with it, a loop would close on antenna
-  // heights, not on observations.
+  const std::size_t before = CloseLoops(fixture.network, {}).size();
+  // Phase centre to phase centre between two bases: the adjustment gets it, so its loop is
+  // closed too, and shows the antenna heights it differs by from the ground marks.
   fixture.Other(VectorKind::kCopied, "B1", "B2", Minus(fixture.PhaseCentre(5), fixture.PhaseCentre(0)));
-  EXPECT_EQ(CloseLoops(fixture.network, {}).size(), 6u);
-  EXPECT_FALSE(TakesPartInLoops(VectorKind::kCopied));
-  EXPECT_TRUE(TakesPartInLoops(VectorKind::kGroundMark));
-  EXPECT_TRUE(TakesPartInLoops(VectorKind::kDerived));
+  EXPECT_EQ(CloseLoops(fixture.network, {}).size(), before + 1);
+  // A vector beyond a double closes no loop.
+  const double huge = std::numeric_limits<double>::infinity();
+  EXPECT_FALSE(
+      TakesPartInLoops(NetworkVector{.from = "A", .to = "B", .written = {1, 2, huge}, .against_positions = {}}));
 }
 
 TEST(LoopClosures, AMovedPointFlagsItsLoopsAgainstTheTolerance) {

@@ -92,26 +92,32 @@ TEST(RepeatGroups, SearchRadiusAndTolerancesDecide) {
   }
 }
 
-TEST(RepeatGroups, GroupsAreTransitiveAndTheirSpreadIsTheWidestPair) {
+TEST(RepeatGroups, AChainIsCutIntoGroupsNoWiderThanTheRadius) {
+  // 1,000 marks 4.7 mm apart along a line: each within the radius of the next, the ends 4.7 m
+  // apart. Joined pair by pair they were one "repeat" of them all.
   NetworkBuilder fixture;
-  // A chain 0.08 m a step: each within the radius of the next, the ends 0.24 m apart.
-  for (int k = 0; k < 4; ++k) fixture.Rover(testing::Numbered("C", k), Moved(kMonument, 0.08 * k, 0, 0.01 * k));
-  CheckOptions options;
+  constexpr int kMarks = 1000;
+  for (int k = 0; k < kMarks; ++k) fixture.Rover(testing::Numbered("C", k), Moved(kMonument, 0.0047 * k, 0, 0));
+  const CheckOptions options;
   const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, options);
-  ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(groups[0].members.size(), 4u);
-  EXPECT_NEAR(static_cast<double>(groups[0].horizontal), 0.24, 1e-6);
-  EXPECT_NEAR(static_cast<double>(groups[0].vertical), 0.03, 1e-6);
-  EXPECT_TRUE(groups[0].flagged);
-  // A smaller radius breaks the chain.
-  options.repeat_search_radius = 0.05L;
-  EXPECT_TRUE(FindRepeatGroups(fixture.network, options).empty());
+  std::size_t members = 0;
+  for (const RepeatGroup& group : groups) {
+    EXPECT_LE(group.horizontal, options.repeat_search_radius);
+    members += group.members.size();
+  }
+  // Every mark has its neighbours within the radius, so every one is in a group, each group
+  // holding the 22 marks that span at most 0.10 m (the last group what is left).
+  EXPECT_EQ(members, static_cast<std::size_t>(kMarks));
+  ASSERT_GE(groups.size(), 2u);
+  EXPECT_EQ(groups[0].members.size(), 22u);
+  EXPECT_NEAR(static_cast<double>(groups[0].horizontal), 0.0047 * 21, 1e-6);
+  EXPECT_EQ(groups.size(), static_cast<std::size_t>((kMarks + 21) / 22));
 }
 
-TEST(RepeatGroups, AreTheMarksJoinedByPairsWithinTheRadius) {
+TEST(RepeatGroups, AreGatheredAroundTheirFirstMarkWithinTheRadiusOfEveryMember) {
   // Marks scattered over many cells each way, so that pairs straddle the cells' borders on
-  // every side, against every pair compared. No pair lies within a tenth of a millimetre of the
-  // radius, where the two measures of a horizontal distance might differ.
+  // every side, against the groups gathered pair by pair. No pair lies within a tenth of a
+  // millimetre of the radius, where the two measures of a horizontal distance might differ.
   std::mt19937_64 random(5);
   std::uniform_real_distribution<double> offset(-1.5, 1.5), height(-0.02, 0.02);
   constexpr double kRadius = 0.10;
@@ -128,33 +134,102 @@ TEST(RepeatGroups, AreTheMarksJoinedByPairsWithinTheRadius) {
     fixture.Rover(testing::Numbered("R", static_cast<int>(k)),
                   Moved(kMonument, at[k].first, at[k].second, height(random)));
   }
-  // Components by every pair: each mark labelled with the least mark it is joined to.
-  std::vector<std::size_t> label(at.size());
-  for (std::size_t k = 0; k < at.size(); ++k) label[k] = k;
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::size_t a = 0; a < at.size(); ++a) {
-      for (std::size_t b = 0; b < at.size(); ++b) {
-        if (label[b] < label[a] && std::hypot(at[a].first - at[b].first, at[a].second - at[b].second) <= kRadius) {
-          label[a] = label[b];
-          changed = true;
-        }
-      }
+  const auto near = [&](std::size_t a, std::size_t b) {
+    return std::hypot(at[a].first - at[b].first, at[a].second - at[b].second) <= kRadius;
+  };
+  // Each mark not yet taken, in order, takes the later ones near it and near every one taken.
+  std::vector<std::vector<std::int64_t>> expected;
+  std::vector<bool> taken(at.size(), false);
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    if (taken[k]) continue;
+    std::vector<std::int64_t> group{static_cast<std::int64_t>(k)};
+    for (std::size_t m = k + 1; m < at.size(); ++m) {
+      if (taken[m] || !near(k, m)) continue;
+      bool all = true;
+      for (const std::int64_t g : group) all = all && near(static_cast<std::size_t>(g), m);
+      if (!all) continue;
+      taken[m] = true;
+      group.push_back(static_cast<std::int64_t>(m));
+    }
+    if (group.size() > 1) expected.push_back(group);
+  }
+  std::vector<std::vector<std::int64_t>> found;
+  for (const RepeatGroup& group : FindRepeatGroups(fixture.network, {})) found.push_back(Points(group));
+  EXPECT_GT(expected.size(), 20u);
+  EXPECT_EQ(found, expected);
+}
+
+TEST(RepeatGroups, ASpreadWithinTheTolerancesIsFlaggedByTheMarksOwnPrecisions) {
+  // Two occupations 17 mm apart horizontally and 19 mm in height, under the 20 mm / 30 mm
+  // tolerances, each stating 3 mm north and east and 8 mm up: about 5 sigma apart.
+  NetworkBuilder fixture;
+  fixture.Base("B", Moved(kMonument, 300, 0, 0));
+  fixture.Rover("288", kMonument);
+  fixture.Rover("294", Moved(kMonument, 0.008, -0.015, -0.019));
+  const CheckOptions options;
+  struct Case {
+    double north, east, up;  // each mark's stated sigma, metres (0: none)
+    bool tested, flagged;
+  };
+  for (const Case& c :
+       {Case{0.003, 0.003, 0.008, true, true}, Case{0.010, 0.010, 0.020, true, false}, Case{0, 0, 0, false, false}}) {
+    for (std::size_t i = 1; i < 3; ++i) fixture.network.points[i].sigma = {c.east, c.north, c.up};
+    const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, options);
+    ASSERT_EQ(groups.size(), 1u);
+    const RepeatGroup& g = groups[0];
+    EXPECT_LT(g.horizontal, options.repeat_horizontal_tolerance);
+    EXPECT_LT(g.vertical, options.repeat_vertical_tolerance);
+    EXPECT_EQ(g.precision_tested, c.tested) << c.north;
+    EXPECT_EQ(g.flagged_by_precision, c.flagged) << c.north;
+    EXPECT_EQ(g.flagged, c.flagged) << c.north;
+    if (c.tested) {
+      // chi²(3) at 0.001 is 16.27; the differences over the two variances, summed.
+      EXPECT_NEAR(static_cast<double>(g.chi_square_limit), 16.266, 1e-3);
+      const double expected =
+          (0.008 * 0.008 + 0.015 * 0.015) / (2 * c.north * c.north) + 0.019 * 0.019 / (2 * c.up * c.up);
+      EXPECT_NEAR(static_cast<double>(g.chi_square), expected, expected * 1e-3);
     }
   }
-  std::vector<std::size_t> size(at.size(), 0);
-  for (const std::size_t l : label) ++size[l];
-  std::size_t expected = 0;
-  for (const std::size_t s : size) expected += s > 1 ? 1 : 0;
+}
 
-  const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, {});
-  EXPECT_GT(expected, 20u);
-  ASSERT_EQ(groups.size(), expected);
-  for (const RepeatGroup& group : groups) {
-    const std::size_t first = label[static_cast<std::size_t>(group.members.front().point)];
-    EXPECT_EQ(group.members.size(), size[first]);
-    for (const RepeatMember& m : group.members) EXPECT_EQ(label[static_cast<std::size_t>(m.point)], first);
+TEST(RepeatGroups, SayWhenAndFromWhichSetUpTheyWereMade) {
+  NetworkBuilder fixture;
+  fixture.Base("B", Moved(kMonument, 300, 0, 0));
+  fixture.Rover("A", kMonument);
+  fixture.Rover("A2", Moved(kMonument, 0.003, 0, 0));
+  const CheckOptions options;
+  struct Case {
+    double first, second;         // GNSS times, seconds (NaN: none)
+    std::int64_t setup1, setup2;  // points of the set-ups
+    bool known, one_setup, quick;
+  };
+  const double none = kNoTime;
+  for (const Case& c : {Case{1000, 1600, 0, 0, true, true, true},
+                        Case{1000, 1000 + 3 * 3600, 0, 0, true, true, false},
+                        Case{1000, 1600, 0, 1, true, false, false},
+                        Case{1000, none, 0, 0, false, true, false}}) {
+    fixture.network.points[1].gnss_time = c.first;
+    fixture.network.points[2].gnss_time = c.second;
+    fixture.network.points[1].setup = c.setup1;
+    fixture.network.points[2].setup = c.setup2;
+    const std::vector<RepeatGroup> groups = FindRepeatGroups(fixture.network, options);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].time_known, c.known);
+    if (c.known) {
+      EXPECT_DOUBLE_EQ(static_cast<double>(groups[0].time_span), c.second - c.first);
+    }
+    EXPECT_EQ(groups[0].one_setup, c.one_setup);
+    EXPECT_EQ(groups[0].QuickFromOneSetup(options), c.quick);
+    if (c.quick) {
+      const Finding note = RepeatFromOneSetupFinding(groups[0], options);
+      EXPECT_EQ(note.severity, Severity::kNote);
+      EXPECT_NE(note.text.find("within 10 min 0 s from one base set-up"), std::string::npos) << note.text;
+    }
   }
+  // Without local times as well, the span is unknown; with them alone, it is theirs.
+  fixture.network.points[1].local_time = 0;
+  fixture.network.points[2].local_time = 120;
+  EXPECT_DOUBLE_EQ(static_cast<double>(FindRepeatGroups(fixture.network, options)[0].time_span), 120);
 }
 
 TEST(RepeatGroups, AMovedPointFlagsItsGroupAndReusesItsName) {

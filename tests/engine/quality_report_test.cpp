@@ -11,6 +11,7 @@
 #include "engine/quality/report_json.h"
 #include "engine/quality/report_text.h"
 #include "quality_fixture.h"
+#include "util/text.h"
 #include "util/version.h"
 
 namespace tamsel {
@@ -259,14 +260,16 @@ TEST(ReportText, HeaderFindingsByKindAndAlignedTables) {
   EXPECT_EQ(lines[static_cast<std::size_t>(copied) + 1].substr(0, 30), "  line 12  warning  The vector");
 
   // Tables: numbers right-aligned under their headings, flagged rows marked.
-  const auto repeats = at("   horizontal  vertical  cause  points      lines");
-  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 1], "       0.0036    0.0042         5216, 5227  2, 8");
-  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 2], "*      0.0500    0.0010         R4, R4      10, 14");
+  const auto repeats = at("   horizontal  vertical  chi²  limit  span  set-up   cause  points      lines");
+  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 1],
+            "       0.0036    0.0042     -      -     -  several         5216, 5227  2, 8");
+  EXPECT_EQ(lines[static_cast<std::size_t>(repeats) + 2],
+            "*      0.0500    0.0010     -      -     -  several         R4, R4      10, 14");
   const auto checks = at("   line  from  to      east    north      up  residual  cause");
   EXPECT_EQ(lines[static_cast<std::size_t>(checks) + 1], "*     3  B     5216  0.0001  -0.0003  0.0123    0.0123");
-  const auto loops = at("     length    east    north      up  misclosure  ppm  cause  points         lines");
+  const auto loops = at("     length    east    north      up  misclosure  ppm  chi²  cause  points         lines");
   EXPECT_EQ(lines[static_cast<std::size_t>(loops) + 1],
-            "  1234.5679  0.0010  -0.0020  0.0030      0.0037  3.0         B, 5216, 5227  3, 9, 13");
+            "  1234.5679  0.0010  -0.0020  0.0030      0.0037  3.0     -         B, 5216, 5227  3, 9, 13");
   // The tolerances are said where they apply.
   EXPECT_NE(ReportText(SmallReport()).find("0.0300 m + 5.0 ppm"), std::string::npos);
 }
@@ -281,8 +284,8 @@ TEST(ReportText, EmptySectionsSaySo) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "No repeated marks."), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "No loops."), lines.end());
   EXPECT_NE(text.find("  line -  warning  The file is empty"), std::string::npos) << text;
-  // Prose is wrapped; nothing runs past the page's width.
-  for (const std::string& line : lines) EXPECT_LE(line.size(), 100u) << line;
+  // Prose is wrapped; nothing runs past the page's width, counted in characters.
+  for (const std::string& line : lines) EXPECT_LE(CharCount(line), 100u) << line;
 }
 
 }  // namespace

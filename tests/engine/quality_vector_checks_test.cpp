@@ -75,13 +75,14 @@ TEST(VectorAgainstPositions, OnlyVectorsJoiningTheCurrentBaseAndRoverAreChecked)
   fixture.Other(VectorKind::kCopied, "X", "Y", {1, 2, 3});
   fixture.Other(VectorKind::kDerived, "X", "Y", {1, 2, 3});
   EXPECT_TRUE(CheckVectorsAgainstPositions(fixture.network, {}).empty());
-  // A recorded vector that did not read (absurd figures) is flagged, never passed.
+  // A recorded vector whose figures are no finite numbers is left out, never passed: its own
+  // finding names it, and the reports then hold only numbers.
   fixture.Base("B", testing::kB1);
   fixture.Rover("R", testing::kRovers[0]);
   fixture.Vector({}, {std::nanl(""), 0, 0});
-  const std::vector<VectorCheck> checks = CheckVectorsAgainstPositions(fixture.network, {});
-  ASSERT_EQ(checks.size(), 1u);
-  EXPECT_TRUE(checks[0].flagged);
+  EXPECT_TRUE(CheckVectorsAgainstPositions(fixture.network, {}).empty());
+  fixture.Vector({}, {0.001L, 0, 0});
+  EXPECT_EQ(CheckVectorsAgainstPositions(fixture.network, {}).size(), 1u);
 }
 
 }  // namespace
