@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/pass_context.h"
+#include "engine/quality/collector.h"
 #include "engine/vector_records.h"
 #include "util/numbers.h"
 #include "util/text.h"
@@ -60,6 +61,7 @@ void AppendCovarianceFigure(LineBuilder& out, real value) {
 void WriteCovarianceRecords(PassContext& pass, const EcefCovariance& c) {
   AddFigures(pass, "G2", c.xx, c.yy, c.zz);
   AddFigures(pass, "G3", c.xy, c.xz, c.yz);
+  if (pass.options.quality != nullptr) pass.options.quality->WrittenCovariance(c);
 }
 
 void PlaceRecordedVector(PassContext& pass, const VectorRecord& vector, bool ground_mark) {

@@ -102,6 +102,7 @@ void HandleVariances(PassContext& pass, std::string_view, const ThreeFields& var
     return;
   }
   AddThreeFields(pass, "G2", variances);
+  if (pass.options.quality != nullptr) pass.options.quality->RecordedVariances(variances);
 }
 
 ThreeFields ReadCovariances(std::string_view line) { return ReadThree(line, "XY", "XZ", "YZ"); }
@@ -112,6 +113,7 @@ void HandleCovariances(PassContext& pass, std::string_view, const ThreeFields& c
     return;
   }
   AddThreeFields(pass, "G3", covariances);
+  if (pass.options.quality != nullptr) pass.options.quality->RecordedCovariances(covariances);
 }
 
 }  // namespace tamsel

@@ -11,6 +11,7 @@
 #include "engine/quality/report.h"
 #include "engine/quality/reused_names.h"
 #include "engine/quality/vector_checks.h"
+#include "engine/repeat_precision.h"
 
 namespace tamsel {
 namespace {
@@ -27,6 +28,10 @@ constexpr QualityCheck kChecks[] = {
      [](const Network& n, const CheckOptions&, QualityReport& r) { Add(FindVectorsWithoutCovariance(n), r); }},
     {"reused-names", [](const Network& n, const CheckOptions& o, QualityReport& r) { Add(FindReusedNames(n, o), r); }},
     {"repeats", [](const Network& n, const CheckOptions& o, QualityReport& r) { r.repeats = FindRepeatGroups(n, o); }},
+    {"repeat-precision",
+     [](const Network& n, const CheckOptions&, QualityReport& r) {
+       r.repeat_precision = RepeatPrecisionOf(n, r.repeats);
+     }},
     {"vectors-against-positions",
      [](const Network& n, const CheckOptions& o, QualityReport& r) {
        r.vector_checks = CheckVectorsAgainstPositions(n, o);

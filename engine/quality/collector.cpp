@@ -347,6 +347,8 @@ QualityReport QualityCollector::Finish() {
     for (const std::string& label : unread_labels_) labels += (labels.empty() ? "" : "/") + label;
     report.findings.push_back(StatsNotReadFinding(first_unread_block_, unread_blocks_, labels));
   }
+  report.derived_precisions = std::move(derived_precisions_);
+  derived_precisions_.clear();
   CompleteReport(network_, options_, report);
   return report;
 }

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/precision_model.h"
 #include "engine/quality/check_options.h"
+#include "engine/quality/derived_precisions.h"
 #include "engine/quality/network.h"
 #include "engine/quality/report.h"
 #include "engine/vector_records.h"
@@ -41,6 +43,13 @@ class QualityCollector {
   // A vector the pass derived from the current base's and rover's ground marks, at the end of
   // the rover's occupation; it stands at the rover record's line.
   void DerivedVector(const tGPS& base, const tGPS& rover);
+  // The covariance the pass wrote for the last vector (a derived one's, or a recorded one's
+  // under the precision model), and a recorded vector's G2 and G3 fields as they are copied.
+  void WrittenCovariance(const EcefCovariance& covariance);
+  void RecordedVariances(const ThreeFields& variances);
+  void RecordedCovariances(const ThreeFields& covariances);
+  // Where the last derived vector's precision came from.
+  void DerivedVectorPrecision(const RoverPrecision& precision);
   // After the last line; lines: how many the pass read.
   void EndPass(std::int64_t lines);
 
@@ -136,6 +145,10 @@ class QualityCollector {
   std::int64_t block_rms_line_ = 0;
   std::int64_t unread_blocks_ = 0, first_unread_block_ = 0;
   std::vector<std::string> unread_labels_;
+  // A recorded vector's G2 figures, read until its G3 comes.
+  bool held_variances_ = false;
+  double variances_[3] = {};
+  std::vector<DerivedPrecision> derived_precisions_;
 };
 
 }  // namespace tamsel

@@ -53,6 +53,12 @@ struct NetworkPoint {
   NetworkEcef ground_mark;
 };
 
+// A vector's covariance as its G2 and G3 give it, m².
+struct NetworkCovariance {
+  double xx = 0, yy = 0, zz = 0;
+  double xy = 0, xz = 0, yz = 0;
+};
+
 enum class VectorKind : std::uint8_t {
   kGroundMark,  // a "G1," joining the current base and rover, written ground mark to ground mark
   kCopied,      // a "G1," written as recorded: phase centre to phase centre
@@ -77,10 +83,18 @@ struct NetworkVector {
   NetworkEcef against_positions;
 };
 
+// The covariance written for a vector (under the precision model, the modelled one), when its
+// G2 and G3 followed it and read as numbers.
+struct WrittenCovariance {
+  std::size_t vector = 0;  // index in Network::vectors
+  NetworkCovariance covariance;
+};
+
 // Appending is all a pass does; the checks read it afterwards.
 struct Network {
   std::vector<NetworkPoint> points;
   std::vector<NetworkVector> vectors;
+  std::vector<WrittenCovariance> covariances;  // in the order of their vectors
 
   // A point named name (its own name is set here); returns its index.
   std::int64_t AddPoint(std::string_view name, NetworkPoint point) {

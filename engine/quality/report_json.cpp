@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/adjustment/adjustment_json.h"
+#include "engine/precision_verdict.h"
 
 namespace tamsel {
 namespace {
@@ -26,6 +27,33 @@ Json Tolerances(const CheckOptions& o) {
   t["loop"] = Metres(o.loop_tolerance);
   t["loop_ppm"] = Ppm(o.loop_ppm);
   return t;
+}
+
+double Figure(double value) { return std::round(value * 1e4) / 1e4; }
+
+Json RepeatPrecisionJson(const RepeatPrecision& p) {
+  Json out;
+  out["marks"] = p.marks;
+  out["occupations"] = p.occupations;
+  out["left_out"] = p.left_out;
+  out["dof"] = p.dof;
+  out["chi2"] = Figure(p.chi2);
+  out["sigma0"] = Figure(p.sigma0);
+  out["lower"] = Figure(p.lower);
+  out["upper"] = Figure(p.upper);
+  out["passed"] = p.passed;
+  Json blunders = Json::array();
+  for (const RepeatBlunder& b : p.blunders) {
+    blunders.push_back({{"points", b.points}, {"lines", b.lines}, {"sigma0", Figure(b.sigma0)}});
+  }
+  out["blunders"] = std::move(blunders);
+  if (p.Enough()) {  // too few degrees of freedom to judge by otherwise
+    const PrecisionVerdict verdict = JudgePrecisions(p.sigma0, 1, p.passed);
+    out["verdict"] = {{"kind", std::string(VerdictKindName(verdict.kind))},
+                      {"factor", Figure(verdict.factor)},
+                      {"text", VerdictSentence(verdict, "the repeat occupations")}};
+  }
+  return out;
 }
 
 }  // namespace
@@ -88,6 +116,7 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
                 {"vertical", Metres(r.vertical)},
                 {"flagged", r.flagged}};
   });
+  member("repeat_precision", RepeatPrecisionJson(report.repeat_precision));
   list("vector_checks", report.vector_checks, [](const VectorCheck& c) {
     return Json{{"from", c.from},
                 {"to", c.to},
@@ -108,6 +137,20 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
                 {"up", Metres(l.misclosure_enu.u)},
                 {"ppm", Ppm(l.ppm)},
                 {"flagged", l.flagged}};
+  });
+  list("derived_precisions", report.derived_precisions, [](const DerivedPrecision& d) {
+    Json lines = Json::array();
+    for (const std::int64_t line : d.precision.lines) {
+      if (line > 0) lines.push_back(line);
+    }
+    return Json{{"from", d.from},
+                {"to", d.to},
+                {"line", d.line},
+                {"source", std::string(PrecisionSourceKey(d.precision.source))},
+                {"lines", lines},
+                {"north", Metres(d.precision.north)},
+                {"east", Metres(d.precision.east)},
+                {"up", Metres(d.precision.up)}};
   });
   member("tolerances", Tolerances(report.options));
   if (report.adjustment) member("adjustment", AdjustmentJson(*report.adjustment));

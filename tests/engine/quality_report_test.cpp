@@ -138,8 +138,16 @@ TEST(ReportJson, HasTheDocumentedShape) {
   std::vector<std::string> keys;
   for (const auto& item : json.items()) keys.push_back(item.key());
   EXPECT_EQ(keys,
-            (std::vector<std::string>{
-                "file", "counts", "vectors_written", "findings", "repeats", "vector_checks", "loops", "tolerances"}));
+            (std::vector<std::string>{"file",
+                                      "counts",
+                                      "vectors_written",
+                                      "findings",
+                                      "repeats",
+                                      "repeat_precision",
+                                      "vector_checks",
+                                      "loops",
+                                      "derived_precisions",
+                                      "tolerances"}));
   EXPECT_EQ(json["file"], "site.rw5");
   EXPECT_EQ(json["counts"]["SS"], 3);
   EXPECT_EQ(json["counts"]["GPS"], 2);
