@@ -2,6 +2,7 @@
 // are not lost beside the earth's radius.
 #include "engine/repeat_precision.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 
 #include "engine/adjustment/critical_values.h"
 #include "engine/precision_verdict.h"
+#include "engine/quality/frames.h"
 
 namespace tamsel {
 
@@ -29,8 +31,7 @@ std::string Count(std::int64_t n, std::string_view one, std::string_view many) {
 RepeatPrecision RepeatPrecisionOf(const std::vector<std::vector<RepeatOccupation>>& marks, double alpha) {
   RepeatPrecision result;
   result.alpha = alpha;
-  for (std::size_t index = 0; index < marks.size(); ++index) {
-    const std::vector<RepeatOccupation>& mark = marks[index];
+  for (const std::vector<RepeatOccupation>& mark : marks) {
     struct Usable {
       Eigen::Vector3d offset;  // from the mark's first occupation
       Eigen::Matrix3d weight;  // C⁻¹
@@ -54,17 +55,10 @@ RepeatPrecision RepeatPrecisionOf(const std::vector<std::vector<RepeatOccupation
       right += u.weight * u.offset;
     }
     const Eigen::Vector3d mean = normal.ldlt().solve(right);
-    double chi2 = 0;
     for (const Usable& u : usable) {
       const Eigen::Vector3d v = u.offset - mean;
-      chi2 += v.dot(u.weight * v);
+      result.chi2 += v.dot(u.weight * v);
     }
-    const double own = std::sqrt(chi2 / (3.0 * static_cast<double>(usable.size() - 1)));
-    if (!(own <= kBlunderSigma0)) {
-      result.blunders.push_back({index, own, {}, {}});
-      continue;
-    }
-    result.chi2 += chi2;
     ++result.marks;
     result.occupations += static_cast<std::int64_t>(usable.size());
   }
@@ -77,7 +71,8 @@ RepeatPrecision RepeatPrecisionOf(const std::vector<std::vector<RepeatOccupation
   return result;
 }
 
-RepeatPrecision RepeatPrecisionOf(const Network& network, const std::vector<RepeatGroup>& groups) {
+RepeatPrecision RepeatPrecisionOf(const Network& network, const std::vector<RepeatGroup>& groups,
+                                  const CheckOptions& options) {
   // The first vector with a written covariance that ends at each point.
   std::vector<const NetworkCovariance*> ending(network.points.size(), nullptr);
   for (const WrittenCovariance& written : network.covariances) {
@@ -86,10 +81,17 @@ RepeatPrecision RepeatPrecisionOf(const Network& network, const std::vector<Repe
     if (to < 0 || static_cast<std::size_t>(to) >= ending.size()) continue;
     if (ending[static_cast<std::size_t>(to)] == nullptr) ending[static_cast<std::size_t>(to)] = &written.covariance;
   }
+  const double horizontal_limit = kBlunderTimesTolerance * static_cast<double>(options.repeat_horizontal_tolerance);
+  const double vertical_limit = kBlunderTimesTolerance * static_cast<double>(options.repeat_vertical_tolerance);
   std::vector<std::vector<RepeatOccupation>> marks;
+  std::vector<RepeatBlunder> blunders;
   std::int64_t without = 0;
   for (const RepeatGroup& group : groups) {
-    std::vector<RepeatOccupation>& mark = marks.emplace_back();
+    std::vector<RepeatOccupation> mark;
+    RepeatBlunder spread;
+    const NetworkPoint* first = nullptr;
+    NetworkAxes axes{};
+    double lowest = 0, highest = 0;
     for (const RepeatMember& member : group.members) {
       const NetworkPoint* point = network.Point(member.point);
       if (point == nullptr || point->role != PointRole::kRover) continue;
@@ -98,22 +100,31 @@ RepeatPrecision RepeatPrecisionOf(const Network& network, const std::vector<Repe
         ++without;
         continue;
       }
+      if (first == nullptr) {
+        first = point;
+        axes = AxesAt(*point);
+      }
+      const NetworkEnu offset = axes.Rotate(point->ground_mark - first->ground_mark);
+      spread.horizontal = std::max(spread.horizontal, std::hypot(offset.e, offset.n));
+      lowest = std::min(lowest, offset.u);
+      highest = std::max(highest, offset.u);
+      spread.points.push_back(member.name);
+      spread.lines.push_back(member.line);
       const NetworkCovariance& c = *written;
       RepeatOccupation& occupation = mark.emplace_back();
       occupation.position = {point->ground_mark.X, point->ground_mark.Y, point->ground_mark.Z};
       occupation.covariance << c.xx, c.xy, c.xz, c.xy, c.yy, c.yz, c.xz, c.yz, c.zz;
     }
+    spread.vertical = highest - lowest;
+    if (mark.size() >= 2 && (spread.horizontal > horizontal_limit || spread.vertical > vertical_limit)) {
+      blunders.push_back(std::move(spread));
+    } else {
+      marks.push_back(std::move(mark));
+    }
   }
   RepeatPrecision result = RepeatPrecisionOf(marks);
   result.left_out += without;
-  for (RepeatBlunder& blunder : result.blunders) {
-    for (const RepeatMember& member : groups[blunder.mark].members) {
-      const NetworkPoint* point = network.Point(member.point);
-      if (point == nullptr || point->role != PointRole::kRover) continue;
-      blunder.points.push_back(member.name);
-      blunder.lines.push_back(member.line);
-    }
-  }
+  result.blunders = std::move(blunders);
   return result;
 }
 
@@ -142,21 +153,22 @@ std::string RepeatPrecisionText(const RepeatPrecision& p) {
     }
   }
   if (!p.blunders.empty()) {
-    text += " Left out as blunders, their occupations more than " + Fixed(kBlunderSigma0, 0) +
-            " times their precisions apart:";
+    text += " Left out as blunders, their occupations further apart than " + Fixed(kBlunderTimesTolerance, 0) +
+            " times the repeat tolerances, which no precision explains:";
     for (std::size_t i = 0; i < p.blunders.size(); ++i) {
       const RepeatBlunder& b = p.blunders[i];
       text += i == 0 ? " " : "; ";
       for (std::size_t k = 0; k < b.points.size(); ++k) {
         text += (k == 0 ? "" : ", ") + b.points[k] + " (line " + std::to_string(b.lines[k]) + ")";
       }
-      text += ", sigma0 " + Fixed(b.sigma0, 1);
+      text += ", " + Fixed(b.horizontal, 3) + " m horizontally, " + Fixed(b.vertical, 3) + " m vertically";
     }
     text += ".";
   }
   if (p.left_out > 0) {
-    text += " " + Count(p.left_out, "rover occupation", "rover occupations") +
-            " of repeated marks state no usable precision and take no part.";
+    text += " " + Count(p.left_out, "rover occupation", "rover occupations") + " of repeated marks " +
+            (p.left_out == 1 ? "states" : "state") + " no usable precision and " +
+            (p.left_out == 1 ? "takes" : "take") + " no part.";
   }
   return text;
 }

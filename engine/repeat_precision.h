@@ -10,6 +10,7 @@
 
 #include <Eigen/Core>
 
+#include "engine/quality/check_options.h"
 #include "engine/quality/network.h"
 #include "engine/quality/repeats.h"
 
@@ -26,17 +27,18 @@ struct RepeatOccupation {
 // from 0.27 to 1.77 passes the test, at 6 from 0.45 to 1.55.
 inline constexpr std::int64_t kEnoughRepeatDof = 6;
 
-// A mark whose occupations scatter more than this many times their stated precisions is a
-// blunder (a height counted as 0, a name given to two marks), not a precision to judge: no
-// receiver's figures are that far off, and one such mark would outweigh all the others.
-inline constexpr double kBlunderSigma0 = 10;
+// A mark whose occupations lie further apart than this many times the repeat check's
+// tolerances is a blunder (a height counted as 0, a rod height changed and not recorded, a
+// name given to two marks), not a precision to judge: one such mark would outweigh all the
+// others. Judged in metres, so that every precision model is judged on the same marks.
+inline constexpr double kBlunderTimesTolerance = 5;
 
-// A mark left out as a blunder.
+// A mark left out as a blunder: its rover occupations, and how far apart they lie.
 struct RepeatBlunder {
-  std::size_t mark = 0;             // its index among the marks given
-  double sigma0 = 0;                // its own sqrt(chi2 / dof)
-  std::vector<std::string> points;  // its occupations' names and lines, where a network gave them
+  std::vector<std::string> points;
   std::vector<std::int64_t> lines;
+  double horizontal = 0;  // the largest horizontal distance from the first, metres
+  double vertical = 0;    // the largest height difference, metres
 };
 
 struct RepeatPrecision {
@@ -51,17 +53,20 @@ struct RepeatPrecision {
   double alpha = 0.05;
   double lower = 0, upper = 0;  // the two-sided bounds of χ²(dof) at alpha; 0 when dof is 0
   bool passed = true;
-  std::vector<RepeatBlunder> blunders;  // marks whose own sigma0 exceeds kBlunderSigma0, left out
+  std::vector<RepeatBlunder> blunders;  // left out
   bool Enough() const { return dof >= kEnoughRepeatDof; }
 };
 
 // marks: each mark's occupations. An occupation whose covariance is not positive definite is
-// left out; a mark with fewer than two others takes no part, and a blunder is left out.
+// left out; a mark with fewer than two others takes no part.
 RepeatPrecision RepeatPrecisionOf(const std::vector<std::vector<RepeatOccupation>>& marks, double alpha = 0.05);
 
 // The occupations of each repeat group: its rover members, each with the covariance written
-// for the first vector that ends at it. Bases are the vectors' fixed ends and state none.
-RepeatPrecision RepeatPrecisionOf(const Network& network, const std::vector<RepeatGroup>& groups);
+// for the first vector that ends at it. Bases are the vectors' fixed ends and state none. A
+// group whose rovers lie further apart than kBlunderTimesTolerance times options' repeat
+// tolerances is a blunder.
+RepeatPrecision RepeatPrecisionOf(const Network& network, const std::vector<RepeatGroup>& groups,
+                                  const CheckOptions& options);
 
 // What the report says of it, in sentences: the figures, and with enough degrees of freedom
 // the verdict ("... σ̂0 = 1.12: the repeat occupations fit their precisions.").

@@ -29,8 +29,8 @@ constexpr QualityCheck kChecks[] = {
     {"reused-names", [](const Network& n, const CheckOptions& o, QualityReport& r) { Add(FindReusedNames(n, o), r); }},
     {"repeats", [](const Network& n, const CheckOptions& o, QualityReport& r) { r.repeats = FindRepeatGroups(n, o); }},
     {"repeat-precision",
-     [](const Network& n, const CheckOptions&, QualityReport& r) {
-       r.repeat_precision = RepeatPrecisionOf(n, r.repeats);
+     [](const Network& n, const CheckOptions& o, QualityReport& r) {
+       r.repeat_precision = RepeatPrecisionOf(n, r.repeats, o);
      }},
     {"vectors-against-positions",
      [](const Network& n, const CheckOptions& o, QualityReport& r) {

@@ -44,7 +44,10 @@ Json RepeatPrecisionJson(const RepeatPrecision& p) {
   out["passed"] = p.passed;
   Json blunders = Json::array();
   for (const RepeatBlunder& b : p.blunders) {
-    blunders.push_back({{"points", b.points}, {"lines", b.lines}, {"sigma0", Figure(b.sigma0)}});
+    blunders.push_back({{"points", b.points},
+                        {"lines", b.lines},
+                        {"horizontal", Metres(b.horizontal)},
+                        {"vertical", Metres(b.vertical)}});
   }
   out["blunders"] = std::move(blunders);
   if (p.Enough()) {  // too few degrees of freedom to judge by otherwise
