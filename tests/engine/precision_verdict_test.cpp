@@ -54,7 +54,12 @@ const VerdictCase kVerdicts[] = {
      false,
      "Verdict: the precisions are about 1.5 times too pessimistic (σ̂0 = 0.67): lower the precision model or use a "
      "factor (--scale 0.67)."},
-    {"nothing left", 0, 1, 3, false, "Verdict: the precisions are far too pessimistic (σ̂0 = 0.00): lower the precision model."},
+    {"nothing left",
+     0,
+     1,
+     3,
+     false,
+     "Verdict: the precisions are far too pessimistic (σ̂0 = 0.00): lower the precision model."},
     {"no redundancy", 0, 1, 0, true, ""},
 };
 
