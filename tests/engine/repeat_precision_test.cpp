@@ -133,11 +133,11 @@ TEST(RepeatPrecision, FromTheGroupsOfANetwork) {
   EXPECT_NE(RepeatPrecisionText(p).find("Left out as blunders"), std::string::npos);
 }
 
-QualityReport DerivedReportOf(std::string_view sample, const PrecisionModel& model = {}) {
+QualityReport ReportOf(std::string_view sample, bool derive, const PrecisionModel& model = {}) {
   const DecodedText text = DecodeText(testing::ReadTestData(sample), sample);
   QualityCollector collector(std::string{sample});
   PassOptions options = testing::Options(true);
-  options.derive_vectors = true;
+  options.derive_vectors = derive;
   options.precision_model = model;
   options.quality = &collector;
   ConversionState state;
@@ -150,7 +150,7 @@ QualityReport DerivedReportOf(std::string_view sample, const PrecisionModel& mod
 // The pass hands the collector each derived vector's covariance as written, and the model's
 // terms show in the repeats: a scale of 2 halves sigma0 exactly.
 TEST(RepeatPrecision, FromTheDerivedVectorsOfASample) {
-  const QualityReport plain = DerivedReportOf("survpc614-multiple-bp.rw5");
+  const QualityReport plain = ReportOf("survpc614-multiple-bp.rw5", true);
   const RepeatPrecision& p = plain.repeat_precision;
   EXPECT_EQ(p.marks, 4);
   EXPECT_EQ(p.occupations, 10);
@@ -161,9 +161,23 @@ TEST(RepeatPrecision, FromTheDerivedVectorsOfASample) {
 
   PrecisionModel scaled;
   scaled.scale = 2;
-  const RepeatPrecision half = DerivedReportOf("survpc614-multiple-bp.rw5", scaled).repeat_precision;
+  const RepeatPrecision half = ReportOf("survpc614-multiple-bp.rw5", true, scaled).repeat_precision;
   EXPECT_EQ(half.dof, p.dof);
   EXPECT_NEAR(half.sigma0, p.sigma0 / 2, 1e-6);
+}
+
+// Recorded vectors: their G2 and G3 as copied, and as the model writes them; the blunders,
+// judged in metres, are the same marks either way.
+TEST(RepeatPrecision, FromTheRecordedVectorsOfASample) {
+  const RepeatPrecision copied = ReportOf("survpc706-g0-g3-vectors.rw5", false).repeat_precision;
+  EXPECT_EQ(copied.dof, 12);
+  EXPECT_FALSE(copied.blunders.empty());
+  PrecisionModel scaled;
+  scaled.scale = 2;
+  const RepeatPrecision half = ReportOf("survpc706-g0-g3-vectors.rw5", false, scaled).repeat_precision;
+  EXPECT_EQ(half.dof, copied.dof);
+  EXPECT_EQ(half.blunders.size(), copied.blunders.size());
+  EXPECT_NEAR(half.sigma0, copied.sigma0 / 2, 1e-6);
 }
 
 }  // namespace
