@@ -93,7 +93,18 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
 
 void ReportPage::ShowReport(const QualityReport& report, LineEditor::SplitText checks) {
   QString summary = Utf8(SummaryLine(report));
-  if (report.adjustment) summary += QLatin1Char('\n') + Utf8(AdjustmentSummaryLine(*report.adjustment));
+  if (report.adjustment) {
+    summary += QLatin1Char('\n') + Utf8(AdjustmentSummaryLine(*report.adjustment));
+    const std::string verdict = AdjustmentVerdictLine(*report.adjustment);
+    if (!verdict.empty()) summary += QLatin1Char('\n') + Utf8(verdict);
+  }
+  if (report.repeat_precision.Enough()) {
+    summary += QLatin1Char('\n') +
+               Utf8("Repeat occupations: " +
+                    VerdictSentence(JudgePrecisions(report.repeat_precision.sigma0, 1, report.repeat_precision.passed),
+                                    "the repeat occupations") +
+                    ".");
+  }
   summary_->setText(summary);
   model_->SetFindings(report.findings);
   ShowFlagged(report.adjustment.get());

@@ -88,7 +88,10 @@ void WriteDerivedVector(PassContext& pass) {
     if (!occupation.time.empty()) header << ' ' << occupation.time;
   }
   WriteGroundMarkVector(pass, base.PID, rover.PID);
-  if (pass.options.quality != nullptr && !commented) pass.options.quality->DerivedVector(base, rover);
+  if (pass.options.quality != nullptr && !commented) {
+    pass.options.quality->DerivedVector(base, rover);
+    pass.options.quality->DerivedVectorPrecision(precision);
+  }
   EcefCovariance c = RotateToEcef(precision, rover.Lat, rover.Lon);
   const PrecisionModel& model = pass.options.precision_model;
   if (model.Active()) {

@@ -1,6 +1,8 @@
 // Numbers at full double precision: the figures are compared with other adjusters'.
 #include "engine/adjustment/adjustment_json.h"
 
+#include "engine/adjustment/adjustment_text.h"
+
 namespace tamsel {
 namespace {
 
@@ -38,6 +40,12 @@ Json AdjustmentJson(const AdjustmentResult& result) {
   out["sum_squares"] = result.sum_squares;
   out["sigma0"] = result.sigma0;
   out["chi2"] = {{"lower", result.chi2_lower}, {"upper", result.chi2_upper}, {"passed", result.chi2_passed}};
+  if (!result.vectors.empty() && result.dof > 0) {  // no sigma0 to judge without redundancy
+    const PrecisionVerdict verdict = AdjustmentVerdict(result);
+    out["verdict"] = {{"kind", std::string(VerdictKindName(verdict.kind))},
+                      {"factor", verdict.factor},
+                      {"text", VerdictSentence(verdict, "the vectors")}};
+  }
   Json points = Json::array();
   for (const AdjustedPoint& point : result.points) {
     Json p;

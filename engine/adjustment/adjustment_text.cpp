@@ -79,6 +79,7 @@ void AppendStatistics(std::string& out, const AdjustmentResult& result) {
     out += "Chi-square test (two-sided, alpha " + General(result.alpha) + "): [pvv]/sigma0^2 " + Fixed(statistic, 3) +
            ", bounds " + Fixed(result.chi2_lower, 3) + " to " + Fixed(result.chi2_upper, 3) + ": " +
            (result.chi2_passed ? "passed" : "failed") + "\n";
+    out += AdjustmentVerdictLine(result) + "\n";
   } else {
     out += "; no redundancy, so no a posteriori sigma0 and no test\n";
   }
@@ -134,6 +135,15 @@ void AppendSnooping(std::string& out, const AdjustmentResult& result) {
 }
 
 }  // namespace
+
+PrecisionVerdict AdjustmentVerdict(const AdjustmentResult& result) {
+  return JudgePrecisions(result.sigma0, result.sigma0_prior, result.chi2_passed);
+}
+
+std::string AdjustmentVerdictLine(const AdjustmentResult& result) {
+  if (result.vectors.empty() || result.dof <= 0) return {};
+  return "Verdict: " + VerdictSentence(AdjustmentVerdict(result), "the vectors") + ".";
+}
 
 std::string AdjustmentText(const AdjustmentResult& result) {
   std::string out = "\nLeast-squares adjustment\n";

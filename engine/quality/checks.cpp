@@ -11,6 +11,7 @@
 #include "engine/quality/report.h"
 #include "engine/quality/reused_names.h"
 #include "engine/quality/vector_checks.h"
+#include "engine/repeat_precision.h"
 
 namespace tamsel {
 namespace {
@@ -32,6 +33,10 @@ constexpr QualityCheck kChecks[] = {
        for (const RepeatGroup& group : r.repeats) {
          if (group.QuickFromOneSetup(o)) r.findings.push_back(RepeatFromOneSetupFinding(group, o));
        }
+     }},
+    {"repeat-precision",
+     [](const Network& n, const CheckOptions& o, QualityReport& r) {
+       r.repeat_precision = RepeatPrecisionOf(n, r.repeats, o);
      }},
     {"vectors-against-positions",
      [](const Network& n, const CheckOptions& o, QualityReport& r) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 #include "engine/field_index.h"
@@ -40,6 +42,21 @@ bool SameApartFromCase(std::string_view a, std::string_view b) {
 bool ReadsAsNumber(std::string_view text) {
   real value = 0;
   return ReadFloat(text, value);
+}
+
+// A G2 or G3 figure as the adjustment program reads it, exponent included ("2.1E-005" is
+// 2.1e-5), not as the file format's own rules read a number.
+bool ReadFigure(std::string_view text, double& value) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+bool ReadFigures(const ThreeFields& fields, double (&values)[3]) {
+  return ReadFigure(fields.first, values[0]) && ReadFigure(fields.second, values[1]) &&
+         ReadFigure(fields.third, values[2]);
 }
 
 // The height fields other than "EL" a base record may give its height in.
@@ -395,27 +412,16 @@ void QualityCollector::DerivedVector(const tGPS& base, const tGPS& rover) {
 
 void QualityCollector::Variances(const ThreeFields& variances) {
   // Its "G1," just before: the wait for a "G2,".
-  real v[3] = {0, 0, 0};
-  variances_read_ = awaited_ == 2 && ReadFloat(variances.first, v[0]) && ReadFloat(variances.second, v[1]) &&
-                    ReadFloat(variances.third, v[2]);
-  for (int i = 0; i < 3; ++i) variances_[i] = static_cast<double>(v[i]);
+  variances_read_ = awaited_ == 2 && ReadFigures(variances, variances_);
 }
 
 void QualityCollector::Covariances(const ThreeFields& covariances) {
-  real c[3] = {0, 0, 0};
+  double c[3] = {0, 0, 0};
   if (awaited_ != 3 || !variances_read_ || network_.vectors.empty()) return;
   variances_read_ = false;
-  if (!ReadFloat(covariances.first, c[0]) || !ReadFloat(covariances.second, c[1]) ||
-      !ReadFloat(covariances.third, c[2])) {
-    return;
-  }
+  if (!ReadFigures(covariances, c)) return;
   NetworkVector& v = network_.vectors.back();
-  v.covariance = {variances_[0],
-                  variances_[1],
-                  variances_[2],
-                  static_cast<double>(c[0]),
-                  static_cast<double>(c[1]),
-                  static_cast<double>(c[2])};
+  v.covariance = {variances_[0], variances_[1], variances_[2], c[0], c[1], c[2]};
   v.covariance_read = true;
 }
 
@@ -487,6 +493,8 @@ QualityReport QualityCollector::Finish() {
   if (network_.vectors.empty() && rovers_after_base_ > 0) {
     report.findings.push_back(NoVectorsFinding(first_rover_after_base_, rovers_after_base_));
   }
+  report.derived_precisions = std::move(derived_precisions_);
+  derived_precisions_.clear();
   CompleteReport(network_, options_, report, evidence_);
   return report;
 }

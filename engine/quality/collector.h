@@ -13,6 +13,7 @@
 #include "engine/precision_model.h"
 #include "engine/quality/causes.h"
 #include "engine/quality/check_options.h"
+#include "engine/quality/derived_precisions.h"
 #include "engine/quality/network.h"
 #include "engine/quality/occupation_facts.h"
 #include "engine/quality/report.h"
@@ -50,6 +51,8 @@ class QualityCollector {
   void Variances(const ThreeFields& variances);
   void Covariances(const ThreeFields& covariances);
   void Covariance(const EcefCovariance& covariance);
+  // Where the last derived vector's precision came from.
+  void DerivedVectorPrecision(const RoverPrecision& precision);
   // After the last line; lines: how many the pass read.
   void EndPass(std::int64_t lines);
 
@@ -167,6 +170,7 @@ class QualityCollector {
   // A "G2,"'s figures, until its "G3," completes the covariance.
   bool variances_read_ = false;
   double variances_[3] = {0, 0, 0};
+  std::vector<DerivedPrecision> derived_precisions_;
 };
 
 }  // namespace tamsel

@@ -12,11 +12,13 @@
 
 #include "engine/quality/causes.h"
 #include "engine/quality/check_options.h"
+#include "engine/quality/derived_precisions.h"
 #include "engine/quality/findings.h"
 #include "engine/quality/loops.h"
 #include "engine/quality/network.h"
 #include "engine/quality/repeats.h"
 #include "engine/quality/vector_checks.h"
+#include "engine/repeat_precision.h"
 #include "engine/safe_names.h"
 
 namespace tamsel {
@@ -46,6 +48,10 @@ struct QualityReport {
   VectorsWritten vectors_written;
   std::vector<Finding> findings;  // by line, the file's own (line 0) first
   std::vector<RepeatGroup> repeats;
+  // The repeat occupations' spread against their stated precisions, over all repeats.
+  RepeatPrecision repeat_precision;
+  // Each derived vector's precision and where it came from, in the order written.
+  std::vector<DerivedPrecision> derived_precisions;
   std::vector<VectorCheck> vector_checks;
   std::vector<Loop> loops;
   CheckOptions options;  // the tolerances the checks used

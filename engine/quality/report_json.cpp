@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/adjustment/adjustment_json.h"
+#include "engine/precision_verdict.h"
 #include "engine/quality/plain_decimals.h"
 #include "engine/quality/totals.h"
 #include "util/version.h"
@@ -34,6 +35,36 @@ Json Tolerances(const CheckOptions& o) {
   t["precision_level"] = static_cast<double>(o.precision_level);
   t["repeat_one_setup_minutes"] = static_cast<double>(o.repeat_one_setup_minutes);
   return t;
+}
+
+double Figure(double value) { return std::round(value * 1e4) / 1e4; }
+
+Json RepeatPrecisionJson(const RepeatPrecision& p) {
+  Json out;
+  out["marks"] = p.marks;
+  out["occupations"] = p.occupations;
+  out["left_out"] = p.left_out;
+  out["dof"] = p.dof;
+  out["chi2"] = Figure(p.chi2);
+  out["sigma0"] = Figure(p.sigma0);
+  out["lower"] = Figure(p.lower);
+  out["upper"] = Figure(p.upper);
+  out["passed"] = p.passed;
+  Json blunders = Json::array();
+  for (const RepeatBlunder& b : p.blunders) {
+    blunders.push_back({{"points", b.points},
+                        {"lines", b.lines},
+                        {"horizontal", Metres(b.horizontal)},
+                        {"vertical", Metres(b.vertical)}});
+  }
+  out["blunders"] = std::move(blunders);
+  if (p.Enough()) {  // too few degrees of freedom to judge by otherwise
+    const PrecisionVerdict verdict = JudgePrecisions(p.sigma0, 1, p.passed);
+    out["verdict"] = {{"kind", std::string(VerdictKindName(verdict.kind))},
+                      {"factor", Figure(verdict.factor)},
+                      {"text", VerdictSentence(verdict, "the repeat occupations")}};
+  }
+  return out;
 }
 
 }  // namespace
@@ -114,6 +145,7 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
                 {"flagged", r.flagged},
                 {"cause", r.cause}};
   });
+  member("repeat_precision", RepeatPrecisionJson(report.repeat_precision));
   list("vector_checks", report.vector_checks, [](const VectorCheck& c) {
     return Json{{"from", c.from},
                 {"to", c.to},
@@ -140,6 +172,20 @@ void WriteReportJson(const QualityReport& report, const std::function<void(std::
                 {"flagged_by_precision", l.flagged_by_precision},
                 {"flagged", l.flagged},
                 {"cause", l.cause}};
+  });
+  list("derived_precisions", report.derived_precisions, [](const DerivedPrecision& d) {
+    Json lines = Json::array();
+    for (const std::int64_t line : d.precision.lines) {
+      if (line > 0) lines.push_back(line);
+    }
+    return Json{{"from", d.from},
+                {"to", d.to},
+                {"line", d.line},
+                {"source", std::string(PrecisionSourceKey(d.precision.source))},
+                {"lines", lines},
+                {"north", Metres(d.precision.north)},
+                {"east", Metres(d.precision.east)},
+                {"up", Metres(d.precision.up)}};
   });
   member("tolerances", Tolerances(report.options));
   const ConversionRecord& c = report.conversion;

@@ -242,6 +242,8 @@ void AppendRepeats(std::string& out, const QualityReport& report, const Write& w
                               Joined(std::span<const std::int64_t>(r.Lines()))};
                     });
   table.AppendTo(out, write);
+  out += '\n';
+  AppendWrapped(out, RepeatPrecisionText(report.repeat_precision), 0, 0);
 }
 
 void AppendVectorChecks(std::string& out, const QualityReport& report, const Write& write) {
@@ -317,10 +319,43 @@ void AppendLoops(std::string& out, const QualityReport& report, const Write& wri
   table.AppendTo(out, write);
 }
 
+// Only a file whose vectors were derived has these.
+void AppendDerivedPrecisions(std::string& out, const QualityReport& report, const Write& write) {
+  if (report.derived_precisions.empty()) return;
+  AppendHeading(out, "Precisions of the derived vectors");
+  AppendWrapped(out,
+                "Where each derived vector's precision came from: the occupation's statistics lines, most specific "
+                "first, else the default. The standard deviations north, east and up are in metres, before any "
+                "precision model.",
+                0,
+                0);
+  out += '\n';
+  const Table table({"line", "from", "to", "north", "east", "up", "source", "lines"},
+                    {true, false, false, true, true, true, false, false},
+                    report.derived_precisions.size(),
+                    [&](std::size_t i) -> std::vector<std::string> {
+                      const DerivedPrecision& d = report.derived_precisions[i];
+                      std::vector<std::int64_t> lines;
+                      for (const std::int64_t line : d.precision.lines) {
+                        if (line > 0) lines.push_back(line);
+                      }
+                      return {std::to_string(d.line),
+                              d.from,
+                              d.to,
+                              Metres(d.precision.north),
+                              Metres(d.precision.east),
+                              Metres(d.precision.up),
+                              std::string(PrecisionSourceKey(d.precision.source)),
+                              Joined(std::span<const std::int64_t>(lines))};
+                    });
+  table.AppendTo(out, write);
+}
+
 void WriteChecksText(const QualityReport& report, std::string& out, const Write& write) {
   AppendRepeats(out, report, write);
   AppendVectorChecks(out, report, write);
   AppendLoops(out, report, write);
+  AppendDerivedPrecisions(out, report, write);
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ TEST_F(AdjustmentWindow, ShowsTheAdjustmentOnTheReportAndThePlanAndKeepsTheSetti
     EXPECT_TRUE(
         summary.contains("\nadjustment: minimal, dof 3, sigma0 3.979, chi-square test failed; 2 vectors flagged"))
         << summary.toStdString();
+    // Its verdict, under it.
+    EXPECT_TRUE(summary.contains(QString::fromUtf8(
+        "\nVerdict: the precisions are about 4.0 times too optimistic (σ̂0 = 4.0): add centring (--centring) or a "
+        "factor (--scale 4.0).")))
+        << summary.toStdString();
     EXPECT_TRUE(Find<LineEditor>(*window, "mReportChecks")->toPlainText().contains("Least-squares adjustment"));
     // The two vectors of the one loop that does not close, worst first.
     ASSERT_EQ(flagged->rowCount(), 2);

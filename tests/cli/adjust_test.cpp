@@ -52,9 +52,15 @@ TEST(ConverterAdjust, TheRecordedVectorsOfAJobInTheReport) {
                                       "sum_squares",
                                       "sigma0",
                                       "chi2",
+                                      "verdict",
                                       "points",
                                       "vectors",
                                       "snooping"}));
+  // 3.98 fails the test on the optimistic side.
+  EXPECT_EQ(adjustment["verdict"]["kind"], "optimistic");
+  EXPECT_EQ(adjustment["verdict"]["text"],
+            "the precisions are about 4.0 times too optimistic (σ̂0 = 4.0): add centring (--centring) or a factor "
+            "(--scale 4.0)");
   const nlohmann::ordered_json& vector = adjustment["vectors"][0];
   EXPECT_EQ(vector["kind"], "ground_mark");
   EXPECT_GT(vector["line"].get<int>(), 0);

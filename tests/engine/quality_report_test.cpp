@@ -150,8 +150,10 @@ TEST(ReportJson, HasTheDocumentedShape) {
                                       "totals",
                                       "findings",
                                       "repeats",
+                                      "repeat_precision",
                                       "vector_checks",
                                       "loops",
+                                      "derived_precisions",
                                       "tolerances",
                                       "conversion",
                                       "renamed_points"}));
