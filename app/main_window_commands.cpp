@@ -75,6 +75,9 @@ constexpr const char* kNoNameRefusal =
 constexpr const char* kNothingToProcessRefusal =
     "There is nothing to process: no file has been read and no text typed. Read a file first "
     "(\"...\" or Read File). Nothing was written.";
+constexpr const char* kNoFileToReadRefusal =
+    "The file box names no file: there is no file to read. Choose one with \"...\" or type its name. "
+    "Nothing was read.";
 constexpr const char* kNothingToOutputRefusal = "There is no output yet: process a file first. Nothing was written.";
 
 }  // namespace
@@ -96,6 +99,8 @@ void TfTamsel::btChooseFileClick() {
 
 void TfTamsel::btReadFileClick() {
   BusyScope busy(this);
+  // Refused before any question: there is nothing to read in place of the editor's text.
+  if (!NamesAFile(eInFN->text().toStdString())) throw Refusal(kNoFileToReadRefusal);
   if (!MayReplaceInput(eInFN->text().toStdString())) return;
   ReadInputFile();
 }
@@ -104,6 +109,7 @@ void TfTamsel::ReadInputFile() {
   BusyScope busy(this);
   ShowStatus(QStringLiteral(" Read input file"));
   const std::string name = eInFN->text().toStdString();
+  if (!NamesAFile(name)) throw Refusal(kNoFileToReadRefusal);
   // The backup keeps the first version of the input ever read: it is never overwritten. It
   // is started with the reading and finished after it; a failed read leaves none.
   const std::string backup = ChangeFileExt(name, ".bkk");
@@ -183,9 +189,9 @@ bool TfTamsel::MayWrite(WriteCheck check, Writer writer, const std::string& name
     case WriteCheck::kNoName:
       throw Refusal(kNoNameRefusal);
     case WriteCheck::kNothingToProcess:
-      throw Refusal(kNothingToProcessRefusal);
+      throw Guidance(kNothingToProcessRefusal);
     case WriteCheck::kNothingToOutput:
-      throw Refusal(kNothingToOutputRefusal);
+      throw Guidance(kNothingToOutputRefusal);
     case WriteCheck::kAsk:
       break;
   }
@@ -246,7 +252,7 @@ void TfTamsel::btProcessClick() {
   const QString text = FailureText(failure);
   AddLog(text);
   EndProcessing();
-  throw LoggedFailure(text);
+  throw LoggedFailure(text, FailureKind(failure));
 }
 
 void TfTamsel::EndProcessing() {

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -119,8 +120,11 @@ void TfTamsel::BuildTopArea(QWidget* central) {
   btWriteFile = Named<QPushButton>("btWriteFile", QStringLiteral("Output"));
   btWriteFile->setToolTip(QStringLiteral("Output the results"));
 
+  // The row stands under the file box, but starts under the label when the window is too
+  // narrow for it there: the indent gives way before any button's text is cut.
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(6);
+  buttons->addSpacerItem(new QSpacerItem(lInputFile->sizeHint().width(), 0, QSizePolicy::Preferred));
   buttons->addWidget(btReadFile);
   buttons->addWidget(btSaveInputChanges);
   buttons->addSpacing(12);  // reading and saving apart from producing output
@@ -134,7 +138,7 @@ void TfTamsel::BuildTopArea(QWidget* central) {
   top->addWidget(lInputFile, 0, 0);
   top->addWidget(eInFN, 0, 1);
   top->addWidget(btChooseFile, 0, 2);
-  top->addLayout(buttons, 1, 1, 1, 2);
+  top->addLayout(buttons, 1, 0, 1, 3);
   top->setColumnStretch(1, 1);
 
   PageControl1 = Named<QTabWidget>("PageControl1");

@@ -39,7 +39,8 @@ class PlanViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    SetMessageBoxHookForTesting([this](const QString&, const QString& text) { messages_.push_back(text); });
+    SetMessageBoxHookForTesting(
+        [this](MessageKind, const QString&, const QString& text) { messages_.push_back(text); });
     SetRegionalFormatForTesting(&kPointDecimals);
   }
   void TearDown() override {
