@@ -27,6 +27,7 @@
 #include "app/plan_view.h"
 #include "app/report_page.h"
 #include "app/running_pass.h"
+#include "app/stale_results_mark.h"
 #include "app/text_editor_file.h"
 #include "app/write_questions.h"
 #include "engine/heights_at_line.h"
@@ -318,6 +319,7 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   tsPlan->view()->setNetwork(pass.TakePlan(), input == plan_input_);
   plan_input_ = input;
   tsPlan->setSuggestedPath(Utf8(ChangeFileExt(input, ".svg")));
+  stale_->Fresh();
   if (pass.failure()) std::rethrow_exception(pass.failure());
 }
 

@@ -22,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/plan_page.h"
 #include "app/report_page.h"
+#include "app/stale_results_mark.h"
 #include "app/window_tools.h"
 #include "util/settings_file.h"
 
@@ -99,6 +100,7 @@ void TfTamsel::BuildControls() {
                             btAddRover,
                             tsPlan->findChild<QPushButton*>(QStringLiteral("btSavePlan")),
                             [this] { return origins_.input_file(); }});
+  stale_ = new StaleResultsMark({tsOutput, tsReport, tsPlan}, tsConfig);
   resize(520, 534);
 }
 
