@@ -319,6 +319,7 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   tsPlan->view()->setNetwork(pass.TakePlan(), input == plan_input_);
   plan_input_ = input;
   tsPlan->setSuggestedPath(Utf8(ChangeFileExt(input, ".svg")));
+  tsReport->setSuggestedPath(Utf8(ChangeFileExt(input, ".report.txt")));
   stale_->Fresh();
   if (pass.failure()) std::rethrow_exception(pass.failure());
 }

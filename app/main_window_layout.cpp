@@ -21,6 +21,7 @@
 #include "app/line_editor.h"
 #include "app/main_window.h"
 #include "app/plan_page.h"
+#include "app/plan_view.h"
 #include "app/report_page.h"
 #include "app/stale_results_mark.h"
 #include "app/window_tools.h"
@@ -99,6 +100,7 @@ void TfTamsel::BuildControls() {
                             btProcess,
                             btAddRover,
                             tsPlan->findChild<QPushButton*>(QStringLiteral("btSavePlan")),
+                            tsReport->findChild<QPushButton*>(QStringLiteral("btSaveReport")),
                             [this] { return origins_.input_file(); }});
   stale_ = new StaleResultsMark({tsOutput, tsReport, tsPlan}, tsConfig);
   resize(520, 534);
@@ -186,6 +188,13 @@ void TfTamsel::BuildPages() {
   tsReport = new ReportPage;
   tsReport->setObjectName(QStringLiteral("tsReport"));
   connect(tsReport, &ReportPage::lineChosen, this, [this](std::int64_t line) { ShowInputLine(line); });
+  connect(tsReport, &ReportPage::planLinesChosen, this, [this](const std::vector<std::int64_t>& lines) {
+    PageControl1->setCurrentWidget(tsPlan);
+    tsPlan->view()->showLines(lines);
+  });
+  connect(tsReport, &ReportPage::reportSaved, this, [this](const QString& path) {
+    AddLog(QStringLiteral("Report written to ") + path);
+  });
   PageControl1->addTab(tsReport, QStringLiteral("Report"));
 
   // The network of the last pass in plan; after the pages that were always there.

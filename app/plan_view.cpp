@@ -54,6 +54,7 @@ void PlanView::setNetwork(PlanNetwork network, bool keep_view) {
   }
   painter_.SetModel(nullptr);
   model_.reset();
+  marked_.clear();
   network_ = std::move(network);
   fit_pending_ = true;
   update();
@@ -72,9 +73,40 @@ const PlanModel& PlanView::model() {
 }
 
 void PlanView::fit() {
+  marked_.clear();
   FitNow();
   kept_centre_.reset();
   update();
+}
+
+bool PlanView::showLines(const std::vector<std::int64_t>& lines) {
+  Prepare();
+  FitNow();  // the whole network first: it sets how far one may zoom out
+  kept_centre_.reset();
+  marked_.clear();
+  const auto wanted = [&lines](std::int64_t line) { return line > 0 && std::ranges::find(lines, line) != lines.end(); };
+  const PlanNetwork& network = model_->network();
+  const std::vector<PlanXY>& at = model_->positions();
+  for (std::size_t p = 0; p < network.points.size(); ++p) {
+    if (model_->placed(p) && wanted(network.points[p].line)) marked_.push_back(at[p]);
+  }
+  for (std::size_t v : model_->drawn_vectors()) {
+    const PlanVector& vector = network.vectors[v];
+    if (!wanted(vector.line)) continue;
+    marked_.push_back(at[vector.from]);
+    marked_.push_back(at[vector.to]);
+  }
+  if (marked_.empty()) {
+    update();
+    return false;
+  }
+  PlanExtent box;
+  for (const PlanXY& p : marked_) box.Add(p);
+  PlanTransform near = transform_;
+  near.Fit(box, plan_style::kFitMargin * 4);
+  transform_.Set(near.centre(), near.scale());
+  update();
+  return true;
 }
 
 void PlanView::FitNow() {
@@ -105,6 +137,16 @@ void PlanView::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   last_frame_ = painter_.Paint(painter, transform_);
+  if (!marked_.empty()) {
+    // What the Report page asked to see, ringed over the drawing.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 120, 215), 2.5));
+    for (const PlanXY& p : marked_) {
+      const PlanPixel pixel = transform_.ToPixel(p);
+      painter.drawEllipse(QPointF(static_cast<qreal>(pixel.x), static_cast<qreal>(pixel.y)), 9, 9);
+    }
+  }
 }
 
 void PlanView::resizeEvent(QResizeEvent* event) {

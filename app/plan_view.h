@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QPoint>
 #include <QWidget>
@@ -30,6 +31,9 @@ class PlanView : public QWidget {
   void setNetwork(PlanNetwork network, bool keep_view = false);
   // Shows the whole network.
   void fit();
+  // Shows the points and vectors whose records stand on these 1-based input lines, ringed,
+  // the view fitted to them; false when none of them is drawn.
+  bool showLines(const std::vector<std::int64_t>& lines);
 
   // Whether the network has been placed (it is not while the view was never shown).
   bool isPrepared() const { return model_ != nullptr; }
@@ -75,6 +79,7 @@ class PlanView : public QWidget {
   std::optional<Ecef> kept_centre_;  // the ground to show again after setNetwork(..., true)
   real kept_scale_ = 0;
   std::optional<QPoint> drag_from_;
+  std::vector<PlanXY> marked_;  // the places showLines rings
   PlanFrameCounts last_frame_;
 };
 

@@ -2,13 +2,17 @@
 // line of a finding on the Input page; pictures of it for people to look at.
 #include "app/report_page.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 
+#include "app/plan_view.h"
 #include "window_fixture.h"
 
 namespace tamsel::testing {
@@ -100,6 +104,171 @@ TEST_F(ReportPageTest, SortsAndLeadsToTheLineOnTheInputPage) {
   EXPECT_EQ(input->selectionStart(), input->OffsetOf({13, 0}));
   EXPECT_EQ(input->selectionEnd(), input->OffsetOf({13, input->lineText(13).size()}));
   EXPECT_TRUE(input->lineText(13).startsWith("BL,"));
+}
+
+}  // namespace
+}  // namespace tamsel::testing
+
+namespace tamsel::testing {
+namespace {
+
+class ReportRows : public WindowTest {
+ protected:
+  // Reads a sample under its own name, so that the window's report names the file as the
+  // converter's does.
+  std::unique_ptr<TfTamsel> WindowWithSample(const char* sample, QSize size) {
+    WriteBytes(Path(sample), Sample(sample));
+    auto window = MakeWindow();
+    window->resize(size);
+    window->show();
+    Find<QLineEdit>(*window, "eInFN")->setText(Path(sample));
+    Find<QPushButton>(*window, "btReadFile")->click();
+    return window;
+  }
+};
+
+int RowOfKind(const QTableView& table, const QString& kind) {
+  for (int row = 0; row < Rows(table); ++row) {
+    if (Cell(table, row, ReportPage::kKind) == kind) return row;
+  }
+  return -1;
+}
+
+TEST_F(ReportRows, FlaggedChecksAreRowsCountedAsTheHeadlineCountsThem) {
+  const auto window = WindowWithSample("survpc706-g0-g3-vectors.rw5", {520, 534});
+  ASSERT_TRUE(messages_.empty()) << messages_.front().toStdString();
+  auto* table = window->findChild<QTableView*>(QStringLiteral("tbFindings"));
+  auto* page = window->findChild<ReportPage*>(QStringLiteral("tsReport"));
+  int warnings = 0, notes = 0;
+  for (int row = 0; row < Rows(*table); ++row) {
+    (Cell(*table, row, ReportPage::kSeverity) == "warning" ? warnings : notes) += 1;
+  }
+  const QString summary = window->findChild<QLabel*>(QStringLiteral("lReportSummary"))->text();
+  EXPECT_TRUE(summary.contains(QStringLiteral("; %1 warnings, %2 notes").arg(warnings).arg(notes)))
+      << summary.toStdString() << " for " << warnings << " and " << notes;
+  EXPECT_GT(warnings, 20);  // the flagged checks, not only the findings
+
+  // A flagged loop: a row of its own, its lines listed, the sentence whole in the pane below.
+  const int loop = RowOfKind(*table, "loop-closure");
+  ASSERT_GE(loop, 0);
+  EXPECT_EQ(Cell(*table, loop, ReportPage::kSeverity), "warning");
+  EXPECT_TRUE(Cell(*table, loop, ReportPage::kText).startsWith("The loop ")) << Cell(*table, loop, 3).toStdString();
+  page->selectRow(loop);
+  auto* detail = Find<QPlainTextEdit>(*window, "mReportDetail");
+  EXPECT_TRUE(detail->toPlainText().contains(Cell(*table, loop, ReportPage::kText)));
+  EXPECT_TRUE(detail->toPlainText().contains("Lines "));
+
+  // Filtered by severity, then by kind; every kind the rows have is offered.
+  auto* severity = Find<QComboBox>(*window, "cbReportSeverity");
+  auto* kind = Find<QComboBox>(*window, "cbReportKind");
+  severity->setCurrentIndex(severity->findText("note"));
+  ASSERT_EQ(Rows(*table), notes);
+  for (int row = 0; row < Rows(*table); ++row) EXPECT_EQ(Cell(*table, row, ReportPage::kSeverity), "note");
+  severity->setCurrentIndex(0);
+  for (const char* name : {"repeat-group", "vector-check", "loop-closure"}) {
+    SCOPED_TRACE(name);
+    const int item = kind->findText(name);
+    if (item < 0) continue;
+    kind->setCurrentIndex(item);
+    ASSERT_GT(Rows(*table), 0);
+    for (int row = 0; row < Rows(*table); ++row) EXPECT_EQ(Cell(*table, row, ReportPage::kKind), name);
+  }
+  EXPECT_GE(kind->findText("loop-closure"), 0);
+  kind->setCurrentIndex(0);
+  EXPECT_EQ(Rows(*table), warnings + notes);
+
+  // Sorted by kind, the checks sort among the findings.
+  table->sortByColumn(ReportPage::kKind, Qt::AscendingOrder);
+  for (int row = 1; row < Rows(*table); ++row) {
+    EXPECT_LE(Cell(*table, row - 1, ReportPage::kKind), Cell(*table, row, ReportPage::kKind));
+  }
+}
+
+TEST_F(ReportRows, ACheckLeadsToItsLineAndToThePlan) {
+  const auto window = WindowWithSample("survpc706-g0-g3-vectors.rw5", {520, 534});
+  auto* table = window->findChild<QTableView*>(QStringLiteral("tbFindings"));
+  auto* page = window->findChild<ReportPage*>(QStringLiteral("tsReport"));
+  auto* pages = Find<QTabWidget>(*window, "PageControl1");
+  const int check =
+      RowOfKind(*table, "vector-check") >= 0 ? RowOfKind(*table, "vector-check") : RowOfKind(*table, "loop-closure");
+  ASSERT_GE(check, 0);
+  const qsizetype line = Cell(*table, check, ReportPage::kLine).section(' ', 0, 0).toLongLong();
+  ASSERT_GT(line, 0);
+  pages->setCurrentWidget(page);
+  emit table->doubleClicked(table->model()->index(check, ReportPage::kText));
+  EXPECT_EQ(pages->currentIndex(), 0);
+  auto* input = Find<LineEditor>(*window, "mInputFile");
+  EXPECT_EQ(input->selectionStart(), input->OffsetOf({line - 1, 0}));
+
+  // "Show on plan": the Plan page, centred on the vector of that line.
+  pages->setCurrentWidget(page);
+  page->selectRow(check);
+  auto* show = Find<QPushButton>(*window, "btReportShowOnPlan");
+  ASSERT_TRUE(show->isEnabled());
+  show->click();
+  ASSERT_EQ(pages->currentWidget(), Find<QWidget>(*window, "tsPlan"));
+  auto* view = Find<PlanView>(*window, "PlanView");
+  const PlanModel& model = view->model();
+  bool found = false;
+  for (const PlanVector& vector : model.network().vectors) {
+    if (vector.line != line) continue;
+    found = true;
+    for (std::size_t end : {vector.from, vector.to}) {
+      const PlanPixel pixel = view->transform().ToPixel(model.positions()[end]);
+      EXPECT_TRUE(QRectF(0, 0, view->width(), view->height()).contains(QPointF(pixel.x, pixel.y)));
+    }
+  }
+  EXPECT_TRUE(found);
+  // Closer than the whole network.
+  PlanTransform whole = view->transform();
+  whole.Fit(model.extent(), 24);
+  EXPECT_GT(view->transform().scale(), whole.scale());
+}
+
+// Save Report... writes what the converter's --report and --report-json write.
+TEST_F(ReportRows, SavedReportsAreTheConvertersReports) {
+  const char* sample = "survpc706-g0-g3-vectors.rw5";
+  const auto window = WindowWithSample(sample, {520, 534});
+  auto* page = window->findChild<ReportPage*>(QStringLiteral("tsReport"));
+  ASSERT_TRUE(page->saveReportTo(Path("window.txt")));
+  ASSERT_TRUE(page->saveReportTo(Path("window.json")));
+  EXPECT_TRUE(LogTail(*window, 1)[0].endsWith("window.json"));
+  QProcess converter;
+  converter.setWorkingDirectory(Path(""));
+  converter.start(QStringLiteral(TAMSEL_TEST_CONVERTER),
+                  {QStringLiteral("--report"), QStringLiteral("--report-json"), QString::fromLatin1(sample)});
+  ASSERT_TRUE(converter.waitForFinished(60000));
+  ASSERT_EQ(converter.exitCode(), 0) << converter.readAllStandardError().toStdString();
+  const QString base = Path("survpc706-g0-g3-vectors");
+  EXPECT_EQ(ReadBytes(Path("window.txt")), ReadBytes(base + ".report.txt"));
+  EXPECT_EQ(ReadBytes(Path("window.json")), ReadBytes(base + ".report.json"));
+  // A folder that does not exist: a message naming it, nothing written.
+  EXPECT_FALSE(page->saveReportTo(Path("missing/report.txt")));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].contains("missing/report.txt")) << messages_[0].toStdString();
+  EXPECT_EQ(message_kinds_[0], MessageKind::kFailure);
+}
+
+// Pictures at the default size and maximised, a flagged check selected.
+TEST_F(ReportRows, Screenshots) {
+  for (const char* sample : {"survpc706-g0-g3-vectors.rw5", "survx4-argentina-crlf.rw5"}) {
+    for (const QSize size : {QSize(520, 534), QSize(1280, 800)}) {
+      SCOPED_TRACE(sample);
+      const auto window = WindowWithSample(sample, size);
+      auto* table = window->findChild<QTableView*>(QStringLiteral("tbFindings"));
+      auto* page = window->findChild<ReportPage*>(QStringLiteral("tsReport"));
+      Find<QTabWidget>(*window, "PageControl1")->setCurrentWidget(page);
+      int row = RowOfKind(*table, "vector-check");
+      if (row < 0) row = RowOfKind(*table, "loop-closure");
+      page->selectRow(std::max(row, 0));
+      QCoreApplication::processEvents();
+      const QString name = QStringLiteral(TAMSEL_SCREENSHOT_DIR "/report-rows-%1-%2x%3.png")
+                               .arg(QString::fromLatin1(sample).section('.', 0, 0))
+                               .arg(size.width())
+                               .arg(size.height());
+      EXPECT_TRUE(window->grab().save(name));
+    }
+  }
 }
 
 }  // namespace

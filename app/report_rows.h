@@ -1,0 +1,24 @@
+// The Report page's rows: every finding, and every flagged check (repeat group, vector against
+// positions, loop) as a row of the same kind, with the lines it concerns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/quality/report.h"
+
+namespace tamsel {
+
+struct ReportRow {
+  std::string kind;  // a finding's kind name, or "repeat-group", "vector-check", "loop-closure"
+  Severity severity = Severity::kNote;
+  std::vector<std::int64_t> lines;  // 1-based, the first is the one a double click leads to; empty: the file's own
+  std::string text;
+};
+
+// The findings in their order, then the flagged repeat groups, vectors and loops, each a
+// warning, as the summary line counts them.
+std::vector<ReportRow> ReportRows(const QualityReport& report);
+
+}  // namespace tamsel
