@@ -102,6 +102,8 @@ void TfTamsel::BuildControls() {
                             tsPlan->findChild<QPushButton*>(QStringLiteral("btSavePlan")),
                             tsReport->findChild<QPushButton*>(QStringLiteral("btSaveReport")),
                             [this] { return origins_.input_file(); }});
+  // The plan's cursor where the editors show their caret's place.
+  connect(tsPlan->view(), &PlanView::cursorPlaceChanged, tools_->CaretPlace(), &QLabel::setText);
   stale_ = new StaleResultsMark({tsOutput, tsReport, tsPlan}, tsConfig);
   resize(520, 534);
 }

@@ -35,8 +35,8 @@ std::vector<ReportRow> ReportRows(const QualityReport& report) {
                     group.Lines(),
                     "The marks " + Joined(group.Names(), ", ") + " lie within " + Metres(o.repeat_search_radius) +
                         " of each other but spread " + Metres(group.horizontal) + " horizontally and " +
-                        Metres(group.vertical) + " vertically, more than the " +
-                        Metres(o.repeat_horizontal_tolerance) + " and " + Metres(o.repeat_vertical_tolerance) +
+                        Metres(group.vertical) + " vertically, more than the " + Metres(o.repeat_horizontal_tolerance) +
+                        " and " + Metres(o.repeat_vertical_tolerance) +
                         " allowed: one of them is not the mark the others are."});
   }
   for (const VectorCheck& check : report.vector_checks) {

@@ -209,20 +209,28 @@ TEST_F(ReportRows, ACheckLeadsToItsLineAndToThePlan) {
   ASSERT_EQ(pages->currentWidget(), Find<QWidget>(*window, "tsPlan"));
   auto* view = Find<PlanView>(*window, "PlanView");
   const PlanModel& model = view->model();
-  bool found = false;
-  for (const PlanVector& vector : model.network().vectors) {
-    if (vector.line != line) continue;
-    found = true;
-    for (std::size_t end : {vector.from, vector.to}) {
-      const PlanPixel pixel = view->transform().ToPixel(model.positions()[end]);
-      EXPECT_TRUE(QRectF(0, 0, view->width(), view->height()).contains(QPointF(pixel.x, pixel.y)));
+  const auto shows = [&](std::int64_t at_line) {
+    PlanExtent ends;
+    for (const PlanVector& vector : model.network().vectors) {
+      if (vector.line != at_line) continue;
+      for (std::size_t end : {vector.from, vector.to}) {
+        const PlanPixel pixel = view->transform().ToPixel(model.positions()[end]);
+        EXPECT_TRUE(QRectF(0, 0, view->width(), view->height()).contains(QPointF(pixel.x, pixel.y)));
+        ends.Add(model.positions()[end]);
+      }
     }
-  }
-  EXPECT_TRUE(found);
-  // Closer than the whole network.
-  PlanTransform whole = view->transform();
-  whole.Fit(model.extent(), 24);
-  EXPECT_GT(view->transform().scale(), whole.scale());
+    ASSERT_FALSE(ends.empty());
+    // In the middle of the view, to a pixel or two.
+    const PlanPixel middle = view->transform().ToPixel(ends.middle());
+    EXPECT_NEAR(static_cast<double>(middle.x), view->width() / 2.0, 2.0);
+    EXPECT_NEAR(static_cast<double>(middle.y), view->height() / 2.0, 2.0);
+  };
+  shows(line);
+  EXPECT_FALSE(view->isFitted());
+  // A maximised window frames it still.
+  window->resize(1280, 800);
+  QCoreApplication::processEvents();
+  shows(line);
 }
 
 // Save Report... writes what the converter's --report and --report-json write.
