@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -81,6 +83,15 @@ constexpr const char* kNoFileToReadRefusal =
     "Nothing was read.";
 constexpr const char* kNothingToOutputRefusal = "There is no output yet: process a file first. Nothing was written.";
 
+// The file dialog's name box completes what is typed in a list of its own, a popup window
+// that belongs to the box's completer, not to the dialog: when Enter accepts the dialog the
+// list can stay shown, on top of the window, and take the next click. It goes with the dialog.
+void CloseCompletionLists(QFileDialog* dialog) {
+  for (QCompleter* completer : dialog->findChildren<QCompleter*>()) {
+    if (QAbstractItemView* list = completer->popup()) list->hide();
+  }
+}
+
 }  // namespace
 
 void TfTamsel::btChooseFileClick() {
@@ -88,7 +99,9 @@ void TfTamsel::btChooseFileClick() {
   const std::string name = eInFN->text().toStdString();
   OpenFile->setDirectory(Utf8(ExtractFilePath(name)));
   OpenFile->selectFile(Utf8(ExtractFileName(name)));
-  if (OpenFile->exec() != QDialog::Accepted) return;
+  const int answer = OpenFile->exec();
+  CloseCompletionLists(OpenFile);
+  if (answer != QDialog::Accepted) return;
   const QStringList chosen = OpenFile->selectedFiles();
   if (chosen.isEmpty()) return;
   const std::string path = ExpandFileName(chosen.first().toStdString());
