@@ -177,7 +177,7 @@ TEST_F(PlanWindow, AtTheDefaultSizeTheHintIsWholeAndTheCursorsPlaceIsInTheStatus
   EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << "the hint is cut";
 
   const PlanVector& vector = view_->model().network().vectors[view_->model().drawn_vectors().front()];
-  const QPoint at = (PixelOf(vector.from) + PixelOf(vector.to)) / 2;
+  QPoint at = (PixelOf(vector.from) + PixelOf(vector.to)) / 2;
   QMouseEvent move(QEvent::MouseMove, at, view_->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(view_, &move);
   const QString place = Find<QLabel>(*window_, "caretPlace")->text();
@@ -204,12 +204,15 @@ TEST_F(PlanWindow, AtTheDefaultSizeTheHintIsWholeAndTheCursorsPlaceIsInTheStatus
   };
   picture_with_tooltip(QStringLiteral("plan-vector-tooltip-520x534.png"));
 
-  // Maximised, the fitted plan is fitted again; the hovered vector is found again where it
-  // is now drawn.
+  // Maximised, the fitted plan is fitted again.
   const real scale = view_->transform().scale();
-  window_->resize(1280, 800);
+  window_->showMaximized();
   QCoreApplication::processEvents();
   EXPECT_GT(view_->transform().scale(), scale);
+  EXPECT_TRUE(view_->isFitted());
+  const PlanVector& again = view_->model().network().vectors[view_->model().drawn_vectors().front()];
+  at = (PixelOf(again.from) + PixelOf(again.to)) / 2;
+  picture_with_tooltip(QStringLiteral("plan-vector-tooltip-maximised.png"));
 }
 
 }  // namespace

@@ -260,20 +260,22 @@ TEST_F(ReportRows, SavedReportsAreTheConvertersReports) {
 // Pictures at the default size and maximised, a flagged check selected.
 TEST_F(ReportRows, Screenshots) {
   for (const char* sample : {"survpc706-g0-g3-vectors.rw5", "survx4-argentina-crlf.rw5"}) {
-    for (const QSize size : {QSize(520, 534), QSize(1280, 800)}) {
+    for (const bool maximised : {false, true}) {
       SCOPED_TRACE(sample);
-      const auto window = WindowWithSample(sample, size);
+      const auto window = WindowWithSample(sample, {520, 534});
+      if (maximised) window->showMaximized();
       auto* table = window->findChild<QTableView*>(QStringLiteral("tbFindings"));
       auto* page = window->findChild<ReportPage*>(QStringLiteral("tsReport"));
       Find<QTabWidget>(*window, "PageControl1")->setCurrentWidget(page);
       int row = RowOfKind(*table, "vector-check");
       if (row < 0) row = RowOfKind(*table, "loop-closure");
-      page->selectRow(std::max(row, 0));
+      if (row < 0) row = RowOfKind(*table, "repeat-group");
+      ASSERT_GE(row, 0) << "no flagged check";
+      page->selectRow(row);
       QCoreApplication::processEvents();
-      const QString name = QStringLiteral(TAMSEL_SCREENSHOT_DIR "/report-rows-%1-%2x%3.png")
-                               .arg(QString::fromLatin1(sample).section('.', 0, 0))
-                               .arg(size.width())
-                               .arg(size.height());
+      const QString name = QStringLiteral(TAMSEL_SCREENSHOT_DIR "/report-rows-%1-%2.png")
+                               .arg(QString::fromLatin1(sample).section('.', 0, 0),
+                                    maximised ? QStringLiteral("maximised") : QStringLiteral("520x534"));
       EXPECT_TRUE(window->grab().save(name));
     }
   }
