@@ -12,9 +12,11 @@ QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 }  // namespace
 
-void FindingsModel::SetRows(std::vector<ReportRow> rows) {
+void FindingsModel::SetRows(std::vector<ReportRow> rows, std::optional<Severity> severity, std::string kind) {
   beginResetModel();
   rows_ = std::move(rows);
+  severity_ = severity;
+  kind_ = std::move(kind);
   Order();
   endResetModel();
 }
@@ -35,14 +37,6 @@ const ReportRow* FindingsModel::RowAt(int row) const {
 std::int64_t FindingsModel::LineAt(int row) const {
   const ReportRow* shown = RowAt(row);
   return shown && !shown->lines.empty() ? shown->lines.front() : 0;
-}
-
-std::vector<std::string> FindingsModel::Kinds() const {
-  std::vector<std::string> kinds;
-  for (const ReportRow& row : rows_) {
-    if (std::ranges::find(kinds, row.kind) == kinds.end()) kinds.push_back(row.kind);
-  }
-  return kinds;
 }
 
 std::int64_t FindingsModel::Count(Severity severity) const {

@@ -21,16 +21,15 @@ class FindingsModel : public QAbstractTableModel {
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  // Shows these rows in place of the ones before, in the order last sorted and filtered.
-  void SetRows(std::vector<ReportRow> rows);
+  // Shows these rows in place of the ones before, in the order last sorted, filtered as
+  // SetFilter does.
+  void SetRows(std::vector<ReportRow> rows, std::optional<Severity> severity = {}, std::string kind = {});
   // Only rows of that severity (none: all) and that kind (empty: all) are shown.
   void SetFilter(std::optional<Severity> severity, std::string kind);
   // The 1-based line the row in that place leads to; 0 for the file as a whole or no such row.
   std::int64_t LineAt(int row) const;
   // The row in that place; nullptr when there is none.
   const ReportRow* RowAt(int row) const;
-  // The kinds of all rows, filtered out or not, in the order they first come.
-  std::vector<std::string> Kinds() const;
   // Rows of that severity, filtered out or not.
   std::int64_t Count(Severity severity) const;
 

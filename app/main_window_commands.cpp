@@ -317,8 +317,8 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   // What the file held and what its report found, the whole report on its page; a pass that
   // failed has no report to give.
   if (!pass.failure()) {
-    tsReport->ShowReport(pass.report(), pass.TakeChecks());
     AddLog(Utf8(SummaryLine(pass.report(), "see the Report page")));
+    tsReport->ShowReport(pass.TakeReport(), pass.TakeRows(), pass.TakeChecks());
   }
   // A pass's output is no edit a user would undo: the editor takes it without a history.
   mOutFile->setSplitText(pass.TakeOutput());

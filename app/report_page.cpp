@@ -139,27 +139,33 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
   connect(save_, &QPushButton::clicked, this, &ReportPage::SaveReportClicked);
 }
 
-void ReportPage::ShowReport(const QualityReport& report, LineEditor::SplitText checks) {
+void ReportPage::ShowReport(QualityReport report, std::vector<ReportRow> rows, LineEditor::SplitText checks) {
   summary_->setText(Utf8(SummaryLine(report)));
-  model_->SetRows(ReportRows(report));
-  checks_->setSplitText(std::move(checks));
-  report_ = report;
-  save_->setEnabled(true);
   // The kinds this report has; the one chosen stays chosen when there is one of it.
   const QString chosen = kind_->currentIndex() > 0 ? kind_->currentText() : QString();
-  const QSignalBlocker quiet(kind_);
-  kind_->clear();
-  kind_->addItem(QStringLiteral("All kinds"));
-  for (const std::string& kind : model_->Kinds()) kind_->addItem(Utf8(kind));
-  kind_->setCurrentIndex(std::max(0, kind_->findText(chosen)));
-  ApplyFilter();
+  {
+    const QSignalBlocker quiet(kind_);
+    kind_->clear();
+    kind_->addItem(QStringLiteral("All kinds"));
+    for (const std::string& kind : KindsOf(rows)) kind_->addItem(Utf8(kind));
+    kind_->setCurrentIndex(std::max(0, kind_->findText(chosen)));
+  }
+  model_->SetRows(std::move(rows), ChosenSeverity(), ChosenKind());
+  checks_->setSplitText(std::move(checks));
+  report_ = std::move(report);
+  save_->setEnabled(true);
 }
 
-void ReportPage::ApplyFilter() {
-  std::optional<Severity> severity;
-  if (severity_->currentIndex() > 0) severity = static_cast<Severity>(severity_->currentData().toInt());
-  model_->SetFilter(severity, kind_->currentIndex() > 0 ? kind_->currentText().toStdString() : std::string());
+std::optional<Severity> ReportPage::ChosenSeverity() const {
+  if (severity_->currentIndex() <= 0) return std::nullopt;
+  return static_cast<Severity>(severity_->currentData().toInt());
 }
+
+std::string ReportPage::ChosenKind() const {
+  return kind_->currentIndex() > 0 ? kind_->currentText().toStdString() : std::string();
+}
+
+void ReportPage::ApplyFilter() { model_->SetFilter(ChosenSeverity(), ChosenKind()); }
 
 void ReportPage::selectRow(int row) { findings_->selectRow(row); }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -31,9 +32,10 @@ class ReportPage : public QWidget {
 
   explicit ReportPage(QWidget* parent = nullptr);
 
-  // Shows a pass's report in place of the one before; checks: the report's checks as text
-  // (ChecksText), split on the pass's thread, since a large network gives megabytes of it.
-  void ShowReport(const QualityReport& report, LineEditor::SplitText checks);
+  // Shows a pass's report in place of the one before, kept for Save Report...; rows: its
+  // ReportRows, and checks: its checks as text (ChecksText), both made on the pass's thread,
+  // since a large network gives a hundred thousand rows and megabytes of text.
+  void ShowReport(QualityReport report, std::vector<ReportRow> rows, LineEditor::SplitText checks);
   // Where "Save Report..." proposes to write, e.g. beside the input file.
   void setSuggestedPath(const QString& path) { suggested_path_ = path; }
   // Writes the report shown to path: JSON for a .json name, else text. A failure is shown in a
@@ -55,6 +57,8 @@ class ReportPage : public QWidget {
 
  private:
   void ApplyFilter();
+  std::optional<Severity> ChosenSeverity() const;
+  std::string ChosenKind() const;
   void ShowDetail();
   void SaveReportClicked();
   void ShowRowMenu(const QPoint& pos);

@@ -1,6 +1,8 @@
 // The Report page's rows from a pass's report.
 #include "app/report_rows.h"
 
+#include <algorithm>
+
 #include "util/numbers.h"
 
 namespace tamsel {
@@ -62,6 +64,16 @@ std::vector<ReportRow> ReportRows(const QualityReport& report) {
                         " ppm allowed: one of its vectors is not what the others say."});
   }
   return rows;
+}
+
+std::vector<std::string> KindsOf(const std::vector<ReportRow>& rows) {
+  // A handful of kinds among many rows: a row is compared with the last kind seen first.
+  std::vector<std::string> kinds;
+  for (const ReportRow& row : rows) {
+    if (!kinds.empty() && kinds.back() == row.kind) continue;
+    if (std::find(kinds.begin(), kinds.end(), row.kind) == kinds.end()) kinds.push_back(row.kind);
+  }
+  return kinds;
 }
 
 }  // namespace tamsel

@@ -20,5 +20,7 @@ struct ReportRow {
 // The findings in their order, then the flagged repeat groups, vectors and loops, each a
 // warning, as the summary line counts them.
 std::vector<ReportRow> ReportRows(const QualityReport& report);
+// The kinds of the rows, each once, in the order they first come.
+std::vector<std::string> KindsOf(const std::vector<ReportRow>& rows);
 
 }  // namespace tamsel

@@ -29,6 +29,7 @@ RunningPass::RunningPass(const LineEditor& input, PassOptions options)
       if (!stop_.load(std::memory_order_relaxed)) {
         report_ = quality_.Finish();
         checks_ = LineEditor::SplitText(ChecksText(report_));
+        rows_ = ReportRows(report_);
         plan_ = PlanNetworkFrom(quality_.network(), report_, DatumName(options_.ellipsoid), quality_.file());
       }
     } catch (...) {
