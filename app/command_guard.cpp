@@ -24,21 +24,38 @@ QString FailureText(const std::exception_ptr& failure) {
   return message;
 }
 
+MessageKind FailureKind(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const LoggedFailure& logged) {
+    return logged.kind();
+  } catch (const Guidance&) {
+    return MessageKind::kGuidance;
+  } catch (const Refusal&) {
+    return MessageKind::kRefusal;
+  } catch (...) {
+    return MessageKind::kFailure;
+  }
+}
+
 bool RunCommand(QWidget* window, const std::function<void()>& command, const LogLine& log) {
   QString text;
+  MessageKind kind = MessageKind::kFailure;
   bool logged = false;
   try {
     command();
     return true;
   } catch (const LoggedFailure& failure) {
     text = failure.text();
+    kind = failure.kind();
     logged = true;
   } catch (...) {
     text = FailureText(std::current_exception());
+    kind = FailureKind(std::current_exception());
   }
   if (log && !logged) log(text);
   // Shown outside the handler, so that the box's own event loop runs with no exception alive.
-  ShowCriticalMessage(window, QStringLiteral("Tamsel"), text);
+  ShowMessage(window, kind, QStringLiteral("Tamsel"), text);
   return false;
 }
 

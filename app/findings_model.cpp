@@ -1,8 +1,7 @@
-// The Report page's findings as a table model.
+// The Report page's rows as a table model.
 #include "app/findings_model.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string_view>
 #include <tuple>
 
@@ -13,16 +12,35 @@ QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 }  // namespace
 
-void FindingsModel::SetFindings(std::vector<Finding> findings) {
+void FindingsModel::SetRows(std::vector<ReportRow> rows, std::optional<Severity> severity, std::string kind) {
   beginResetModel();
-  findings_ = std::move(findings);
+  rows_ = std::move(rows);
+  severity_ = severity;
+  kind_ = std::move(kind);
   Order();
   endResetModel();
 }
 
+void FindingsModel::SetFilter(std::optional<Severity> severity, std::string kind) {
+  beginResetModel();
+  severity_ = severity;
+  kind_ = std::move(kind);
+  Order();
+  endResetModel();
+}
+
+const ReportRow* FindingsModel::RowAt(int row) const {
+  if (row < 0 || row >= rowCount()) return nullptr;
+  return &rows_[static_cast<std::size_t>(order_[static_cast<std::size_t>(row)])];
+}
+
 std::int64_t FindingsModel::LineAt(int row) const {
-  if (row < 0 || row >= rowCount()) return 0;
-  return findings_[static_cast<std::size_t>(order_[static_cast<std::size_t>(row)])].line;
+  const ReportRow* shown = RowAt(row);
+  return shown && !shown->lines.empty() ? shown->lines.front() : 0;
+}
+
+std::int64_t FindingsModel::Count(Severity severity) const {
+  return std::ranges::count_if(rows_, [severity](const ReportRow& row) { return row.severity == severity; });
 }
 
 int FindingsModel::rowCount(const QModelIndex& parent) const {
@@ -33,16 +51,19 @@ int FindingsModel::columnCount(const QModelIndex& parent) const { return parent.
 
 QVariant FindingsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const Finding& f = findings_[static_cast<std::size_t>(order_[static_cast<std::size_t>(index.row())])];
+  const ReportRow& f = *RowAt(index.row());
   switch (role) {
     case Qt::DisplayRole:
       switch (index.column()) {
         case kKind:
-          return Utf8(FindingKindName(f.kind));
+          return Utf8(f.kind);
         case kSeverity:
           return Utf8(SeverityName(f.severity));
         case kLine:
-          return f.line > 0 ? QString::number(f.line) : QString();  // the file's own: blank
+          // The file's own: blank; a check over several lines: its first, and how many more.
+          if (f.lines.empty()) return QString();
+          if (f.lines.size() == 1) return QString::number(f.lines.front());
+          return QStringLiteral("%1 +%2").arg(f.lines.front()).arg(f.lines.size() - 1);
         case kText:
           return Utf8(f.text);
         case kNextStep:
@@ -87,14 +108,24 @@ void FindingsModel::sort(int column, Qt::SortOrder order) {
 }
 
 void FindingsModel::Order() {
-  order_.resize(findings_.size());
-  std::iota(order_.begin(), order_.end(), 0);
+  order_.clear();
+  order_.reserve(rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const ReportRow& row = rows_[i];
+    if ((!severity_ || row.severity == *severity_) && (kind_.empty() || row.kind == kind_)) {
+      order_.push_back(static_cast<int>(i));
+    }
+  }
+  const auto line_of = [this](int i) {
+    const ReportRow& row = rows_[static_cast<std::size_t>(i)];
+    return row.lines.empty() ? std::int64_t{0} : row.lines.front();
+  };
   const auto key = [this](int i) {
-    const Finding& f = findings_[static_cast<std::size_t>(i)];
+    const ReportRow& f = rows_[static_cast<std::size_t>(i)];
     const int severity = f.severity == Severity::kWarning ? 0 : 1;
     switch (sort_column_) {
       case kKind:
-        return std::tuple(std::string_view(FindingKindName(f.kind)), 0, std::string_view());
+        return std::tuple(std::string_view(f.kind), 0, std::string_view());
       case kSeverity:
         return std::tuple(std::string_view(), severity, std::string_view());
       case kText:
@@ -105,13 +136,12 @@ void FindingsModel::Order() {
         return std::tuple(std::string_view(), 0, std::string_view());
     }
   };
-  // The findings come by line: a stable sort keeps that order among equals, and sorting by
-  // line is keeping it.
+  // The findings come by line, the checks after them: a stable sort keeps that order among
+  // equals.
   const bool descending = sort_order_ == Qt::DescendingOrder;
   if (sort_column_ == kLine) {
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-      const std::int64_t la = findings_[static_cast<std::size_t>(a)].line,
-                         lb = findings_[static_cast<std::size_t>(b)].line;
+      const std::int64_t la = line_of(a), lb = line_of(b);
       return descending ? lb < la : la < lb;
     });
   } else {

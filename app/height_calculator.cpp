@@ -16,6 +16,7 @@
 
 #include "app/message_boxes.h"
 #include "geodesy/units.h"
+#include "util/errors.h"
 #include "util/numbers.h"
 #include "util/text.h"
 
@@ -52,6 +53,11 @@ QString ErrorBoxText(const char* message) {
 }
 
 }  // namespace
+
+QString InvalidEntryText(const QString& entry) {
+  return QStringLiteral("'%1' is not a valid height: type a number, in metres or followed by \"ft\" for feet.")
+      .arg(entry);
+}
 
 real ParseHeightEntry(std::string_view text, char unit) {
   const std::string upper = AsciiUpper(text);
@@ -147,7 +153,7 @@ HeightCalculatorDialog::HeightCalculatorDialog(QWidget* parent) : QDialog(parent
 void HeightCalculatorDialog::LoadAll() {
   const NumberFormat regional = RegionalFormat();
   const auto feet = [&regional](real metres) {
-    return Utf8(FormatFixed(FromMeters('I', metres), 5, regional) + " Ft");
+    return Utf8(FormatFixed(FromMeters('I', metres), 5, regional) + " ft");
   };
   lHR->setText(feet(HR));
   eHR->setText(Utf8(FormatFixed(HR, 5, regional)));
@@ -204,6 +210,12 @@ bool HeightCalculatorDialog::ApplyEntry(Entry entry) {
         HR = HI + L1;
         break;
     }
+  } catch (const ConversionError&) {
+    // The message quotes what was typed: the number read from it may be empty.
+    const QString text = InvalidEntryText(EntryEdit(entry)->text());
+    if (failure_log_) failure_log_(text);
+    ShowMessage(this, MessageKind::kRefusal, QStringLiteral("Tamsel"), text);
+    return false;
   } catch (const std::exception& error) {
     const QString text = ErrorBoxText(error.what());
     if (failure_log_) failure_log_(text);
@@ -212,6 +224,18 @@ bool HeightCalculatorDialog::ApplyEntry(Entry entry) {
   }
   LoadAll();
   return true;
+}
+
+QLineEdit* HeightCalculatorDialog::EntryEdit(Entry entry) const {
+  switch (entry) {
+    case Entry::HR:
+      return eHR;
+    case Entry::L1:
+      return eL1;
+    case Entry::HI:
+      break;
+  }
+  return eHI;
 }
 
 void HeightCalculatorDialog::eHRExit() { ApplyEntry(Entry::HR); }

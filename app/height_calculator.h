@@ -21,6 +21,8 @@ namespace tamsel {
 // job's unit code is "F", else international feet (the foot the dialog's labels show).
 // Metres. Throws ConversionError when nothing readable is left.
 real ParseHeightEntry(std::string_view text, char unit);
+// The message for an entry that leaves no number, quoting the entry as typed.
+QString InvalidEntryText(const QString& entry);
 
 // Where the heights offered at a line came from: the lines of the records that set L1 and HI
 // (and the unit), for the dialog to show. line: the 1-based line the record goes in front of.
@@ -63,6 +65,7 @@ class HeightCalculatorDialog : public QDialog {
   // One exit handler: reads the edit, derives the other heights, LoadAll. An unreadable
   // entry is shown in an error box and changes nothing; false then.
   bool ApplyEntry(Entry entry);
+  QLineEdit* EntryEdit(Entry entry) const;
 
   real HR = 0;
   real HI = 0;

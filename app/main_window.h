@@ -39,6 +39,7 @@ class LineEditor;
 class ReportPage;
 class PlanPage;
 class RunningPass;
+class StaleResultsMark;
 class ToleranceBox;
 class WindowTools;
 
@@ -210,7 +211,8 @@ class TfTamsel : public QMainWindow {
   bool close_pending_ = false;  // a close asked for during a command waits for its end
   bool closing_by_signal_ = false;
   bool settings_written_ = false;
-  WindowTools* tools_ = nullptr;  // find, go to line, menus, recent files, drops, the job's title
+  WindowTools* tools_ = nullptr;       // find, go to line, menus, recent files, drops, the job's title
+  StaleResultsMark* stale_ = nullptr;  // the results pages' line after a setting changed
 };
 
 }  // namespace tamsel

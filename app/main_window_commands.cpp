@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include "app/plan_view.h"
 #include "app/report_page.h"
 #include "app/running_pass.h"
+#include "app/stale_results_mark.h"
 #include "app/text_editor_file.h"
 #include "app/tolerance_box.h"
 #include "app/write_questions.h"
@@ -76,7 +79,19 @@ constexpr const char* kNoNameRefusal =
 constexpr const char* kNothingToProcessRefusal =
     "There is nothing to process: no file has been read and no text typed. Read a file first "
     "(\"...\" or Read File). Nothing was written.";
+constexpr const char* kNoFileToReadRefusal =
+    "The file box names no file: there is no file to read. Choose one with \"...\" or type its name. "
+    "Nothing was read.";
 constexpr const char* kNothingToOutputRefusal = "There is no output yet: process a file first. Nothing was written.";
+
+// The file dialog's name box completes what is typed in a list of its own, a popup window
+// that belongs to the box's completer, not to the dialog: when Enter accepts the dialog the
+// list can stay shown, on top of the window, and take the next click. It goes with the dialog.
+void CloseCompletionLists(QFileDialog* dialog) {
+  for (QCompleter* completer : dialog->findChildren<QCompleter*>()) {
+    if (QAbstractItemView* list = completer->popup()) list->hide();
+  }
+}
 
 }  // namespace
 
@@ -85,7 +100,9 @@ void TfTamsel::btChooseFileClick() {
   const std::string name = eInFN->text().toStdString();
   OpenFile->setDirectory(Utf8(ExtractFilePath(name)));
   OpenFile->selectFile(Utf8(ExtractFileName(name)));
-  if (OpenFile->exec() != QDialog::Accepted) return;
+  const int answer = OpenFile->exec();
+  CloseCompletionLists(OpenFile);
+  if (answer != QDialog::Accepted) return;
   const QStringList chosen = OpenFile->selectedFiles();
   if (chosen.isEmpty()) return;
   const std::string path = ExpandFileName(chosen.first().toStdString());
@@ -97,6 +114,8 @@ void TfTamsel::btChooseFileClick() {
 
 void TfTamsel::btReadFileClick() {
   BusyScope busy(this);
+  // Refused before any question: there is nothing to read in place of the editor's text.
+  if (!NamesAFile(eInFN->text().toStdString())) throw Refusal(kNoFileToReadRefusal);
   if (!MayReplaceInput(eInFN->text().toStdString())) return;
   ReadInputFile();
 }
@@ -105,6 +124,7 @@ void TfTamsel::ReadInputFile() {
   BusyScope busy(this);
   ShowStatus(QStringLiteral(" Read input file"));
   const std::string name = eInFN->text().toStdString();
+  if (!NamesAFile(name)) throw Refusal(kNoFileToReadRefusal);
   // The backup keeps the first version of the input ever read: it is never overwritten. It
   // is started with the reading and finished after it; a failed read leaves none.
   const std::string backup = ChangeFileExt(name, ".bkk");
@@ -190,9 +210,9 @@ bool TfTamsel::MayWrite(WriteCheck check, Writer writer, const std::string& name
     case WriteCheck::kNoName:
       throw Refusal(kNoNameRefusal);
     case WriteCheck::kNothingToProcess:
-      throw Refusal(kNothingToProcessRefusal);
+      throw Guidance(kNothingToProcessRefusal);
     case WriteCheck::kNothingToOutput:
-      throw Refusal(kNothingToOutputRefusal);
+      throw Guidance(kNothingToOutputRefusal);
     case WriteCheck::kAsk:
       break;
   }
@@ -253,7 +273,7 @@ void TfTamsel::btProcessClick() {
   const QString text = FailureText(failure);
   AddLog(text);
   EndProcessing();
-  throw LoggedFailure(text);
+  throw LoggedFailure(text, FailureKind(failure));
 }
 
 void TfTamsel::EndProcessing() {
@@ -305,8 +325,8 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   // What the file held and what its report found, the whole report on its page; a pass that
   // failed has no report to give.
   if (!pass.failure()) {
-    tsReport->ShowReport(pass.report(), pass.TakeChecks());
     AddLog(Utf8(SummaryLine(pass.report(), "see the Report page")));
+    tsReport->ShowReport(pass.TakeReport(), pass.TakeRows(), pass.TakeChecks());
   }
   // A pass's output is no edit a user would undo: the editor takes it without a history.
   mOutFile->setSplitText(pass.TakeOutput());
@@ -320,6 +340,8 @@ void TfTamsel::FinishPass(RunningPass& pass) {
   tsPlan->view()->setNetwork(pass.TakePlan(), input == plan_input_);
   plan_input_ = input;
   tsPlan->setSuggestedPath(Utf8(ChangeFileExt(input, ".svg")));
+  tsReport->setSuggestedPath(Utf8(ChangeFileExt(input, ".report.txt")));
+  stale_->Fresh();
   if (pass.failure()) std::rethrow_exception(pass.failure());
 }
 

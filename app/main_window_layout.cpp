@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -20,7 +21,9 @@
 #include "app/line_editor.h"
 #include "app/main_window.h"
 #include "app/plan_page.h"
+#include "app/plan_view.h"
 #include "app/report_page.h"
+#include "app/stale_results_mark.h"
 #include "app/tolerance_box.h"
 #include "app/window_tools.h"
 #include "util/settings_file.h"
@@ -98,7 +101,11 @@ void TfTamsel::BuildControls() {
                             btProcess,
                             btAddRover,
                             tsPlan->findChild<QPushButton*>(QStringLiteral("btSavePlan")),
+                            tsReport->findChild<QPushButton*>(QStringLiteral("btSaveReport")),
                             [this] { return origins_.input_file(); }});
+  // The plan's cursor where the editors show their caret's place.
+  connect(tsPlan->view(), &PlanView::cursorPlaceChanged, tools_->CaretPlace(), &QLabel::setText);
+  stale_ = new StaleResultsMark({tsOutput, tsReport, tsPlan}, tsConfig);
   resize(520, 534);
 }
 
@@ -120,8 +127,11 @@ void TfTamsel::BuildTopArea(QWidget* central) {
   btWriteFile = Named<QPushButton>("btWriteFile", QStringLiteral("Output"));
   btWriteFile->setToolTip(QStringLiteral("Output the results"));
 
+  // The row stands under the file box, but starts under the label when the window is too
+  // narrow for it there: the indent gives way before any button's text is cut.
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(6);
+  buttons->addSpacerItem(new QSpacerItem(lInputFile->sizeHint().width(), 0, QSizePolicy::Preferred));
   buttons->addWidget(btReadFile);
   buttons->addWidget(btSaveInputChanges);
   buttons->addSpacing(12);  // reading and saving apart from producing output
@@ -135,7 +145,7 @@ void TfTamsel::BuildTopArea(QWidget* central) {
   top->addWidget(lInputFile, 0, 0);
   top->addWidget(eInFN, 0, 1);
   top->addWidget(btChooseFile, 0, 2);
-  top->addLayout(buttons, 1, 1, 1, 2);
+  top->addLayout(buttons, 1, 0, 1, 3);
   top->setColumnStretch(1, 1);
 
   PageControl1 = Named<QTabWidget>("PageControl1");
@@ -181,6 +191,13 @@ void TfTamsel::BuildPages() {
   tsReport = new ReportPage;
   tsReport->setObjectName(QStringLiteral("tsReport"));
   connect(tsReport, &ReportPage::lineChosen, this, [this](std::int64_t line) { ShowInputLine(line); });
+  connect(tsReport, &ReportPage::planLinesChosen, this, [this](const std::vector<std::int64_t>& lines) {
+    PageControl1->setCurrentWidget(tsPlan);
+    tsPlan->view()->showLines(lines);
+  });
+  connect(tsReport, &ReportPage::reportSaved, this, [this](const QString& path) {
+    AddLog(QStringLiteral("Report written to ") + path);
+  });
   PageControl1->addTab(tsReport, QStringLiteral("Report"));
 
   // The network of the last pass in plan; after the pages that were always there.

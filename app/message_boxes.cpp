@@ -8,8 +8,8 @@
 namespace tamsel {
 namespace {
 
-CriticalHook& CriticalHookSlot() {
-  static CriticalHook hook;
+MessageHook& MessageHookSlot() {
+  static MessageHook hook;
   return hook;
 }
 
@@ -30,12 +30,22 @@ ChangedFileHook& ChangedFileHookSlot() {
 
 }  // namespace
 
-void ShowCriticalMessage(QWidget* parent, const QString& title, const QString& text) {
-  if (const auto& hook = CriticalHookSlot()) {
-    hook(title, text);
+void ShowMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text) {
+  if (const auto& hook = MessageHookSlot()) {
+    hook(kind, title, text);
     return;
   }
-  QMessageBox::critical(parent, title, text);
+  switch (kind) {
+    case MessageKind::kGuidance:
+      QMessageBox::information(parent, title, text);
+      return;
+    case MessageKind::kRefusal:
+      QMessageBox::warning(parent, title, text);
+      return;
+    case MessageKind::kFailure:
+      QMessageBox::critical(parent, title, text);
+      return;
+  }
 }
 
 QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString& title, const QString& text) {
@@ -98,7 +108,7 @@ TextChoice AskWhichText(QWidget* parent, const QString& title, const TextQuestio
   return TextChoice::kCancel;
 }
 
-void SetMessageBoxHookForTesting(CriticalHook hook) { CriticalHookSlot() = std::move(hook); }
+void SetMessageBoxHookForTesting(MessageHook hook) { MessageHookSlot() = std::move(hook); }
 
 void SetQuestionHookForTesting(QuestionHook hook) { QuestionHookSlot() = std::move(hook); }
 

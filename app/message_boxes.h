@@ -10,8 +10,17 @@ class QWidget;
 
 namespace tamsel {
 
-// An error box with a single OK button.
-void ShowCriticalMessage(QWidget* parent, const QString& title, const QString& text);
+// What a message with a single OK button is about, and so its icon: guidance (what to do
+// first, the information icon), a refusal (a command that will not go on, the warning icon) or
+// a failure (something went wrong, the critical icon).
+enum class MessageKind { kGuidance, kRefusal, kFailure };
+
+// A message box with a single OK button and the icon of its kind.
+void ShowMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text);
+// A failure's box.
+inline void ShowCriticalMessage(QWidget* parent, const QString& title, const QString& text) {
+  ShowMessage(parent, MessageKind::kFailure, title, text);
+}
 
 // Save / Discard / Cancel; returns the button chosen (Cancel when the box is closed).
 QMessageBox::StandardButton AskSaveDiscardCancel(QWidget* parent, const QString& title, const QString& text);
@@ -43,11 +52,11 @@ TextChoice AskWhichText(QWidget* parent, const QString& title, const TextQuestio
 
 // While set, the boxes above are not shown: the hooks receive their texts instead, and the
 // question hooks' answers are returned. An empty function restores the real boxes.
-using CriticalHook = std::function<void(const QString& title, const QString& text)>;
+using MessageHook = std::function<void(MessageKind kind, const QString& title, const QString& text)>;
 using QuestionHook = std::function<QMessageBox::StandardButton(const QString& title, const QString& text)>;
 using TextQuestionHook = std::function<TextChoice(const TextQuestion& question)>;
 using ChangedFileHook = std::function<ChangedFileChoice(const QString& text)>;
-void SetMessageBoxHookForTesting(CriticalHook hook);
+void SetMessageBoxHookForTesting(MessageHook hook);
 void SetQuestionHookForTesting(QuestionHook hook);
 void SetTextQuestionHookForTesting(TextQuestionHook hook);
 void SetChangedFileHookForTesting(ChangedFileHook hook);

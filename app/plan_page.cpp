@@ -25,7 +25,11 @@ PlanPage::PlanPage(QWidget* parent) : QWidget(parent) {
   save_->setToolTip(QStringLiteral("Write the whole plan, every label, as SVG or PNG"));
   auto* hint = new QLabel(
       QStringLiteral("Wheel: zoom. Drag: pan. Double-click a point or vector: its line on the Input page."), this);
+  hint->setObjectName(QStringLiteral("lPlanHint"));
   hint->setForegroundRole(QPalette::PlaceholderText);
+  // Wrapped rather than cut at the default width.
+  hint->setWordWrap(true);
+  hint->setText(hint->text() + QStringLiteral(" Click the legend to fold it."));
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(fit_);

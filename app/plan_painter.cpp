@@ -41,6 +41,9 @@ constexpr int kPaintedRoversAtMost = 5000;
 // On the screen, with more points than this in view only bases and flagged points are labelled.
 constexpr std::size_t kAllLabelsAtMost = 5000;
 constexpr qreal kPad = 6;  // inside the legend and the corner boxes
+// The folded legend's title, and the open legend's mark that a click folds it.
+constexpr const char* kFoldedLegend = "Legend ▸";
+constexpr const char* kFoldMark = "▾";
 // On the screen, points within one square of this many pixels share a label.
 constexpr qreal kSpot = 4;
 
@@ -450,10 +453,23 @@ QRectF PlanPainter::LegendBox() const {
   const QStringList texts = LegendTexts();
   if (texts.isEmpty()) return {};
   const QFontMetricsF metrics(font_);
+  if (legend_folded_ && mode_ == Mode::kScreen) {
+    return QRectF(
+        8, 8, kPad + metrics.horizontalAdvance(QString::fromUtf8(kFoldedLegend)) + kPad, kPad * 2 + line_height_);
+  }
   qreal widest = 0;
   for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+  // On the screen room for the mark that folds it.
+  if (mode_ == Mode::kScreen) widest += metrics.horizontalAdvance(QString::fromUtf8(kFoldMark)) + kPad;
   return QRectF(
       8, 8, kPad + 26 + 6 + widest + kPad, kPad * 2 + static_cast<qreal>(texts.size()) * (line_height_ + 3) - 3);
+}
+
+QRectF PlanPainter::LegendToggleBox() const {
+  const QRectF box = LegendBox();
+  if (box.isEmpty() || legend_folded_) return box;
+  const qreal mark = QFontMetricsF(font_).horizontalAdvance(QString::fromUtf8(kFoldMark));
+  return QRectF(box.right() - 2 * kPad - mark, box.top(), 2 * kPad + mark, 2 * kPad + line_height_);
 }
 
 qreal PlanPainter::WidestLabel() {
@@ -493,6 +509,18 @@ void PlanPainter::PaintLegend(QPainter& painter, const QRectF& box) const {
   painter.setPen(QPen(style::kRing, 1));
   painter.setBrush(style::kPanelBack);
   painter.drawRect(box);
+  painter.setFont(font_);
+  if (mode_ == Mode::kScreen) {
+    painter.setPen(style::kInk);
+    if (legend_folded_) {
+      painter.drawText(QPointF(box.left() + kPad, box.top() + kPad + ascent_), QString::fromUtf8(kFoldedLegend));
+      return;
+    }
+    // The mark that says a click folds it.
+    const QFontMetricsF metrics(font_);
+    const QString mark = QString::fromUtf8(kFoldMark);
+    painter.drawText(QPointF(box.right() - kPad - metrics.horizontalAdvance(mark), box.top() + kPad + ascent_), mark);
+  }
   const QStringList texts = LegendTexts();
   qreal y = box.top() + kPad;
   const qreal sample_left = box.left() + kPad, sample_right = sample_left + 26;
@@ -568,6 +596,10 @@ QString PlanPainter::ScaleText(real metres) const {
 
 void PlanPainter::PaintScaleBar(QPainter& painter, const QRectF& box, const PlanTransform& view) const {
   if (box.isEmpty()) return;
+  // A halo as the legend has, so that the bar and its figures stay legible over a dense plan.
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(style::kPanelBack);
+  painter.drawRoundedRect(box.adjusted(-8, -2, 4, 2), 3, 3);
   const real metres = ScaleBarLength(view.width() / 4 / view.scale());
   const qreal bar = static_cast<qreal>(metres * view.scale());
   const qreal left = box.left(), bottom = box.bottom() - 2, top = bottom - 6;

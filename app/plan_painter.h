@@ -49,8 +49,15 @@ class PlanPainter {
 
   // The font of labels and decorations.
   const QFont& font() const { return font_; }
-  // Where the legend goes (top left), from the kinds of things the model holds.
+  // Where the legend goes (top left), from the kinds of things the model holds; on the
+  // screen only its title while folded.
   QRectF LegendBox() const;
+  // On the screen the legend can be folded to its title; an export shows it whole.
+  void SetLegendFolded(bool folded) { legend_folded_ = folded; }
+  bool LegendFolded() const { return legend_folded_; }
+  // Where a click folds or opens the legend on the screen: the folded legend, or the open
+  // one's mark at its top right corner, so that clicks on the plan under it still reach it.
+  QRectF LegendToggleBox() const;
   // The longest label in pixels.
   qreal WidestLabel();
 
@@ -116,6 +123,7 @@ class PlanPainter {
   // A dense frame's one-pixel vectors, then its rovers, set pixel by pixel.
   PlanRasterLayer layer_;
   Legend legend_;
+  bool legend_folded_ = false;
   // Symbols for the screen, drawn once with antialiasing and stamped at each point.
   qreal stamp_ratio_ = 0;
   QImage rover_stamp_, flagged_rover_stamp_, base_stamp_, flagged_base_stamp_;

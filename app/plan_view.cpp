@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include "app/plan_style.h"
+#include "geodesy/local_frame.h"
 #include "util/numbers.h"
 
 namespace tamsel {
@@ -54,6 +55,7 @@ void PlanView::setNetwork(PlanNetwork network, bool keep_view) {
   }
   painter_.SetModel(nullptr);
   model_.reset();
+  marked_.clear();
   network_ = std::move(network);
   fit_pending_ = true;
   update();
@@ -72,8 +74,47 @@ const PlanModel& PlanView::model() {
 }
 
 void PlanView::fit() {
+  marked_.clear();
+  framing_marked_ = false;
   FitNow();
   kept_centre_.reset();
+  update();
+}
+
+bool PlanView::showLines(const std::vector<std::int64_t>& lines) {
+  Prepare();
+  kept_centre_.reset();
+  marked_.clear();
+  const auto wanted = [&lines](std::int64_t line) { return line > 0 && std::ranges::find(lines, line) != lines.end(); };
+  const PlanNetwork& network = model_->network();
+  const std::vector<PlanXY>& at = model_->positions();
+  for (std::size_t p = 0; p < network.points.size(); ++p) {
+    if (model_->placed(p) && wanted(network.points[p].line)) marked_.push_back(at[p]);
+  }
+  for (std::size_t v : model_->drawn_vectors()) {
+    const PlanVector& vector = network.vectors[v];
+    if (!wanted(vector.line)) continue;
+    marked_.push_back(at[vector.from]);
+    marked_.push_back(at[vector.to]);
+  }
+  if (marked_.empty()) {
+    fit();
+    return false;
+  }
+  FrameMarked();
+  return true;
+}
+
+void PlanView::FrameMarked() {
+  // The whole network's fit first: it sets how far one may zoom out.
+  FitNow();
+  fitted_ = false;
+  framing_marked_ = true;
+  PlanExtent box;
+  for (const PlanXY& p : marked_) box.Add(p);
+  PlanTransform near = transform_;
+  near.Fit(box, plan_style::kFitMargin * 4);
+  transform_.Set(near.centre(), near.scale());
   update();
 }
 
@@ -82,7 +123,17 @@ void PlanView::FitNow() {
   transform_.SetViewport(width(), height());
   transform_.Fit(model_->extent(), plan_style::kFitMargin);
   fit_pending_ = false;
+  fitted_ = true;
 }
+
+void PlanView::setLegendFolded(bool folded) {
+  painter_.SetLegendFolded(folded);
+  update();
+}
+
+bool PlanView::legendFolded() const { return painter_.LegendFolded(); }
+
+QRect PlanView::legendToggleArea() const { return painter_.LegendToggleBox().toAlignedRect(); }
 
 void PlanView::paintEvent(QPaintEvent*) {
   // Qt paints a hidden widget only when asked for a picture of it; the page not shown costs
@@ -101,15 +152,34 @@ void PlanView::paintEvent(QPaintEvent*) {
                          extent.min_n <= visible.max_n && extent.max_n >= visible.min_n;
       if (!meets) transform_ = fitted;
     }
+    if (kept_centre_) Moved();
     kept_centre_.reset();
   }
   QPainter painter(this);
   last_frame_ = painter_.Paint(painter, transform_);
+  if (!marked_.empty()) {
+    // What the Report page asked to see, ringed over the drawing.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 120, 215), 2.5));
+    for (const PlanXY& p : marked_) {
+      const PlanPixel pixel = transform_.ToPixel(p);
+      painter.drawEllipse(QPointF(static_cast<qreal>(pixel.x), static_cast<qreal>(pixel.y)), 9, 9);
+    }
+  }
 }
 
 void PlanView::resizeEvent(QResizeEvent* event) {
-  // The middle stays where it is; the scale too.
+  // A fitted view is fitted again (a maximised window shows the network larger); else the
+  // middle stays where it is, and the scale too.
   transform_.SetViewport(event->size().width(), event->size().height());
+  if (model_ != nullptr && !fit_pending_) {
+    if (fitted_) {
+      FitNow();
+    } else if (framing_marked_) {
+      FrameMarked();
+    }
+  }
   QWidget::resizeEvent(event);
 }
 
@@ -181,12 +251,60 @@ QString PlanView::toolTipFor(std::size_t index) {
   return lines.join(QLatin1Char('\n'));
 }
 
+QString PlanView::vectorToolTipFor(std::size_t index) {
+  const PlanModel& model = this->model();
+  const PlanNetwork& network = model.network();
+  const PlanVector& vector = network.vectors[index];
+  const PlanPoint& from = network.points[vector.from];
+  const PlanPoint& to = network.points[vector.to];
+  const char* kinds[] = {"ground mark to ground mark", "copied as recorded", "derived from positions"};
+  QStringList lines;
+  QString head = QString::fromStdString(from.name) + QStringLiteral(" → ") + QString::fromStdString(to.name) +
+                 QStringLiteral(", vector ") + QLatin1String(kinds[static_cast<int>(vector.kind)]);
+  if (vector.line > 0) head += QStringLiteral(", line ") + QString::number(vector.line);
+  lines << head;
+  const Ecef d{to.mark.X - from.mark.X, to.mark.Y - from.mark.Y, to.mark.Z - from.mark.Z};
+  // East, north and up at the From end, as the surveyor sets up there.
+  const Enu enu = LocalFrame(from.lat, from.lon, from.mark).Rotate(d);
+  lines << QStringLiteral("Length %1 m").arg(Number(std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z), 4));
+  lines << QStringLiteral("ΔE %1 m, ΔN %2 m, ΔU %3 m").arg(Number(enu.e, 4), Number(enu.n, 4), Number(enu.u, 4));
+  if (vector.flagged) lines << QStringLiteral("Flagged: ") + QString::fromStdString(vector.reason);
+  for (const PlanGroup& loop : network.loops) {
+    if (!loop.flagged || std::find(loop.members.begin(), loop.members.end(), index) == loop.members.end()) continue;
+    lines << QStringLiteral("In a loop over tolerance: ") + QString::fromStdString(loop.note);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+QString PlanView::cursorPlaceAt(QPoint pos) {
+  Prepare();
+  if (fit_pending_) return {};
+  const PlanXY at = transform_.ToPlan(ToPlanPixel(pos));
+  QString text = QStringLiteral("E %1 m, N %2 m").arg(Number(at.e, 2), Number(at.n, 2));
+  // The nearest point within a quarter of the view, so that the search stays short.
+  const real reach = std::max(transform_.width(), transform_.height()) / 4 / transform_.scale();
+  if (const auto nearest = model_->grid().Nearest(model_->positions(), at, reach)) {
+    const PlanXY p = model_->positions()[*nearest];
+    const real distance = std::hypot(p.e - at.e, p.n - at.n);
+    text += QStringLiteral("; nearest %1, %2 m")
+                .arg(QString::fromStdString(model_->network().points[*nearest].name), Number(distance, 2));
+  }
+  return text;
+}
+
+void PlanView::leaveEvent(QEvent* event) {
+  emit cursorPlaceChanged(QString());
+  QWidget::leaveEvent(event);
+}
+
 bool PlanView::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
+    const QRect spot(help->pos() - QPoint(3, 3), QSize(7, 7));
     if (const auto point = pointAt(help->pos())) {
-      const QRect spot(help->pos() - QPoint(3, 3), QSize(7, 7));
       QToolTip::showText(help->globalPos(), toolTipFor(*point), this, spot);
+    } else if (const auto vector = vectorAt(help->pos())) {
+      QToolTip::showText(help->globalPos(), vectorToolTipFor(*vector), this, spot);
     } else {
       QToolTip::hideText();
       event->ignore();
@@ -198,6 +316,7 @@ bool PlanView::event(QEvent* event) {
 
 void PlanView::ZoomAt(QPointF pos, real factor) {
   if (fit_pending_) return;
+  Moved();
   transform_.ZoomAbout(ToPlanPixel(pos), factor);
   update();
 }
@@ -214,6 +333,10 @@ void PlanView::wheelEvent(QWheelEvent* event) {
 
 void PlanView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  if (painter_.LegendToggleBox().contains(event->position())) {
+    setLegendFolded(!painter_.LegendFolded());
+    return;
+  }
   drag_from_ = event->position().toPoint();
   setCursor(Qt::ClosedHandCursor);
 }
@@ -223,11 +346,14 @@ void PlanView::mouseMoveEvent(QMouseEvent* event) {
   if (drag_from_ && (event->buttons() & Qt::LeftButton)) {
     const QPoint d = pos - *drag_from_;
     drag_from_ = pos;
+    if (d.isNull()) return;
+    Moved();
     transform_.Pan(d.x(), d.y());
     update();
     return;
   }
   setCursor(pointAt(pos) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  emit cursorPlaceChanged(cursorPlaceAt(pos));
 }
 
 void PlanView::mouseReleaseEvent(QMouseEvent* event) {
@@ -238,6 +364,8 @@ void PlanView::mouseReleaseEvent(QMouseEvent* event) {
 
 void PlanView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  // A second click on the legend in quick succession is a click all the same.
+  if (painter_.LegendToggleBox().contains(event->position())) return setLegendFolded(!painter_.LegendFolded());
   const QPoint pos = event->position().toPoint();
   std::int64_t line = 0;
   if (const auto point = pointAt(pos)) {
@@ -264,18 +392,22 @@ void PlanView::keyPressEvent(QKeyEvent* event) {
       fit();
       break;
     case Qt::Key_Left:
+      Moved();
       transform_.Pan(step, 0);
       update();
       break;
     case Qt::Key_Right:
+      Moved();
       transform_.Pan(-step, 0);
       update();
       break;
     case Qt::Key_Up:
+      Moved();
       transform_.Pan(0, step);
       update();
       break;
     case Qt::Key_Down:
+      Moved();
       transform_.Pan(0, -step);
       update();
       break;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "cli/conversion_record.h"
 #include "engine/adjustment/adjustment.h"
 #include "engine/adjustment/adjustment_text.h"
 #include "engine/adjustment/input_from_output.h"
@@ -11,9 +12,29 @@
 #include "engine/quality/report_text.h"
 #include "util/errors.h"
 #include "util/paths.h"
+#include "util/version.h"
 
 namespace tamsel {
 namespace {
+
+// What the report records of the window's conversion, as the converter records its own.
+ConversionRecord WindowConversionRecord(const PassOptions& pass, bool adjust) {
+  ConvertOptions options;
+  options.add_gps_weight = pass.add_gps_weight;
+  options.debug = pass.debug;
+  options.keep_stats = pass.keep_stats;
+  options.summary = pass.summary;
+  options.derive_vectors = pass.derive_vectors;
+  options.default_horizontal_rms = pass.default_horizontal_rms;
+  options.default_vertical_sd = pass.default_vertical_sd;
+  options.precision_model = pass.precision_model;
+  options.ellipsoid = pass.ellipsoid;
+  options.safe_names = pass.safe_names != nullptr;
+  options.keep_network = adjust;
+  ConversionRecord record = ConversionRecordOf(options);
+  record.program = "tamsel " + VersionField(3, false);
+  return record;
+}
 
 PassOptions FeedingQuality(PassOptions options, QualityCollector* quality) {
   options.quality = quality;
@@ -41,11 +62,13 @@ RunningPass::RunningPass(const LineEditor& input, PassOptions options, bool adju
       // A pass stopped short or failed leaves no report: the plan shows nothing then.
       if (!stop_.load(std::memory_order_relaxed)) {
         report_ = quality_.Finish();
+        report_.conversion = WindowConversionRecord(options_, adjust_);
         plan_ = PlanNetworkFrom(quality_.network(), report_, DatumName(options_.ellipsoid), quality_.file());
         if (adjust_) AdjustPass(output);
         std::string checks = ChecksText(report_);
         if (report_.adjustment) checks += AdjustmentText(*report_.adjustment);
         checks_ = LineEditor::SplitText(std::move(checks));
+        rows_ = ReportRows(report_);
       }
     } catch (...) {
       failure_ = std::current_exception();

@@ -8,10 +8,12 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/editor_held_lines.h"
 #include "app/line_editor.h"
 #include "app/pass_collector.h"
+#include "app/report_rows.h"
 #include "engine/conversion_state.h"
 #include "engine/plan_network.h"
 #include "engine/process_lines.h"
@@ -45,9 +47,12 @@ class RunningPass {
   ConversionState& state() { return state_; }
   // The quality report of the lines the pass read, and its network as the plan draws it.
   const QualityReport& report() const { return report_; }
+  QualityReport TakeReport() { return std::move(report_); }
   PlanNetwork TakePlan() { return std::move(plan_); }
   // The report's checks as text, split for the Report page's editor.
   LineEditor::SplitText TakeChecks() { return std::move(checks_); }
+  // The report's findings and flagged checks as the Report page's rows.
+  std::vector<ReportRow> TakeRows() { return std::move(rows_); }
   std::exception_ptr failure() const { return failure_; }
   // Lines handed to the pass; readable after Join.
   qsizetype given() const { return static_cast<qsizetype>(lines_.given()); }
@@ -85,6 +90,7 @@ class RunningPass {
   ConversionState state_;
   QualityReport report_;
   LineEditor::SplitText checks_;
+  std::vector<ReportRow> rows_;
   PlanNetwork plan_;
   std::exception_ptr failure_;
   std::atomic<bool> stop_{false};

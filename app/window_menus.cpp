@@ -46,6 +46,7 @@ void WindowTools::BuildMenus() {
   Pressing(file, QStringLiteral("&Save Changes\tCtrl+S"), c_.save_changes);
   file->addSeparator();
   Pressing(file, QStringLiteral("&Process\tF5"), c_.process);
+  if (c_.save_report) Pressing(file, QStringLiteral("Save &Report…"), c_.save_report);
   if (c_.save_plan) Pressing(file, QStringLiteral("Save P&lan…"), c_.save_plan);
   file->addSeparator();
   QAction* quit = WithKeys(file->addAction(QStringLiteral("&Quit")), QKeySequence::Quit, "actionQuit");

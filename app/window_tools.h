@@ -42,6 +42,7 @@ struct WindowControls {
   QPushButton* process = nullptr;
   QPushButton* add_rover = nullptr;
   QPushButton* save_plan = nullptr;
+  QPushButton* save_report = nullptr;
   // The file the input text belongs to; empty when it came from none.
   std::function<std::string()> job_file;
 };

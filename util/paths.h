@@ -19,7 +19,8 @@ std::optional<std::string> OutputFileName(std::string_view input_path, std::stri
 
 // The refusal shown when OutputFileName gives nothing.
 inline constexpr const char* kSameExtensionRefusal =
-    "NO! The output extension CAN NOT be the same as the input extension. Can not continue!";
+    "The output extension is the same as the input extension: the output would be written over the input. "
+    "Choose another output extension on the Settings page. Nothing was written.";
 
 // Everything up to and including the last "/"; the name part is the rest.
 std::string ExtractFilePath(std::string_view path);

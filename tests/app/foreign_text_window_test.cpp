@@ -19,6 +19,8 @@ constexpr const char* kNothingToProcess =
     "There is nothing to process: no file has been read and no text typed. Read a file first "
     "(\"...\" or Read File). Nothing was written.";
 constexpr const char* kNoName = "The file box names no file: there is no name to write under. Nothing was written.";
+constexpr const char* kNoFileToRead =
+    "The file box names no file: there is no file to read. Choose one with \"...\" or type its name. Nothing was read.";
 constexpr const char* kNoOutput = "There is no output yet: process a file first. Nothing was written.";
 
 // The output without the line that names the input file and the moment.
@@ -178,6 +180,8 @@ TEST_F(ForeignText, RestartWithTheLastNameAndNoTextWritesNothing) {
   Click(*window, "btProcess");
   Click(*window, "btWriteFile");
   EXPECT_EQ(messages_, (std::vector<QString>{kNothingToProcess, kNoOutput}));
+  // Guidance on what to do first, with the information icon.
+  EXPECT_EQ(message_kinds_, (std::vector<MessageKind>{MessageKind::kGuidance, MessageKind::kGuidance}));
   EXPECT_EQ(LogTail(*window, 2), QStringList({kNothingToProcess, kNoOutput}));
   EXPECT_EQ(Passes(*window), 0);
   EXPECT_EQ(Files(), before);
@@ -229,12 +233,15 @@ TEST_F(ForeignText, EmptyFileBoxIsRefused) {
   for (const QString& box : {QString(), QStringLiteral("  "), Folder() + '/', File(".rw5")}) {
     SCOPED_TRACE(box.toStdString());
     messages_.clear();
+    message_kinds_.clear();
     SetBox(*window, box);
     Click(*window, "btProcess");
     Click(*window, "btSaveInputChanges");
     Click(*window, "btWriteFile");
-    EXPECT_EQ(messages_, (std::vector<QString>{kNoName, kNoName, kNoName}));
-    EXPECT_EQ(LogTail(*window, 3), QStringList({kNoName, kNoName, kNoName}));
+    Click(*window, "btReadFile");
+    EXPECT_EQ(messages_, (std::vector<QString>{kNoName, kNoName, kNoName, kNoFileToRead}));
+    EXPECT_EQ(message_kinds_, std::vector<MessageKind>(4, MessageKind::kRefusal));
+    EXPECT_EQ(LogTail(*window, 4), QStringList({kNoName, kNoName, kNoName, kNoFileToRead}));
     EXPECT_EQ(Files(), before);
   }
   EXPECT_TRUE(text_questions_.empty());

@@ -37,8 +37,10 @@ class HeightCalculator : public ::testing::Test {
  protected:
   void SetUp() override {
     SetRegionalFormatForTesting(&kPointDecimal);
-    SetMessageBoxHookForTesting(
-        [this](const QString& title, const QString& text) { boxes_.push_back(title + QStringLiteral(": ") + text); });
+    SetMessageBoxHookForTesting([this](MessageKind kind, const QString& title, const QString& text) {
+      boxes_.push_back(title + QStringLiteral(": ") + text);
+      kinds_.push_back(kind);
+    });
   }
   void TearDown() override {
     SetMessageBoxHookForTesting({});
@@ -90,6 +92,7 @@ class HeightCalculator : public ::testing::Test {
 
   HeightCalculatorDialog form_;
   std::vector<QString> boxes_;
+  std::vector<MessageKind> kinds_;
 };
 
 TEST_F(HeightCalculator, ControlsHaveTheirNamesTextsAndFixedSize) {
@@ -122,11 +125,11 @@ TEST_F(HeightCalculator, OpensWithTheHeightsAndCancelChangesNothing) {
     EXPECT_EQ(form_.windowTitle(), QStringLiteral("Add Rover HR"));
     ExpectTexts({{"lStartingHR", "2.00000 m  6.56168 ft"},
                  {"eHR", "2.00000"},
-                 {"lHR", "6.56168 Ft"},
+                 {"lHR", "6.56168 ft"},
                  {"eL1", "0.06250"},
-                 {"lL1", "0.20505 Ft"},
+                 {"lL1", "0.20505 ft"},
                  {"eHI", "1.93750"},
-                 {"lHI", "6.35663 Ft"},
+                 {"lHI", "6.35663 ft"},
                  {"lResult", "LS,HR6.5617"}});
     EXPECT_EQ(form_.focusWidget(), Find<QLineEdit>("eHR"));
 
@@ -204,9 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "eHI",
                   "6.5 ft",
                   {{"eHI", "1.98120"},
-                   {"lHI", "6.50001 Ft"},
+                   {"lHI", "6.50001 ft"},
                    {"eHR", "2.04370"},
-                   {"lHR", "6.70507 Ft"},
+                   {"lHR", "6.70507 ft"},
                    {"eL1", "0.06250"},
                    {"lResult", "LS,HR6.7051"}},
                   {2.043703962408L, 1.981203962408L, 0.0625L}},
@@ -214,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                   'I',
                   "eHI",
                   "6.5 ft",
-                  {{"eHI", "1.98120"}, {"lHI", "6.50000 Ft"}, {"lResult", "LS,HR6.7051"}},
+                  {{"eHI", "1.98120"}, {"lHI", "6.50000 ft"}, {"lResult", "LS,HR6.7051"}},
                   {2.0437L, 1.9812L, 0.0625L}},
         // A job in metres has no foot of its own: feet are the international feet of the
         // labels, never metres.
@@ -222,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                   'M',
                   "eHI",
                   "6.5 ft",
-                  {{"eHI", "1.98120"}, {"lHI", "6.50000 Ft"}, {"eHR", "2.04370"}, {"lResult", "LS,HR2.0437"}},
+                  {{"eHI", "1.98120"}, {"lHI", "6.50000 ft"}, {"eHR", "2.04370"}, {"lResult", "LS,HR2.0437"}},
                   {2.0437L, 1.9812L, 0.0625L}},
         EntryCase{"FeetWithoutUnitLetter",
                   '\0',
@@ -240,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                   'M',
                   "eHR",
                   "0.05",
-                  {{"eHI", "-0.01250"}, {"lHI", "-0.04101 Ft"}, {"lResult", "LS,HR0.0500"}},
+                  {{"eHI", "-0.01250"}, {"lHI", "-0.04101 ft"}, {"lResult", "LS,HR0.0500"}},
                   {0.05L, -0.0125L, 0.0625L}},
         EntryCase{"L1MovesHr",
                   'M',
@@ -268,13 +271,19 @@ TEST_F(HeightCalculator, UnreadableEntryIsReportedAndChangesNothing) {
   const std::string result = Run(heights, 'F', [this] {
     TypeAndLeave("eHI", QStringLiteral("abc"));
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0], QStringLiteral("Tamsel: '' is not a valid floating point value."));
+    // The entry as typed is quoted, not the empty number left of it; a refusal, not a failure.
+    EXPECT_EQ(boxes_[0],
+              QStringLiteral(
+                  "Tamsel: 'abc' is not a valid height: type a number, in metres or followed by \"ft\" for feet."));
+    EXPECT_EQ(kinds_[0], MessageKind::kRefusal);
     ExpectTexts(
-        {{"eHI", "abc"}, {"lHI", "6.35663 Ft"}, {"eHR", "2.00000"}, {"eL1", "0.06250"}, {"lResult", "LS,HR6.5617"}});
+        {{"eHI", "abc"}, {"lHI", "6.35663 ft"}, {"eHR", "2.00000"}, {"eL1", "0.06250"}, {"lResult", "LS,HR6.5617"}});
     // Several separators leave no number either.
     TypeAndLeave("eHR", QStringLiteral("1.2.3"));
     ASSERT_EQ(boxes_.size(), 2u);
-    EXPECT_EQ(boxes_[1], QStringLiteral("Tamsel: '1.2.3' is not a valid floating point value."));
+    EXPECT_EQ(boxes_[1],
+              QStringLiteral(
+                  "Tamsel: '1.2.3' is not a valid height: type a number, in metres or followed by \"ft\" for feet."));
     ClickOk();
   });
   EXPECT_EQ(result, "LS,HR6.5617");
@@ -308,7 +317,7 @@ TEST_F(HeightCalculator, CommaDecimalSettingsShowCommasButTheLineKeepsThePoint) 
   const std::string result = Run(heights, 'F', [this] {
     ExpectTexts({{"lStartingHR", "2,00000 m  6,56168 ft"},
                  {"eHR", "2,00000"},
-                 {"lHR", "6,56168 Ft"},
+                 {"lHR", "6,56168 ft"},
                  {"eL1", "0,06250"},
                  {"lResult", "LS,HR6.5617"}});
     // Passing through an edit without a change keeps its value.

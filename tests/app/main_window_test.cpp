@@ -133,8 +133,9 @@ TEST_F(MainWindow, OutputExtensionRules) {
       {"site1", "", nullptr},
       {"Jobs.2016/site1", ".GPS", "Jobs.2016/site1.gps"},
   };
-  const QString refusal =
-      QStringLiteral("NO! The output extension CAN NOT be the same as the input extension. Can not continue!");
+  const QString refusal = QStringLiteral(
+      "The output extension is the same as the input extension: the output would be written over the input. "
+      "Choose another output extension on the Settings page. Nothing was written.");
   int folder = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input) + " with '" + c.extension + "'");
@@ -143,6 +144,7 @@ TEST_F(MainWindow, OutputExtensionRules) {
     const QString input = base + c.input;
     WriteBytes(input, "--a\r\n");
     messages_.clear();
+    message_kinds_.clear();
     const auto window = MakeWindow();
     Find<QLineEdit>(*window, "eInFN")->setText(input);
     Find<QLineEdit>(*window, "eOutExt")->setText(c.extension);
@@ -156,6 +158,7 @@ TEST_F(MainWindow, OutputExtensionRules) {
     } else {
       // Refused, and the refusal stands in the log before the end of the pass.
       EXPECT_EQ(messages_, std::vector<QString>{refusal});
+      EXPECT_EQ(message_kinds_, std::vector<MessageKind>{MessageKind::kRefusal});
       EXPECT_EQ(LogTail(*window, 2), QStringList({refusal, QStringLiteral("End Processing (") + input + ")"}));
       EXPECT_EQ(Status(*window), "");
       // "Output" alone is refused the same way, and leaves the status as it was.
@@ -168,6 +171,23 @@ TEST_F(MainWindow, OutputExtensionRules) {
       files.sort();
       EXPECT_EQ(QDir(QFileInfo(input).path()).entryList(QDir::Files), files);
     }
+  }
+}
+
+// At the smallest size the window allows, every command's label is still whole.
+TEST_F(MainWindow, CommandButtonsKeepTheirLabelsAtTheMinimumSize) {
+  const auto window = MakeWindow();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->resize(window->minimumSize());
+  QTest::qWait(10);
+  ASSERT_LE(window->width(), 400);
+  for (const char* name : {"btReadFile", "btSaveInputChanges", "btProcess", "btWriteFile"}) {
+    SCOPED_TRACE(name);
+    auto* button = Find<QPushButton>(*window, name);
+    const int text = button->fontMetrics().horizontalAdvance(button->text());
+    EXPECT_GE(button->width(), text + 8) << button->width() << " for a text of " << text;
+    EXPECT_GE(button->width(), button->minimumSizeHint().width());
   }
 }
 
@@ -293,6 +313,7 @@ TEST_F(MainWindow, FailedReadChangesNothingButTheLog) {
 
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].contains(missing)) << messages_[0].toStdString();
+  EXPECT_EQ(message_kinds_, std::vector<MessageKind>{MessageKind::kFailure});
   EXPECT_EQ(editor->toPlainText(), "typed");
   EXPECT_TRUE(editor->isModified());
   EXPECT_EQ(LogLines(*window), log_before + QStringList{messages_[0]});

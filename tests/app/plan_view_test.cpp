@@ -4,16 +4,21 @@
 // person expects.
 #include "app/plan_view.h"
 
+#include <cmath>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -22,6 +27,7 @@
 #include "app/plan_export.h"
 #include "app/plan_page.h"
 #include "app/plan_painter.h"
+#include "app/plan_style.h"
 #include "plan_svg.h"
 #include "sample_plan.h"
 #include "util/numbers.h"
@@ -39,7 +45,8 @@ class PlanViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    SetMessageBoxHookForTesting([this](const QString&, const QString& text) { messages_.push_back(text); });
+    SetMessageBoxHookForTesting(
+        [this](MessageKind, const QString&, const QString& text) { messages_.push_back(text); });
     SetRegionalFormatForTesting(&kPointDecimals);
   }
   void TearDown() override {
@@ -173,6 +180,104 @@ TEST_F(PlanViewInput, HoverNamesThePointItsMarkAndLine) {
   EXPECT_TRUE(tip.contains(QStringLiteral("latitude 45.200900000°, longitude -65.500000000°"))) << tip.toStdString();
   EXPECT_TRUE(tip.contains(QStringLiteral("X "))) << tip.toStdString();
   EXPECT_FALSE(view_.pointAt(PixelOf(1) + QPoint(20, 20)).has_value());
+}
+
+// A number after label in a tooltip line such as "ΔN 100.0012 m".
+double FigureAfter(const QString& text, const QString& label) {
+  const qsizetype at = text.indexOf(label);
+  if (at < 0) return std::nan("");
+  return text.mid(at + label.size()).section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
+TEST_F(PlanViewInput, HoverOverAVectorGivesItsEndsLengthAndComponents) {
+  const QPoint middle = (PixelOf(0) + PixelOf(1)) / 2 + QPoint(3, 0);
+  const auto vector = view_.vectorAt(middle);
+  ASSERT_TRUE(vector.has_value());
+  const QString tip = view_.vectorToolTipFor(*vector);
+  EXPECT_TRUE(tip.startsWith(QStringLiteral("B1 → R1, vector "))) << tip.toStdString();
+  EXPECT_TRUE(tip.section('\n', 0, 0).endsWith(QStringLiteral(", line 4"))) << tip.toStdString();
+  // R1 lies about 100 m north of B1, on its meridian.
+  const double e = FigureAfter(tip, QStringLiteral("ΔE ")), n = FigureAfter(tip, QStringLiteral("ΔN ")),
+               u = FigureAfter(tip, QStringLiteral("ΔU ")), length = FigureAfter(tip, QStringLiteral("Length "));
+  EXPECT_NEAR(e, 0, 0.01) << tip.toStdString();
+  EXPECT_NEAR(n, 100, 1) << tip.toStdString();
+  EXPECT_NEAR(length, std::sqrt(e * e + n * n + u * u), 0.001) << tip.toStdString();
+  // The tooltip event shows it there; away from points and vectors nothing.
+  QHelpEvent help(QEvent::ToolTip, middle, view_.mapToGlobal(middle));
+  QCoreApplication::sendEvent(&view_, &help);
+  EXPECT_EQ(QToolTip::text(), tip);
+  EXPECT_FALSE(view_.vectorAt(middle + QPoint(40, 0)).has_value());
+}
+
+TEST_F(PlanViewInput, AFittedViewIsFittedAgainWhenResizedAMovedOneStays) {
+  ASSERT_TRUE(view_.isFitted());
+  const auto fitted_scale = [this](int width, int height) {
+    PlanTransform fresh;
+    fresh.SetViewport(width, height);
+    fresh.Fit(view_.model().extent(), plan_style::kFitMargin);
+    return fresh.scale();
+  };
+  view_.resize(1200, 800);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view_.transform().scale(), fitted_scale(1200, 800));
+  EXPECT_GT(view_.transform().scale(), fitted_scale(600, 400));
+  // Zoomed by the keys: a resize keeps the scale and the middle.
+  QTest::keyClick(&view_, Qt::Key_Plus);
+  EXPECT_FALSE(view_.isFitted());
+  const real scale = view_.transform().scale();
+  view_.resize(600, 400);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view_.transform().scale(), scale);
+  // Home fits again, and resizes follow.
+  QTest::keyClick(&view_, Qt::Key_Home);
+  view_.resize(800, 500);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view_.transform().scale(), fitted_scale(800, 500));
+}
+
+TEST_F(PlanViewInput, TheCursorsPlaceNamesTheNearestPoint) {
+  QSignalSpy place(&view_, &PlanView::cursorPlaceChanged);
+  const QPoint near_r1 = PixelOf(1) + QPoint(4, 0);
+  QMouseEvent move(
+      QEvent::MouseMove, near_r1, view_.mapToGlobal(QPointF(near_r1)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&view_, &move);
+  ASSERT_EQ(place.size(), 1);
+  const QString text = place[0][0].toString();
+  const PlanXY at = view_.transform().ToPlan({static_cast<real>(near_r1.x()), static_cast<real>(near_r1.y())});
+  EXPECT_NEAR(FigureAfter(text, QStringLiteral("E ")), static_cast<double>(at.e), 0.01) << text.toStdString();
+  EXPECT_NEAR(FigureAfter(text, QStringLiteral(", N ")), static_cast<double>(at.n), 0.01) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("; nearest R1, "))) << text.toStdString();
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&view_, &leave);
+  ASSERT_EQ(place.size(), 2);
+  EXPECT_TRUE(place[1][0].toString().isEmpty());
+}
+
+TEST_F(PlanViewInput, AClickOnTheLegendFoldsAndOpensIt) {
+  const QImage open = view_.grab().toImage();
+  ASSERT_FALSE(view_.legendFolded());
+  const real scale = view_.transform().scale();
+  QTest::mouseClick(&view_, Qt::LeftButton, {}, view_.legendToggleArea().center());
+  EXPECT_TRUE(view_.legendFolded());
+  EXPECT_EQ(view_.transform().scale(), scale);
+  const QImage folded = view_.grab().toImage();
+  EXPECT_NE(folded, open);
+  // Folded, it leaves the plot below its title as the plot is: the open legend's rows go.
+  const QRect below(0, 40, 200, 30);
+  EXPECT_NE(folded.copy(below), open.copy(below));
+  view_.fit();
+  view_.setLegendFolded(true);
+  const QImage again = view_.grab().toImage();
+  EXPECT_EQ(again.copy(below), folded.copy(below));
+  QTest::qWait(QApplication::doubleClickInterval() + 50);  // a click of its own, not a double click
+  QTest::mouseClick(&view_, Qt::LeftButton, {}, view_.legendToggleArea().center());
+  EXPECT_FALSE(view_.legendFolded());
+  // An export shows the whole legend, folded on the screen or not.
+  view_.setLegendFolded(true);
+  PlanPainter exported(PlanPainter::Mode::kExport);
+  exported.SetModel(&view_.model());
+  exported.SetLegendFolded(true);
+  EXPECT_GT(exported.LegendBox().height(), 2 * QFontMetricsF(exported.font()).height());
 }
 
 TEST_F(PlanViewInput, WheelZoomsAboutTheCursorAndDragPans) {

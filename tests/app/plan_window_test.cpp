@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include "app/plan_page.h"
 #include "app/plan_style.h"
@@ -152,6 +158,61 @@ TEST_F(PlanWindow, ScreenshotsOfTwoRealSamples) {
     }
     EXPECT_GT(warning, 20);
   }
+}
+
+}  // namespace
+}  // namespace tamsel::testing
+
+namespace tamsel::testing {
+namespace {
+
+// At the default size: the hint wrapped whole, the cursor's place in the status bar, a
+// maximised window refits the plan; pictures with a vector's tooltip.
+TEST_F(PlanWindow, AtTheDefaultSizeTheHintIsWholeAndTheCursorsPlaceIsInTheStatusBar) {
+  window_->resize(520, 534);
+  Process("survpc706-g0-g3-vectors.rw5");
+  ShowPlan();
+  auto* hint = Find<QLabel>(*window_, "lPlanHint");
+  EXPECT_TRUE(hint->wordWrap());
+  EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << "the hint is cut";
+
+  const PlanVector& vector = view_->model().network().vectors[view_->model().drawn_vectors().front()];
+  QPoint at = (PixelOf(vector.from) + PixelOf(vector.to)) / 2;
+  QMouseEvent move(QEvent::MouseMove, at, view_->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view_, &move);
+  const QString place = Find<QLabel>(*window_, "caretPlace")->text();
+  EXPECT_TRUE(place.startsWith("E ")) << place.toStdString();
+  EXPECT_TRUE(place.contains("; nearest ")) << place.toStdString();
+
+  const auto picture_with_tooltip = [&](const QString& name) {
+    const auto hit = view_->vectorAt(at);
+    ASSERT_TRUE(hit.has_value());
+    QHelpEvent help(QEvent::ToolTip, at, view_->mapToGlobal(at));
+    QCoreApplication::sendEvent(view_, &help);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QToolTip::text(), view_->vectorToolTipFor(*hit));
+    // The tooltip is a window of its own: drawn onto the window's picture where it stands.
+    QImage picture = window_->grab().toImage();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->inherits("QTipLabel") && top->isVisible()) {
+        QPainter painter(&picture);
+        painter.drawPixmap(window_->mapFromGlobal(top->pos()), top->grab());
+      }
+    }
+    EXPECT_TRUE(picture.save(QStringLiteral(TAMSEL_SCREENSHOT_DIR "/") + name));
+    QToolTip::hideText();
+  };
+  picture_with_tooltip(QStringLiteral("plan-vector-tooltip-520x534.png"));
+
+  // Maximised, the fitted plan is fitted again.
+  const real scale = view_->transform().scale();
+  window_->showMaximized();
+  QCoreApplication::processEvents();
+  EXPECT_GT(view_->transform().scale(), scale);
+  EXPECT_TRUE(view_->isFitted());
+  const PlanVector& again = view_->model().network().vectors[view_->model().drawn_vectors().front()];
+  at = (PixelOf(again.from) + PixelOf(again.to)) / 2;
+  picture_with_tooltip(QStringLiteral("plan-vector-tooltip-maximised.png"));
 }
 
 }  // namespace

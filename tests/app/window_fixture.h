@@ -78,7 +78,10 @@ class WindowTest : public ::testing::Test {
     qputenv("XDG_CONFIG_HOME", ConfigDir().toUtf8());
     qputenv("SOURCE_DATE_EPOCH", "1471770902");
     SetRegionalFormatForTesting(&kCommaThousands);
-    SetMessageBoxHookForTesting([this](const QString&, const QString& text) { messages_.push_back(text); });
+    SetMessageBoxHookForTesting([this](MessageKind kind, const QString&, const QString& text) {
+      messages_.push_back(text);
+      message_kinds_.push_back(kind);
+    });
     SetQuestionHookForTesting([this](const QString&, const QString& text) {
       questions_.push_back(text);
       return answer_;
@@ -118,8 +121,9 @@ class WindowTest : public ::testing::Test {
   static inline const NumberFormat kCommaThousands{",", "."};
 
   QTemporaryDir dir_;
-  std::vector<QString> messages_;   // texts of error boxes
-  std::vector<QString> questions_;  // texts of closing questions
+  std::vector<QString> messages_;           // texts of message boxes
+  std::vector<MessageKind> message_kinds_;  // and their kinds, in the same order
+  std::vector<QString> questions_;          // texts of closing questions
   QMessageBox::StandardButton answer_ = QMessageBox::Cancel;
   // Questions before writing under a name the text does not belong to, and their answer.
   std::vector<TextQuestion> text_questions_;

@@ -3,6 +3,7 @@
 // back maximised and restores to that size, keys typed on the X keyboard reach the
 // commands, and keys and clicks as a person gives them never lose unsaved edits. Each test starts its own X server (on
 // a display number it finds free) and its own window manager, and stops both.
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -448,6 +449,44 @@ TEST_F(WindowManagerTest, FindAndGoToLineWorkFromTheKeyboardAndTheTitleNamesTheJ
   keys({QStringLiteral("ctrl+s")});
   EXPECT_TRUE(WaitUntil([&] { return ReadBytes(input) == "JB,NMb\r\n--PN1 first\r\n--ZZ second\r\nX--third\r\n"; }))
       << ReadBytes(input).toStdString();
+  CloseProgram(window);
+}
+
+// The Open dialog, a name typed into it and Enter, as a person opens a file: nothing of the
+// dialog stays on the screen (its name box's completion list least of all), and the next
+// click reaches the window.
+TEST_F(WindowManagerTest, TheOpenDialogLeavesNoWindowBehind) {
+  ASSERT_TRUE(QDir().mkpath(Path("job")));
+  const QString first = Path("job/site1.rw5"), second = Path("job/site2.rw5");
+  WriteBytes(first, "JB,NMsite1\r\n--one\r\n");
+  WriteBytes(second, "JB,NMsite2\r\n--two\r\n");
+  const QString window = StartProgram();
+  Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+  ClickAt(window, CentreOf("btChooseFile"));
+  ASSERT_TRUE(WaitUntil([&] { return ShownWindows() == 2; })) << "the Open dialog did not come";
+  QThread::msleep(500);  // until the dialog has the keyboard
+  // The name box holds the file box's name: replaced by one typed a key at a time, so that
+  // the completion list comes up as it does for a person.
+  Keys({QStringLiteral("ctrl+a")});
+  Type(Path("job/site"));
+  QThread::msleep(500);
+  Type(QStringLiteral("2.rw5"));
+  QThread::msleep(500);
+  Keys({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(Path("job/site2.gps")); })) << "the chosen file was not read";
+  QThread::msleep(500);
+  EXPECT_EQ(ShownWindows(), 1) << "a window of the dialog stayed on the screen";
+
+  // The next click reaches the window: the Settings page's tab, then a key typed there.
+  ClickAt(window, TabCentre(2));
+  EXPECT_TRUE(WaitUntil([&] { return Xdotool({QStringLiteral("getwindowname"), window}) == "site2.rw5 — Tamsel"; }));
+  ClickAt(window, CentreOf("btReadFile"));
+  // Read File pressed by that click reads the file again: its pass writes the output anew.
+  const QDateTime written = QFileInfo(Path("job/site2.gps")).lastModified();
+  QThread::msleep(1100);
+  ClickAt(window, CentreOf("btReadFile"));
+  EXPECT_TRUE(WaitUntil([&] { return QFileInfo(Path("job/site2.gps")).lastModified() > written; }))
+      << "the click after the dialog did not reach the window";
   CloseProgram(window);
 }
 

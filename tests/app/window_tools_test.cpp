@@ -181,6 +181,7 @@ TEST_F(WindowTools, TheMenusPressTheButtonsAndHoldTheSpecifiedCommands) {
                          "Read &File",
                          "&Save Changes\tCtrl+S",
                          "&Process\tF5",
+                         "Save &Report…",
                          "Save P&lan…",
                          "&Quit"}));
   EXPECT_EQ(items("menuEdit"),
