@@ -268,6 +268,7 @@ QString PlanView::vectorToolTipFor(std::size_t index) {
   const Enu enu = LocalFrame(from.lat, from.lon, from.mark).Rotate(d);
   lines << QStringLiteral("Length %1 m").arg(Number(std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z), 4));
   lines << QStringLiteral("ΔE %1 m, ΔN %2 m, ΔU %3 m").arg(Number(enu.e, 4), Number(enu.n, 4), Number(enu.u, 4));
+  if (!vector.adjusted.empty()) lines << QString::fromStdString(vector.adjusted);
   if (vector.flagged) lines << QStringLiteral("Flagged: ") + QString::fromStdString(vector.reason);
   for (const PlanGroup& loop : network.loops) {
     if (!loop.flagged || std::find(loop.members.begin(), loop.members.end(), index) == loop.members.end()) continue;

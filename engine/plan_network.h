@@ -40,6 +40,7 @@ struct PlanVector {
   std::int64_t line = 0;  // 1-based input line of its record; 0: unknown
   bool flagged = false;   // e.g. its check against the positions failed
   std::string reason{};
+  std::string adjusted{};  // when adjusted: its residual and w in east/north/up, for the tooltip
 };
 
 // A repeat group (members: point indices) or a loop (members: vector indices).

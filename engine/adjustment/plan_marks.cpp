@@ -16,6 +16,12 @@ std::string TwoDecimals(double value) {
   return {buffer, end};
 }
 
+std::string FourDecimals(double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4).ptr;
+  return {buffer, end};
+}
+
 // The larger side of the points' bounding box, metres, from their latitudes and longitudes.
 real Extent(const PlanNetwork& plan) {
   if (plan.points.empty()) return 0;
@@ -43,11 +49,19 @@ real RoundEllipseScale(real wanted) {
 }
 
 void MarkAdjustment(const AdjustmentResult& adjustment, PlanNetwork& plan) {
-  std::unordered_map<std::int64_t, const AdjustedVector*> flagged;
+  std::unordered_map<std::int64_t, const AdjustedVector*> adjusted, flagged;
   for (const AdjustedVector& vector : adjustment.vectors) {
-    if (vector.flagged && vector.line > 0) flagged.emplace(vector.line, &vector);
+    if (vector.line <= 0) continue;
+    adjusted.emplace(vector.line, &vector);
+    if (vector.flagged) flagged.emplace(vector.line, &vector);
   }
   for (PlanVector& vector : plan.vectors) {
+    if (const auto it = adjusted.find(vector.line); it != adjusted.end()) {
+      const AdjustedVector& v = *it->second;
+      vector.adjusted = "Residual E " + FourDecimals(v.residual_enu.x()) + " m, N " + FourDecimals(v.residual_enu.y()) +
+                        " m, U " + FourDecimals(v.residual_enu.z()) + " m; w E " + TwoDecimals(v.w_enu.x()) + ", N " +
+                        TwoDecimals(v.w_enu.y()) + ", U " + TwoDecimals(v.w_enu.z());
+    }
     const auto at = flagged.find(vector.line);
     if (at == flagged.end()) continue;
     vector.flagged = true;

@@ -70,11 +70,19 @@ TEST_F(AdjustmentWindow, ShowsTheAdjustmentOnTheReportAndThePlanAndKeepsTheSetti
     EXPECT_EQ(network.ellipses.size(), 60u);  // the 61 points but the one held
     EXPECT_GE(network.ellipse_scale, 1);
     int marked = 0;
-    for (const PlanVector& vector : network.vectors) {
+    for (std::size_t i = 0; i < network.vectors.size(); ++i) {
+      const PlanVector& vector = network.vectors[i];
       if (vector.line == 1410 || vector.line == 1437) {
         EXPECT_TRUE(vector.flagged);
         EXPECT_NE(vector.reason.find("adjustment: |w| "), std::string::npos) << vector.reason;
         ++marked;
+      }
+      // Its tooltip gives the residual and w in the east/north/up frame at its first point,
+      // as the report's JSON does (residual_enu, w_enu).
+      if (vector.line == 1410) {
+        const QString tip = plan->view()->vectorToolTipFor(i);
+        EXPECT_TRUE(tip.contains("Residual E 0.0090 m, N 0.0048 m, U -0.1120 m; w E 1.46, N 0.53, U -6.27"))
+            << tip.toStdString();
       }
     }
     EXPECT_EQ(marked, 2);
