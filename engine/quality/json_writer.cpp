@@ -10,6 +10,8 @@
 namespace tamsel {
 namespace {
 
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
 // Text the library writes as it stands, between quotes: printable ASCII without a quote or a
 // backslash. Anything else is escaped, and invalid UTF-8 replaced, by the library itself.
 bool WrittenAsItStands(std::string_view text) {
@@ -23,8 +25,6 @@ bool WrittenAsItStands(std::string_view text) {
 
 JsonWriter::JsonWriter(std::function<void(std::string_view)> write) : write_(std::move(write)) {}
 
-JsonWriter::~JsonWriter() { Flush(); }
-
 void JsonWriter::Flush() {
   if (out_.empty()) return;
   write_(out_);
@@ -32,8 +32,8 @@ void JsonWriter::Flush() {
 }
 
 void JsonWriter::Gathered() {
-  // A piece for each member of the document and each entry of its lists.
-  if (levels_.size() <= 2) Flush();
+  // A piece for each member of the document, and within its lists one every so many entries.
+  if (levels_.size() <= 1 || out_.size() >= kPiece) Flush();
 }
 
 void JsonWriter::Indent(std::size_t depth) { out_.append(2 * depth, ' '); }

@@ -14,12 +14,12 @@ namespace tamsel {
 
 class JsonWriter {
  public:
-  // write takes the document's pieces in order: a member of the document or an entry of one of
-  // its lists at a time.
+  // write takes the document's pieces in order: a member of the document at a time, a list
+  // some tens of kilobytes at a time.
   explicit JsonWriter(std::function<void(std::string_view)> write);
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;
-  ~JsonWriter();  // hands on what is left
+  ~JsonWriter() = default;  // hands nothing on: a write that failed is not tried again
 
   void BeginObject();
   void EndObject();
@@ -44,7 +44,7 @@ class JsonWriter {
     Put(value);
   }
 
-  // Hands on what is gathered.
+  // Hands on what is gathered; the last call, at the document's end.
   void Flush();
 
  private:
