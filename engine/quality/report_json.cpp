@@ -1,21 +1,17 @@
-// The report through a JSON library, a piece at a time: keys in the documented order, numbers
-// rounded to what a survey can use, texts made safe as UTF-8.
+// The report in JSON, written as it is made: keys in the documented order, numbers rounded to
+// what a survey can use, texts made safe as UTF-8.
 #include "engine/quality/report_json.h"
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/adjustment/adjustment_json.h"
 #include "engine/precision_verdict.h"
-#include "engine/quality/plain_decimals.h"
+#include "engine/quality/json_writer.h"
 #include "engine/quality/totals.h"
 #include "util/version.h"
 
 namespace tamsel {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The checks leave out what is not finite (absurd input has findings of its own), so every
 // number here is one.
@@ -23,178 +19,186 @@ double Metres(real value) { return static_cast<double>(std::round(value * 1e6L) 
 double Ppm(real value) { return static_cast<double>(std::round(value * 1e3L) / 1e3L); }
 double Chi2(real value) { return static_cast<double>(std::round(value * 1e3L) / 1e3L); }
 
-Json Tolerances(const CheckOptions& o) {
-  Json t;
-  t["repeat_search_radius"] = Metres(o.repeat_search_radius);
-  t["repeat_horizontal"] = Metres(o.repeat_horizontal_tolerance);
-  t["repeat_vertical"] = Metres(o.repeat_vertical_tolerance);
-  t["vector"] = Metres(o.vector_tolerance);
-  t["loop"] = Metres(o.loop_tolerance);
-  t["loop_ppm"] = Ppm(o.loop_ppm);
-  t["w_test_level"] = static_cast<double>(o.w_test_level);
-  t["precision_level"] = static_cast<double>(o.precision_level);
-  t["repeat_one_setup_minutes"] = static_cast<double>(o.repeat_one_setup_minutes);
-  return t;
+void WriteTolerances(JsonWriter& out, const CheckOptions& o) {
+  out.BeginObject();
+  out.Member("repeat_search_radius", Metres(o.repeat_search_radius));
+  out.Member("repeat_horizontal", Metres(o.repeat_horizontal_tolerance));
+  out.Member("repeat_vertical", Metres(o.repeat_vertical_tolerance));
+  out.Member("vector", Metres(o.vector_tolerance));
+  out.Member("loop", Metres(o.loop_tolerance));
+  out.Member("loop_ppm", Ppm(o.loop_ppm));
+  out.Member("w_test_level", static_cast<double>(o.w_test_level));
+  out.Member("precision_level", static_cast<double>(o.precision_level));
+  out.Member("repeat_one_setup_minutes", static_cast<double>(o.repeat_one_setup_minutes));
+  out.EndObject();
 }
 
 double Figure(double value) { return std::round(value * 1e4) / 1e4; }
 
-Json RepeatPrecisionJson(const RepeatPrecision& p) {
-  Json out;
-  out["marks"] = p.marks;
-  out["occupations"] = p.occupations;
-  out["left_out"] = p.left_out;
-  out["dof"] = p.dof;
-  out["chi2"] = Figure(p.chi2);
-  out["sigma0"] = Figure(p.sigma0);
-  out["lower"] = Figure(p.lower);
-  out["upper"] = Figure(p.upper);
-  out["passed"] = p.passed;
-  Json blunders = Json::array();
+void WriteRepeatPrecision(JsonWriter& out, const RepeatPrecision& p) {
+  out.BeginObject();
+  out.Member("marks", p.marks);
+  out.Member("occupations", p.occupations);
+  out.Member("left_out", p.left_out);
+  out.Member("dof", p.dof);
+  out.Member("chi2", Figure(p.chi2));
+  out.Member("sigma0", Figure(p.sigma0));
+  out.Member("lower", Figure(p.lower));
+  out.Member("upper", Figure(p.upper));
+  out.Member("passed", p.passed);
+  out.Key("blunders");
+  out.BeginArray();
   for (const RepeatBlunder& b : p.blunders) {
-    blunders.push_back({{"points", b.points},
-                        {"lines", b.lines},
-                        {"horizontal", Metres(b.horizontal)},
-                        {"vertical", Metres(b.vertical)}});
+    out.BeginObject();
+    out.Member("points", b.points);
+    out.Member("lines", b.lines);
+    out.Member("horizontal", Metres(b.horizontal));
+    out.Member("vertical", Metres(b.vertical));
+    out.EndObject();
   }
-  out["blunders"] = std::move(blunders);
+  out.EndArray();
   if (p.Enough()) {  // too few degrees of freedom to judge by otherwise
     const PrecisionVerdict verdict = JudgePrecisions(p.sigma0, 1, p.passed);
-    out["verdict"] = {{"kind", std::string(VerdictKindName(verdict.kind))},
-                      {"factor", Figure(verdict.factor)},
-                      {"text", VerdictSentence(verdict, "the repeat occupations")}};
+    out.Key("verdict");
+    out.BeginObject();
+    out.Member("kind", VerdictKindName(verdict.kind));
+    out.Member("factor", Figure(verdict.factor));
+    out.Member("text", VerdictSentence(verdict, "the repeat occupations"));
+    out.EndObject();
   }
-  return out;
+  out.EndObject();
+}
+
+// A list of the report, an entry written at a time.
+template <typename Entries, typename Entry>
+void WriteList(JsonWriter& out, std::string_view name, const Entries& entries, const Entry& entry) {
+  out.Key(name);
+  out.BeginArray();
+  for (const auto& e : entries) {
+    out.BeginObject();
+    entry(e);
+    out.EndObject();
+  }
+  out.EndArray();
 }
 
 }  // namespace
 
 void WriteReportJson(const QualityReport& report, const std::function<void(std::string_view)>& write) {
-  const auto dump = [](const Json& value, std::string_view indent) {
-    std::string text = PlainDecimals(value.dump(2, ' ', false, Json::error_handler_t::replace));
-    // As the whole document would indent it at this depth: no text of it holds a line break
-    // of its own, which the dump writes as "\n".
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
-      text.insert(at + 1, indent);
-    }
-    return text;
-  };
-  bool first = true;
-  const auto key = [&](std::string_view name) {
-    write(first ? "{\n  " : ",\n  ");
-    first = false;
-    write(dump(Json(name), ""));
-    write(": ");
-  };
-  const auto member = [&](std::string_view name, const Json& value) {
-    key(name);
-    write(dump(value, "  "));
-  };
-  // A list of the report, an entry made and written at a time.
-  const auto list = [&](std::string_view name, const auto& entries, const auto& entry) {
-    key(name);
-    if (entries.empty()) {
-      write("[]");
-      return;
-    }
-    write("[\n");
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      write("    ");
-      write(dump(entry(entries[i]), "    "));
-      write(i + 1 < entries.size() ? ",\n" : "\n");
-    }
-    write("  ]");
-  };
-
-  member("file", report.file);
-  member("program", BuildText());
-  Json counts = Json::object();
-  for (const auto& [kind, n] : report.counts) counts[kind] = n;
-  member("counts", counts);
-  member("vectors_written",
-         {{"ground_mark", report.vectors_written.ground_mark},
-          {"copied", report.vectors_written.copied},
-          {"derived", report.vectors_written.derived}});
+  JsonWriter out(write);
+  out.BeginObject();
+  out.Member("file", report.file);
+  out.Member("program", BuildText());
+  out.Key("counts");
+  out.BeginObject();
+  for (const auto& [kind, n] : report.counts) out.Member(kind, n);
+  out.EndObject();
+  out.Key("vectors_written");
+  out.BeginObject();
+  out.Member("ground_mark", report.vectors_written.ground_mark);
+  out.Member("copied", report.vectors_written.copied);
+  out.Member("derived", report.vectors_written.derived);
+  out.EndObject();
   const ReportTotals totals = TotalsOf(report);
-  member(
-      "totals",
-      {{"warnings", totals.warnings},
-       {"notes", totals.notes},
-       {"flagged",
-        {{"repeat_groups", totals.repeat_groups}, {"vector_checks", totals.vector_checks}, {"loops", totals.loops}}}});
-  list("findings", report.findings, [](const Finding& f) {
-    return Json{{"kind", std::string(FindingKindName(f.kind))},
-                {"severity", std::string(SeverityName(f.severity))},
-                {"line", f.line},
-                {"text", f.text},
-                {"next_step", f.next_step}};
+  out.Key("totals");
+  out.BeginObject();
+  out.Member("warnings", totals.warnings);
+  out.Member("notes", totals.notes);
+  out.Key("flagged");
+  out.BeginObject();
+  out.Member("repeat_groups", totals.repeat_groups);
+  out.Member("vector_checks", totals.vector_checks);
+  out.Member("loops", totals.loops);
+  out.EndObject();
+  out.EndObject();
+  WriteList(out, "findings", report.findings, [&out](const Finding& f) {
+    out.Member("kind", FindingKindName(f.kind));
+    out.Member("severity", SeverityName(f.severity));
+    out.Member("line", f.line);
+    out.Member("text", f.text);
+    out.Member("next_step", f.next_step);
   });
-  list("repeats", report.repeats, [](const RepeatGroup& r) {
-    return Json{{"points", r.Names()},
-                {"lines", r.Lines()},
-                {"horizontal", Metres(r.horizontal)},
-                {"vertical", Metres(r.vertical)},
-                {"precision_tested", r.precision_tested},
-                {"chi_square", Chi2(r.chi_square)},
-                {"chi_square_limit", Chi2(r.chi_square_limit)},
-                {"flagged_by_precision", r.flagged_by_precision},
-                {"time_known", r.time_known},
-                {"time_span_s", Chi2(r.time_span)},
-                {"one_setup", r.one_setup},
-                {"setup_line", r.setup_line},
-                {"flagged", r.flagged},
-                {"cause", r.cause}};
+  WriteList(out, "repeats", report.repeats, [&out](const RepeatGroup& r) {
+    out.Member("points", r.Names());
+    out.Member("lines", r.Lines());
+    out.Member("horizontal", Metres(r.horizontal));
+    out.Member("vertical", Metres(r.vertical));
+    out.Member("precision_tested", r.precision_tested);
+    out.Member("chi_square", Chi2(r.chi_square));
+    out.Member("chi_square_limit", Chi2(r.chi_square_limit));
+    out.Member("flagged_by_precision", r.flagged_by_precision);
+    out.Member("time_known", r.time_known);
+    out.Member("time_span_s", Chi2(r.time_span));
+    out.Member("one_setup", r.one_setup);
+    out.Member("setup_line", r.setup_line);
+    out.Member("flagged", r.flagged);
+    out.Member("cause", r.cause);
   });
-  member("repeat_precision", RepeatPrecisionJson(report.repeat_precision));
-  list("vector_checks", report.vector_checks, [](const VectorCheck& c) {
-    return Json{{"from", c.from},
-                {"to", c.to},
-                {"line", c.line},
-                {"residual", Metres(c.residual)},
-                {"east", Metres(c.difference.e)},
-                {"north", Metres(c.difference.n)},
-                {"up", Metres(c.difference.u)},
-                {"flagged", c.flagged},
-                {"cause", c.cause}};
+  out.Key("repeat_precision");
+  WriteRepeatPrecision(out, report.repeat_precision);
+  WriteList(out, "vector_checks", report.vector_checks, [&out](const VectorCheck& c) {
+    out.Member("from", c.from);
+    out.Member("to", c.to);
+    out.Member("line", c.line);
+    out.Member("residual", Metres(c.residual));
+    out.Member("east", Metres(c.difference.e));
+    out.Member("north", Metres(c.difference.n));
+    out.Member("up", Metres(c.difference.u));
+    out.Member("flagged", c.flagged);
+    out.Member("cause", c.cause);
   });
-  list("loops", report.loops, [](const Loop& l) {
-    return Json{{"points", l.points},
-                {"lines", l.lines},
-                {"length", Metres(l.length)},
-                {"misclosure", Metres(l.misclosure)},
-                {"east", Metres(l.misclosure_enu.e)},
-                {"north", Metres(l.misclosure_enu.n)},
-                {"up", Metres(l.misclosure_enu.u)},
-                {"ppm", Ppm(l.ppm)},
-                {"precision_tested", l.precision_tested},
-                {"chi_square", Chi2(l.chi_square)},
-                {"chi_square_limit", Chi2(l.chi_square_limit)},
-                {"flagged_by_precision", l.flagged_by_precision},
-                {"flagged", l.flagged},
-                {"cause", l.cause}};
+  WriteList(out, "loops", report.loops, [&out](const Loop& l) {
+    out.Member("points", l.points);
+    out.Member("lines", l.lines);
+    out.Member("length", Metres(l.length));
+    out.Member("misclosure", Metres(l.misclosure));
+    out.Member("east", Metres(l.misclosure_enu.e));
+    out.Member("north", Metres(l.misclosure_enu.n));
+    out.Member("up", Metres(l.misclosure_enu.u));
+    out.Member("ppm", Ppm(l.ppm));
+    out.Member("precision_tested", l.precision_tested);
+    out.Member("chi_square", Chi2(l.chi_square));
+    out.Member("chi_square_limit", Chi2(l.chi_square_limit));
+    out.Member("flagged_by_precision", l.flagged_by_precision);
+    out.Member("flagged", l.flagged);
+    out.Member("cause", l.cause);
   });
-  list("derived_precisions", report.derived_precisions, [](const DerivedPrecision& d) {
-    Json lines = Json::array();
+  WriteList(out, "derived_precisions", report.derived_precisions, [&out](const DerivedPrecision& d) {
+    out.Member("from", d.from);
+    out.Member("to", d.to);
+    out.Member("line", d.line);
+    out.Member("source", PrecisionSourceKey(d.precision.source));
+    out.Key("lines");
+    out.BeginArray();
     for (const std::int64_t line : d.precision.lines) {
-      if (line > 0) lines.push_back(line);
+      if (line > 0) out.Integer(line);
     }
-    return Json{{"from", d.from},
-                {"to", d.to},
-                {"line", d.line},
-                {"source", std::string(PrecisionSourceKey(d.precision.source))},
-                {"lines", lines},
-                {"north", Metres(d.precision.north)},
-                {"east", Metres(d.precision.east)},
-                {"up", Metres(d.precision.up)}};
+    out.EndArray();
+    out.Member("north", Metres(d.precision.north));
+    out.Member("east", Metres(d.precision.east));
+    out.Member("up", Metres(d.precision.up));
   });
-  member("tolerances", Tolerances(report.options));
+  out.Key("tolerances");
+  WriteTolerances(out, report.options);
   const ConversionRecord& c = report.conversion;
-  member("conversion", {{"program", c.program}, {"datum", c.datum}, {"options", c.options}});
-  list("renamed_points", report.renamed, [](const RenamedPoint& r) {
-    return Json{{"name", r.name}, {"written", r.written}, {"line", r.line}};
+  out.Key("conversion");
+  out.BeginObject();
+  out.Member("program", c.program);
+  out.Member("datum", c.datum);
+  out.Member("options", c.options);
+  out.EndObject();
+  WriteList(out, "renamed_points", report.renamed, [&out](const RenamedPoint& r) {
+    out.Member("name", r.name);
+    out.Member("written", r.written);
+    out.Member("line", r.line);
   });
-  if (report.adjustment) member("adjustment", AdjustmentJson(*report.adjustment));
-  write("\n}\n");
+  if (report.adjustment) {
+    out.Key("adjustment");
+    out.Value(AdjustmentJson(*report.adjustment));
+  }
+  out.EndObject();
+  out.Flush();
+  write("\n");
 }
 
 std::string ReportJson(const QualityReport& report) {
