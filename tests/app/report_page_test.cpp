@@ -136,20 +136,29 @@ int RowOfKind(const QTableView& table, const QString& kind) {
   return -1;
 }
 
+// The table's rows as the headline counts them: warning and note findings, and flagged checks.
+struct Counted {
+  int warnings = 0, notes = 0, checks = 0;
+};
+Counted RowCounts(const QTableView& table) {
+  Counted counted;
+  for (int row = 0; row < Rows(table); ++row) {
+    const QString kind = Cell(table, row, ReportPage::kKind);
+    if (kind == "repeat-group" || kind == "vector-check" || kind == "loop-closure") {
+      ++counted.checks;
+    } else {
+      (Cell(table, row, ReportPage::kSeverity) == "warning" ? counted.warnings : counted.notes) += 1;
+    }
+  }
+  return counted;
+}
+
 TEST_F(ReportRows, FlaggedChecksAreRowsCountedAsTheHeadlineCountsThem) {
   const auto window = WindowWithSample("survpc706-g0-g3-vectors.rw5", {520, 534});
   ASSERT_TRUE(messages_.empty()) << messages_.front().toStdString();
   auto* table = window->findChild<QTableView*>(QStringLiteral("tbFindings"));
   auto* page = window->findChild<ReportPage*>(QStringLiteral("tsReport"));
-  int warnings = 0, notes = 0, checks = 0;
-  for (int row = 0; row < Rows(*table); ++row) {
-    const QString kind = Cell(*table, row, ReportPage::kKind);
-    if (kind == "repeat-group" || kind == "vector-check" || kind == "loop-closure") {
-      ++checks;
-    } else {
-      (Cell(*table, row, ReportPage::kSeverity) == "warning" ? warnings : notes) += 1;
-    }
-  }
+  const auto [warnings, notes, checks] = RowCounts(*table);
   // The headline counts the findings by severity, then the flagged checks no cause explains.
   const QString summary = window->findChild<QLabel*>(QStringLiteral("lReportSummary"))->text();
   EXPECT_TRUE(summary.contains(
@@ -311,15 +320,7 @@ TEST_F(ReportRows, TheHeadlineCountsWhatTheConverterAndTheTableCount) {
     EXPECT_EQ(counts(headline).toStdString(), counts(summary).toStdString()) << summary.toStdString();
 
     auto* table = window->findChild<QTableView*>(QStringLiteral("tbFindings"));
-    int warnings = 0, notes = 0, checks = 0;
-    for (int row = 0; row < Rows(*table); ++row) {
-      const QString kind = Cell(*table, row, ReportPage::kKind);
-      if (kind == "repeat-group" || kind == "vector-check" || kind == "loop-closure") {
-        ++checks;
-      } else {
-        (Cell(*table, row, ReportPage::kSeverity) == "warning" ? warnings : notes) += 1;
-      }
-    }
+    const auto [warnings, notes, checks] = RowCounts(*table);
     const QString said = counts(headline);
     const auto number_before = [&](const QString& word) {
       const QRegularExpression pattern(QStringLiteral("(\\d+) ") + word);
