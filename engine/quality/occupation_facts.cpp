@@ -103,7 +103,7 @@ double OccupationFacts::LocalTime() const {
                                         std::chrono::month(static_cast<unsigned>(month)),
                                         std::chrono::day(static_cast<unsigned>(day))};
   if (!ymd.ok()) return kNoTime;
-  const double days = std::chrono::sys_days(ymd).time_since_epoch().count();
+  const auto days = static_cast<double>(std::chrono::sys_days(ymd).time_since_epoch().count());
   return days * 86400 + hours * 3600.0 + minutes * 60.0 + seconds;
 }
 
