@@ -78,10 +78,22 @@ bool AllOf(const Json& array, bool (*holds)(const Json&)) {
 bool IsText(const Json& json) { return json.is_string(); }
 
 void ExpectDocumentedShape(const Json& json, const tamsel::QualityReport& report) {
-  ExpectKeys(
-      json,
-      {"file", "program", "counts", "vectors_written", "findings", "repeats", "vector_checks", "loops", "tolerances"},
-      "top-level keys");
+  ExpectKeys(json,
+             {"file",
+              "program",
+              "counts",
+              "vectors_written",
+              "totals",
+              "findings",
+              "repeats",
+              "repeat_precision",
+              "vector_checks",
+              "loops",
+              "derived_precisions",
+              "tolerances",
+              "conversion",
+              "renamed_points"},
+             "top-level keys");
   Expect(json["file"] == "fuzz.rw5", "file", json["file"]);
   Expect(json["program"] == tamsel::BuildText(), "program", json["program"]);
   Expect(json["counts"].is_object() && json["counts"].size() == report.counts.size(), "counts", json["counts"]);
@@ -94,7 +106,8 @@ void ExpectDocumentedShape(const Json& json, const tamsel::QualityReport& report
   Expect(json["findings"].is_array() && json["findings"].size() == report.findings.size(), "findings", json);
   std::int64_t previous_line = 0;
   for (const Json& f : json["findings"]) {
-    ExpectKeys(f, {"kind", "severity", "line", "text"}, "a finding");
+    ExpectKeys(f, {"kind", "severity", "line", "text", "next_step"}, "a finding");
+    Expect(f["next_step"].is_string() && !f["next_step"].get<std::string>().empty(), "a finding's next step", f);
     Expect(f["kind"].is_string() && !f["kind"].get<std::string>().empty(), "a finding's kind", f);
     Expect(f["severity"] == "warning" || f["severity"] == "note", "a finding's severity", f);
     Expect(IsLine(f["line"]) && f["text"].is_string(), "a finding's line and text", f);
@@ -103,13 +116,28 @@ void ExpectDocumentedShape(const Json& json, const tamsel::QualityReport& report
   }
   Expect(json["repeats"].is_array(), "repeats", json["repeats"]);
   for (const Json& r : json["repeats"]) {
-    ExpectKeys(r, {"points", "lines", "horizontal", "vertical", "flagged"}, "a repeat group");
+    ExpectKeys(r,
+               {"points",
+                "lines",
+                "horizontal",
+                "vertical",
+                "precision_tested",
+                "chi_square",
+                "chi_square_limit",
+                "flagged_by_precision",
+                "time_known",
+                "time_span_s",
+                "one_setup",
+                "setup_line",
+                "flagged",
+                "cause"},
+               "a repeat group");
     Expect(AllOf(r["points"], IsText) && AllOf(r["lines"], IsLine), "a repeat group's points and lines", r);
     Expect(IsFigure(r["horizontal"]) && IsFigure(r["vertical"]) && r["flagged"].is_boolean(), "a repeat group", r);
   }
   Expect(json["vector_checks"].is_array(), "vector_checks", json["vector_checks"]);
   for (const Json& c : json["vector_checks"]) {
-    ExpectKeys(c, {"from", "to", "line", "residual", "east", "north", "up", "flagged"}, "a vector check");
+    ExpectKeys(c, {"from", "to", "line", "residual", "east", "north", "up", "flagged", "cause"}, "a vector check");
     Expect(c["from"].is_string() && c["to"].is_string() && IsLine(c["line"]), "a vector check's ends", c);
     Expect(IsFigure(c["residual"]) && IsFigure(c["east"]) && IsFigure(c["north"]) && IsFigure(c["up"]),
            "a vector check's figures",
@@ -118,7 +146,22 @@ void ExpectDocumentedShape(const Json& json, const tamsel::QualityReport& report
   }
   Expect(json["loops"].is_array(), "loops", json["loops"]);
   for (const Json& l : json["loops"]) {
-    ExpectKeys(l, {"points", "lines", "length", "misclosure", "east", "north", "up", "ppm", "flagged"}, "a loop");
+    ExpectKeys(l,
+               {"points",
+                "lines",
+                "length",
+                "misclosure",
+                "east",
+                "north",
+                "up",
+                "ppm",
+                "precision_tested",
+                "chi_square",
+                "chi_square_limit",
+                "flagged_by_precision",
+                "flagged",
+                "cause"},
+               "a loop");
     Expect(AllOf(l["points"], IsText) && AllOf(l["lines"], IsLine), "a loop's points and lines", l);
     Expect(l["points"].size() == l["lines"].size() && !l["points"].empty(), "a loop's points and lines", l);
     for (const char* key : {"length", "misclosure", "east", "north", "up", "ppm"}) {
@@ -127,9 +170,27 @@ void ExpectDocumentedShape(const Json& json, const tamsel::QualityReport& report
     Expect(l["flagged"].is_boolean(), "a loop's flag", l);
   }
   const Json& t = json["tolerances"];
-  ExpectKeys(
-      t, {"repeat_search_radius", "repeat_horizontal", "repeat_vertical", "vector", "loop", "loop_ppm"}, "tolerances");
+  ExpectKeys(t,
+             {"repeat_search_radius",
+              "repeat_horizontal",
+              "repeat_vertical",
+              "vector",
+              "loop",
+              "loop_ppm",
+              "w_test_level",
+              "precision_level",
+              "repeat_one_setup_minutes"},
+             "tolerances");
   for (const Json& value : t) Expect(value.is_number(), "a tolerance", t);
+  ExpectKeys(json["totals"], {"warnings", "notes", "flagged"}, "totals");
+  ExpectKeys(json["totals"]["flagged"], {"repeat_groups", "vector_checks", "loops"}, "totals' flagged checks");
+  const Json& repeats = json["repeat_precision"];
+  Expect(
+      repeats.is_object() && repeats["blunders"].is_array() && IsLine(repeats["dof"]) && repeats["passed"].is_boolean(),
+      "repeat_precision",
+      repeats);
+  Expect(json["derived_precisions"].is_array() && json["renamed_points"].is_array(), "the lists", json);
+  ExpectKeys(json["conversion"], {"program", "datum", "options"}, "conversion");
 }
 
 void ExpectPlanIndexesWhatItHolds(const tamsel::PlanNetwork& plan) {
